@@ -1,0 +1,109 @@
+// tabuvex-convert: runs one conversion from the command line and writes the bytes that the
+// result pane would hold, for checking results and measuring speed without the window.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert_command.h"
+#include "convert_error.h"
+
+namespace {
+
+constexpr int kBadArguments = 2;
+constexpr int kBadTableText = 4;
+constexpr int kBadInputFile = 5;
+
+// Each appended line is followed by CR LF, as in a pane filled by conversions only.
+class StdoutSink : public OutputSink {
+ public:
+  StdoutSink() : buffer_(1 << 20) { std::setvbuf(stdout, buffer_.data(), _IOFBF, buffer_.size()); }
+  void AppendLine(std::string_view line) override {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fwrite("\r\n", 1, 2, stdout);
+  }
+  void EnableSave() override {}
+
+ private:
+  std::vector<char> buffer_;
+};
+
+int Usage() {
+  std::cerr << "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...]\n";
+  return kBadArguments;
+}
+
+std::optional<ColumnFlags> ParseColumns(std::string_view list) {
+  ColumnFlags columns{};
+  while (!list.empty()) {
+    const std::size_t comma = list.find(',');
+    const std::string_view item = list.substr(0, comma);
+    if (item.size() != 1 || item[0] < '1' || item[0] > '8') return std::nullopt;
+    columns[static_cast<std::size_t>(item[0] - '1')] = true;
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  return columns;
+}
+
+// Reads "--name VALUE" or "--name=VALUE" at args[i]; advances i past what it used.
+std::optional<std::string> OptionValue(const std::vector<std::string>& args, std::size_t& i,
+                                       std::string_view name) {
+  const std::string& arg = args[i];
+  if (arg == name) {
+    if (i + 1 >= args.size()) return std::nullopt;
+    i += 2;
+    return args[i - 1];
+  }
+  if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
+    ++i;
+    return arg.substr(name.size() + 1);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() < 2) return Usage();
+
+  TInputKind kind = ikNone;
+  if (args[0] == "html") kind = ikHtml;
+  else if (args[0] == "csv") kind = ikCsv;
+  else return Usage();
+  ConvertRequest request{.InputKind = kind, .InputPath = args[1], .TableText = std::string(1, '1')};
+
+  for (std::size_t i = 2; i < args.size();) {
+    if (const auto table = OptionValue(args, i, "--table")) {
+      request.TableText = *table;
+    } else if (const auto list = OptionValue(args, i, "--columns")) {
+      const auto columns = ParseColumns(*list);
+      if (!columns) return Usage();
+      request.ColumnSelected = *columns;
+    } else {
+      return Usage();
+    }
+  }
+
+  StdoutSink sink;
+  int status = 0;
+  try {
+    Convert(request, sink);
+  } catch (const TableNumberError& error) {
+    std::cerr << error.what() << '\n';
+    status = kBadTableText;
+  } catch (const InputFileError& error) {
+    std::cerr << error.what() << '\n';
+    status = kBadInputFile;
+  }
+  if (std::fflush(stdout) != 0) {
+    std::perror("tabuvex-convert: standard output");
+    return 1;
+  }
+  return status;
+}

@@ -1,0 +1,21 @@
+// The Convert command without the window: one run over the chosen input file.
+#pragma once
+
+#include <string>
+
+#include "columns.h"
+#include "input_kind.h"
+#include "output_sink.h"
+
+// What the window holds when Convert is pressed.
+struct ConvertRequest {
+  TInputKind InputKind = ikNone;
+  std::string InputPath;
+  std::string TableText;  // the table-number box, read for HTML input only
+  ColumnFlags ColumnSelected{};
+};
+
+// Appends the conversion's lines to the sink. Throws InputFileError when the file cannot
+// be opened (before anything is appended) or read, and TableNumberError for a table text
+// that is not a number (also before anything is appended).
+void Convert(const ConvertRequest& request, OutputSink& sink);

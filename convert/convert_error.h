@@ -1,0 +1,17 @@
+// The errors a conversion reports to the user; their messages are shown as they stand.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// The table number text is not an integer.
+class TableNumberError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The input file cannot be opened or read.
+class InputFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};

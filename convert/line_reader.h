@@ -1,0 +1,43 @@
+// Reads an input file as lines, the way a C text stream on the original platform hands them out.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Every carriage return is dropped wherever it stands, the first byte 26 ends the input,
+// and a line feed ends a line. Lines come whole, whatever their length or content.
+class LineReader {
+ public:
+  // Opens the file and reads its first block, so that a file that cannot be read at all
+  // (a folder, say) is refused here. Throws InputFileError.
+  explicit LineReader(const std::string& path);
+  // Reads from a stream that is already open; displayName is used in messages.
+  LineReader(std::FILE* stream, std::string displayName);
+
+  // The end-of-file indicator: set only by a read that ran out of data.
+  bool AtEnd() const { return atEnd_; }
+
+  // The next line without its line feed. The view stays valid until the next call.
+  // Throws InputFileError when the file cannot be read further.
+  std::string_view NextLine();
+
+ private:
+  struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+
+  void ReadBlock();
+  void AppendWithoutCarriageReturns(std::string_view bytes);
+
+  std::unique_ptr<std::FILE, FileCloser> file_;
+  std::string displayName_;
+  std::vector<char> block_;
+  std::size_t blockPos_ = 0;
+  std::size_t blockLen_ = 0;
+  bool dataEnded_ = false;  // the file's end or a byte 26 has been reached
+  bool atEnd_ = false;
+  std::string line_;  // a line that spans blocks or holds carriage returns
+};

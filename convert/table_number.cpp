@@ -1,0 +1,63 @@
+// Turns the text of the table-number box into the ordinal of the table to take out.
+#include "table_number.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "convert_error.h"
+
+namespace {
+
+std::optional<int> DigitValue(char c, int base) {
+  int value = 36;
+  if (c >= '0' && c <= '9') value = c - '0';
+  else if (c >= 'a' && c <= 'z') value = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'Z') value = c - 'A' + 10;
+  if (value >= base) return std::nullopt;
+  return value;
+}
+
+// The digits must run to the end of the text; values past the limit are refused.
+std::optional<std::uint64_t> ParseDigits(std::string_view digits, int base, std::uint64_t limit) {
+  if (digits.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : digits) {
+    const std::optional<int> digit = DigitValue(c, base);
+    if (!digit) return std::nullopt;
+    value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(*digit);
+    if (value > limit) return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<std::int32_t> ParseNumber(std::string_view text) {
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+
+  for (const std::string_view prefix : {"0x", "0X", "$", "x", "X"}) {
+    if (text.starts_with(prefix)) {
+      const auto value = ParseDigits(text.substr(prefix.size()), 16, 0xFFFFFFFFu);
+      if (!value) return std::nullopt;
+      // Hexadecimal is a 32-bit pattern: $FFFFFFFF is -1.
+      return static_cast<std::int32_t>(static_cast<std::uint32_t>(*value));
+    }
+  }
+
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  // -2147483648 is refused like the platform's conversion refuses it.
+  const auto value = ParseDigits(text, 10, 2147483647u);
+  if (!value) return std::nullopt;
+  const auto magnitude = static_cast<std::int32_t>(*value);
+  return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+std::int32_t ParseTableNumber(std::string_view text) {
+  if (const auto number = ParseNumber(text)) return *number;
+  throw TableNumberError("'" + std::string(text) + "' は数値ではありません");
+}

@@ -1,0 +1,10 @@
+// Turns the text of the table-number box into the ordinal of the table to take out.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Accepts leading blanks, then a decimal number with an optional sign, or an unsigned
+// hexadecimal number written with "$", "x", "X", "0x" or "0X". Throws TableNumberError
+// with the message "'<text>' は数値ではありません" for anything else.
+std::int32_t ParseTableNumber(std::string_view text);

@@ -1,0 +1,120 @@
+// Tests for one Convert run over a file: the kinds, the order of its checks, its errors.
+#include "convert_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "case_name.h"
+#include "convert_error.h"
+#include "recording_sink.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr ColumnFlags kAll{true, true, true, true, true, true, true, true};
+constexpr ColumnFlags kFirstTwo{true, true};
+
+std::string Fixture(const char* name) { return std::string(TABUVEX_FIXTURES) + "/" + name; }
+
+struct FileCase {
+  const char* name;
+  TInputKind kind;
+  const char* fixture;
+  const char* tableText;
+  ColumnFlags columns;
+  Lines output;
+};
+
+class Files : public testing::TestWithParam<FileCase> {};
+
+TEST_P(Files, ConvertAsTheirKindSays) {
+  const FileCase& c = GetParam();
+  RecordingSink sink;
+  Convert({c.kind, Fixture(c.fixture), c.tableText, c.columns}, sink);
+  EXPECT_EQ(sink.lines, c.output);
+}
+
+const Lines kSmallTable = {"<table border>", "<tr><td>a</td><td>b</td></tr>",
+                           "<tr><td>1</td><td>2</td></tr>", "</table>"};
+
+std::vector<std::string> OneLineTableRows() {
+  Lines rows = {R"("name","value")"};
+  for (int i = 1; i <= 12; ++i)
+    rows.push_back("\"cell " + std::to_string(i) + ".1\",\"" + std::to_string(i * 1000) + "\"");
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, Files,
+    testing::Values(
+        FileCase{"CrLfCsv", ikCsv, "crlf_lines.csv", "", kAll, kSmallTable},
+        FileCase{"LfCsv", ikCsv, "lf_lines.csv", "", kAll, kSmallTable},
+        FileCase{"CsvIgnoresTheTableText", ikCsv, "lf_lines.csv", "not a number", kAll, kSmallTable},
+        FileCase{"Byte26EndsTheCsv", ikCsv, "ctrl_z.csv", "", kAll,
+                 {"<table border>", "<tr><td>a</td><td>b</td></tr>", "<tr><td>c</td><td>d</td></tr>",
+                  "</table>"}},
+        FileCase{"ShiftJisBytesPassUnchanged", ikHtml, "shift_jis.html", "1", kAll,
+                 {"\"\x95\x5C\",\"\x83\x5C\x83\x74\x83\x67\"", "\"\x94\x5C\",\"\x8F\x5C\""}},
+        FileCase{"WholeTableOnOneLine", ikHtml, "one_line_table.html", " 1", kFirstTwo,
+                 OneLineTableRows()},
+        FileCase{"HexTableNumber", ikHtml, "one_line_table.html", "$1", kFirstTwo,
+                 OneLineTableRows()}),
+    CaseName());
+
+int OpenFileCount() {
+  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                        std::filesystem::directory_iterator()));
+}
+
+struct ErrorCase {
+  const char* name;
+  TInputKind kind;
+  std::string path;
+  const char* tableText;
+  std::string message;
+};
+
+class Errors : public testing::TestWithParam<ErrorCase> {};
+
+// Errors come before anything is appended, and the file is closed on every way out.
+TEST_P(Errors, StopTheRunBeforeAnyOutput) {
+  const ErrorCase& c = GetParam();
+  const int filesBefore = OpenFileCount();
+  RecordingSink sink;
+  try {
+    Convert({c.kind, c.path, c.tableText, kAll}, sink);
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(error.what(), c.message);
+  }
+  EXPECT_TRUE(sink.lines.empty());
+  EXPECT_FALSE(sink.saveEnabled);
+  EXPECT_EQ(OpenFileCount(), filesBefore);
+}
+
+const std::string kMissing = "/nonexistent-folder/list.csv";
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Errors,
+    testing::Values(
+        ErrorCase{"MissingCsv", ikCsv, kMissing, "", "ﾌｧｲﾙ " + kMissing + " を開けません"},
+        ErrorCase{"FolderAsHtml", ikHtml, TABUVEX_FIXTURES, "1",
+                  "ﾌｧｲﾙ " + std::string(TABUVEX_FIXTURES) + " を開けません"},
+        ErrorCase{"OpenIsCheckedBeforeTheTableText", ikHtml, kMissing, "x",
+                  "ﾌｧｲﾙ " + kMissing + " を開けません"},
+        ErrorCase{"TableTextNotANumber", ikHtml, Fixture("shift_jis.html"), "2 ",
+                  "'2 ' は数値ではありません"}),
+    CaseName());
+
+TEST(Convert, NothingChosenDoesNothing) {
+  RecordingSink sink;
+  Convert({ikNone, kMissing, "x", kAll}, sink);
+  EXPECT_TRUE(sink.lines.empty());
+  EXPECT_FALSE(sink.saveEnabled);
+}
+
+}  // namespace

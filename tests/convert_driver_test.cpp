@@ -1,0 +1,80 @@
+// Tests for tabuvex-convert: the pane's bytes on standard output and the exit statuses.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "case_name.h"
+
+namespace {
+
+std::string Fixture(const char* name) { return std::string(TABUVEX_FIXTURES) + "/" + name; }
+
+struct RunResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+RunResult RunDriver(const std::string& arguments) {
+  const auto dir = std::filesystem::temp_directory_path();
+  const auto out = dir / "tabuvex_driver_out";
+  const auto err = dir / "tabuvex_driver_err";
+  const std::string command = std::string(TABUVEX_CONVERT) + " " + arguments + " >" + out.string() +
+                              " 2>" + err.string();
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+}
+
+struct DriverCase {
+  const char* name;
+  std::string arguments;
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class Driver : public testing::TestWithParam<DriverCase> {};
+
+TEST_P(Driver, WritesThePaneBytesAndExitsWithItsStatus) {
+  const RunResult result = RunDriver(GetParam().arguments);
+  EXPECT_EQ(result.status, GetParam().status);
+  EXPECT_EQ(result.out, GetParam().out);
+  EXPECT_EQ(result.err, GetParam().err);
+}
+
+const std::string kSmallTable =
+    "<table border>\r\n<tr><td>a</td><td>b</td></tr>\r\n<tr><td>1</td><td>2</td></tr>\r\n</table>\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Driver,
+    testing::Values(
+        DriverCase{"Csv", "csv " + Fixture("crlf_lines.csv") + " --columns 1,2", 0, kSmallTable, ""},
+        DriverCase{"NoColumnsByDefault", "csv " + Fixture("lf_lines.csv"), 0,
+                   "<table border>\r\n<tr></tr>\r\n<tr></tr>\r\n</table>\r\n", ""},
+        DriverCase{"HtmlWithTableText", "html " + Fixture("shift_jis.html") + " '--table= 1' --columns=2",
+                   0, "\"\x83\x5C\x83\x74\x83\x67\"\r\n\"\x8F\x5C\"\r\n", ""},
+        DriverCase{"TableTextReachesTheParserUnchanged",
+                   "html " + Fixture("shift_jis.html") + " --table '1 '", 4, "",
+                   "'1 ' は数値ではありません\n"},
+        DriverCase{"MissingFile", "csv /nonexistent/x.csv", 5, "",
+                   "ﾌｧｲﾙ /nonexistent/x.csv を開けません\n"},
+        DriverCase{"UnknownKind", "xml " + Fixture("lf_lines.csv"), 2, "",
+                   "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...]\n"},
+        DriverCase{"BadColumn", "csv " + Fixture("lf_lines.csv") + " --columns 9", 2, "",
+                   "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...]\n"},
+        DriverCase{"TableWithoutValue", "html " + Fixture("shift_jis.html") + " --table", 2, "",
+                   "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...]\n"}),
+    CaseName());
+
+}  // namespace

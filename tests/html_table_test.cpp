@@ -1,0 +1,133 @@
+// Tests for taking a table out of HTML: which rows and cells reach the CSV lines.
+#include "html_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "case_name.h"
+#include "recording_sink.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr ColumnFlags kAll{true, true, true, true, true, true, true, true};
+constexpr ColumnFlags kNone{};
+constexpr ColumnFlags kFirst{true};
+constexpr ColumnFlags kSecond{false, true};
+constexpr ColumnFlags kFirstAndThird{true, false, true};
+
+struct ExtractCase {
+  const char* name;
+  Lines input;
+  std::int32_t table;
+  ColumnFlags columns;
+  Lines output;
+};
+
+RecordingSink Extract(const ExtractCase& c) {
+  RecordingSink sink;
+  HtmlTableExtractor extractor(c.table, c.columns, sink);
+  for (const std::string& line : c.input) extractor.ProcessLine(line);
+  extractor.Finish();
+  return sink;
+}
+
+class Extraction : public testing::TestWithParam<ExtractCase> {};
+
+TEST_P(Extraction, AppendsTheRowsOfTheWantedTable) {
+  const RecordingSink sink = Extract(GetParam());
+  EXPECT_EQ(sink.lines, GetParam().output);
+  // Save follows the lines: a run that appends nothing leaves it alone.
+  EXPECT_EQ(sink.saveEnabled, !GetParam().output.empty());
+}
+
+const Lines kFourLines = {
+    "<table>",
+    "<tr><td>a</td><td> b </td><td>c</td></tr>",
+    "<tr><td>1</td><td>2</td><td>3</td></tr>",
+    "</table>",
+};
+
+const Lines kNested = {
+    "<table><tr><td>r1</td></tr>",
+    "<tr><td>r2a</td><td><table><tr><td>in</td></tr></table></td><td>r2c</td></tr>",
+    "<tr><td>r3</td></tr></table>",
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, Extraction,
+    testing::Values(
+        ExtractCase{"ColumnsOneAndThree", kFourLines, 1, kFirstAndThird, {R"("a","c")", R"("1","3")"}},
+        ExtractCase{"CellTextIsTrimmed", kFourLines, 1, kSecond, {R"("b")", R"("2")"}},
+        ExtractCase{"NoColumnsNoLines", kFourLines, 1, kNone, {}},
+        ExtractCase{"TableNotInFile", kFourLines, 2, kAll, {}},
+        ExtractCase{"TableZero", kFourLines, 0, kAll, {}},
+        ExtractCase{"NegativeTable", kFourLines, -1, kAll, {}},
+        ExtractCase{"RowWithoutSelectedCell", {"<table><tr><td>a</td></tr><tr><td>x<td>y</tr>"}, 1,
+                    kSecond, {R"("y")"}},
+        ExtractCase{"EmptyCellIsTwoQuotes", {"<table><tr><td>   </td></tr>"}, 1, kFirst, {R"("")"}},
+        ExtractCase{"QuotesAndCommasUnchanged", {R"(<table><tr><td>say "hi", x</td><td>&amp;</td>)"},
+                    1, kAll, {R"("say "hi", x","&amp;")"}},
+        ExtractCase{"CellsAfterRowClosingAreDroppedByRowOpening",
+                    {"<table><tr><td>a</tr><td>lost<tr><td>b</tr>"}, 1, kAll, {R"("a")", R"("b")"}},
+        ExtractCase{"CellsBeforeAnyRowDroppedByTableClosing", {"<table><td>a</table>"}, 1, kFirst, {}},
+        ExtractCase{"CellsBeforeAnyRowOutputByRowClosing", {"<table><td>a</tr>"}, 1, kFirst, {R"("a")"}},
+        ExtractCase{"NumberingContinuesAfterRowClosing", {"<table><tr><td>a</tr><td>x</tr>"}, 1,
+                    kSecond, {R"("x")"}},
+        ExtractCase{"RowOpenAtEndOfFile", {"<table>", "<tr><td>x"}, 1, kFirst, {R"("x")"}},
+        ExtractCase{"RowOpenAtTableClosing", {"<table><tr><td>x</table>"}, 1, kFirst, {R"("x")"}},
+        ExtractCase{"NothingAfterTheWantedTable",
+                    {"<table><tr><td>a</tr></table>", "<tr><td>b</tr>", "<table><tr><td>c</tr></table>"},
+                    1, kAll, {R"("a")"}},
+        ExtractCase{"RowOpenWhenNextTableOpensIsLost",
+                    {"<table><tr><td>a", "<table><tr><td>b</tr></table>"}, 1, kAll, {}},
+        ExtractCase{"NestedOuter", kNested, 1, kAll, {R"("r1")"}},
+        ExtractCase{"NestedInner", kNested, 2, kAll, {R"("in")"}},
+        ExtractCase{"NestedAfterInner", kNested, 3, kAll, {}},
+        ExtractCase{"NinthCellNeverOutput",
+                    {"<table><tr><td>1<td>2<td>3<td>4<td>5<td>6<td>7<td>8<td>9<td>10</tr>"}, 1, kAll,
+                    {R"("1","2","3","4","5","6","7","8")"}},
+        ExtractCase{"TagLettersInEitherCase", {"<TaBLE><Tr><tD>a<Th>b</tR></TABLE>"}, 1, kAll,
+                    {R"("a","b")"}},
+        ExtractCase{"TableOnlyWithBleInOneCase", {"<TABle><tr><td>a</tr>"}, 1, kAll, {}},
+        ExtractCase{"CellTextEndsAtFirstTag", {"<table><tr><td><b>bold</b><td>x</tr>"}, 1, kAll,
+                    {R"("","x")"}},
+        ExtractCase{"CellTextOnNextLineIsNotCaptured", {"<table><tr><td>", "later</tr>"}, 1, kAll,
+                    {R"("")"}},
+        ExtractCase{"ShortLinesHaveNoEffect", {"<table><tr>", "<td", "x</tr>"}, 1, kAll, {}},
+        ExtractCase{"CellOpeningSplitOverLines", {"<table><tr>", "xx<td", "yy</tr>"}, 1, kFirst, {}},
+        ExtractCase{"BlankAfterLessThanEndsLineAsEmptyCell", {"<table><tr>", "xx< td", "yy</tr>"}, 1,
+                    kFirst, {R"("")"}},
+        ExtractCase{"TabAfterLessThanIsNotATag", {"<table><tr><\ttd>a</tr>"}, 1, kAll, {}},
+        ExtractCase{"BlankAfterSlashIsNotAClosing", {"<table><tr><td>a</ tr><td>b</tr>"}, 1, kAll,
+                    {R"("a","b")"}},
+        ExtractCase{"CloseCellTagsAreSkipped", {"<table><tr><td>a</td ><th>b</th></tr>"}, 1, kAll,
+                    {R"("a","b")"}},
+        ExtractCase{"TbodyAndTitleAreSkipped",
+                    {"<title>t</title><table><tbody><tr><td>a</td></tr></tbody></table>"}, 1, kAll,
+                    {R"("a")"}}),
+    CaseName());
+
+// Cell openings with more than four bytes: the rest of the tag is not cell text.
+INSTANTIATE_TEST_SUITE_P(
+    CellTags, Extraction,
+    testing::Values(
+        ExtractCase{"Attributes", {"<table><tr><td align=right>5</td></tr>"}, 1, kAll, {R"("5")"}},
+        ExtractCase{"QuotedGreaterThan", {R"(<table><tr><td title="a>b" class='c>d'>5</tr>)"}, 1, kAll,
+                    {R"("5")"}},
+        ExtractCase{"BlankAroundName", {"<table><tr>< td >x</tr>"}, 1, kAll, {R"("x")"}},
+        ExtractCase{"TheadGivesNoText", {"<table><tr><thead><td>x</tr>"}, 1, kAll,
+                    {R"("","x")"}},
+        ExtractCase{"TagRunningPastTheLine", {"<table><tr><td class=\"a", "b\">x</td></tr>"}, 1,
+                    kAll, {R"("")"}},
+        ExtractCase{"UnclosedQuoteSkipsTheLine", {"<table><tr><td title=\"x>y<td>z</tr>"}, 1, kAll,
+                    {R"("")"}},
+        ExtractCase{"OutsideTheWantedTableToo",
+                    {R"(<table><tr><td title="<table>">a</tr></table><table><tr><td>b</tr>)"}, 2,
+                    kAll, {R"("b")"}}),
+    CaseName());
+
+}  // namespace

@@ -1,0 +1,121 @@
+// Tests for the line reader: carriage returns, byte 26, the end of the file, long lines.
+#include "line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "case_name.h"
+#include "convert_error.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+std::vector<std::string> ReadAllLines(LineReader& reader) {
+  std::vector<std::string> lines;
+  while (!reader.AtEnd()) lines.emplace_back(reader.NextLine());
+  return lines;
+}
+
+std::filesystem::path WriteTempFile(const std::string& name, const std::string& bytes) {
+  const auto path = std::filesystem::temp_directory_path() / name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+std::vector<std::string> LinesOf(const std::string& bytes) {
+  const auto path = WriteTempFile("tabuvex_line_reader_test.txt", bytes);
+  LineReader reader(path.string());
+  auto lines = ReadAllLines(reader);
+  std::filesystem::remove(path);
+  return lines;
+}
+
+struct LineCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+class LineReaderCases : public testing::TestWithParam<LineCase> {};
+
+TEST_P(LineReaderCases, DeliversTheLinesOfTheFile) {
+  EXPECT_EQ(LinesOf(GetParam().bytes), GetParam().lines);
+}
+
+const std::string kLongLine = std::string(700'000, 'x') + "\r" + std::string(300, 'y');
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LineReaderCases,
+    testing::Values(
+        LineCase{"EmptyFileGivesOneEmptyLine", "", {""}},
+        LineCase{"FinalLineFeedIsFollowedByAnEmptyLine", "a\nb\n", {"a", "b", ""}},
+        LineCase{"LastLineWithoutLineFeedComesWhole", "a\nbc", {"a", "bc"}},
+        LineCase{"CrLfReadsLikeLf", "a\r\n\r\nb\r\n", {"a", "", "b", ""}},
+        LineCase{"LoneCarriageReturnsVanish", "a\rb\r\rc\r", {"abc"}},
+        LineCase{"Byte26EndsTheInput", "ab\ncd\x1a" "ef\ngh\n", {"ab", "cd"}},
+        LineCase{"Byte26AtStartLeavesNothing", "\x1a" "abc\n", {""}},
+        LineCase{"ZeroByteDoesNotCutTheLine", "a\0b\nc"s, {"a\0b"s, "c"}},
+        LineCase{"LongLineComesWhole", std::string(300, 'z') + "\n", {std::string(300, 'z'), ""}},
+        LineCase{"LineAcrossBlocksLosesOnlyItsCarriageReturn", kLongLine + "\r\nend",
+                 {std::string(700'000, 'x') + std::string(300, 'y'), "end"}}),
+    CaseName());
+
+TEST(LineReader, Byte26PastTheFirstBlockEndsTheInput) {
+  const std::string head(300'000, 'h');
+  EXPECT_EQ(LinesOf(head + "\n" + head + "\x1a" + "tail\n"),
+            (std::vector<std::string>{head, head}));
+}
+
+TEST(LineReader, RefusesWhatCannotBeOpenedAndNamesIt) {
+  const std::string missing = "/nonexistent-folder/tabuvex.html";
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  for (const std::string& path : {missing, folder}) {
+    try {
+      LineReader reader(path);
+      ADD_FAILURE() << path << " was opened";
+    } catch (const InputFileError& error) {
+      EXPECT_EQ(error.what(), "ﾌｧｲﾙ " + path + " を開けません");
+    }
+  }
+}
+
+// A stream that hands out its bytes, then fails, as a disk or a network share may.
+struct FailingSource {
+  std::string bytes;
+  std::size_t pos = 0;
+};
+
+ssize_t ReadThenFail(void* cookie, char* buffer, std::size_t size) {
+  auto* source = static_cast<FailingSource*>(cookie);
+  if (source->pos == source->bytes.size()) {
+    errno = EIO;
+    return -1;
+  }
+  const std::size_t count = std::min(size, source->bytes.size() - source->pos);
+  std::memcpy(buffer, source->bytes.data() + source->pos, count);
+  source->pos += count;
+  return static_cast<ssize_t>(count);
+}
+
+TEST(LineReader, ReadErrorEndsTheInputAfterTheLinesBeforeIt) {
+  FailingSource source{std::string(300'000, 'a') + "\n" + std::string(300'000, 'b')};
+  std::FILE* stream = fopencookie(&source, "rb", {ReadThenFail, nullptr, nullptr, nullptr});
+  ASSERT_NE(stream, nullptr);
+  LineReader reader(stream, "broken.csv");
+  EXPECT_EQ(reader.NextLine(), std::string(300'000, 'a'));
+  try {
+    reader.NextLine();
+    ADD_FAILURE() << "the read error went unnoticed";
+  } catch (const InputFileError& error) {
+    EXPECT_STREQ(error.what(), "ﾌｧｲﾙ broken.csv を読み込めません");
+  }
+}
+
+}  // namespace

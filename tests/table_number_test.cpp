@@ -1,0 +1,51 @@
+// Tests for reading the table-number box: the accepted forms, the range, the message.
+#include "table_number.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "convert_error.h"
+
+namespace {
+
+struct NumberCase {
+  std::string text;
+  std::int32_t value;
+};
+
+class AcceptedNumbers : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(AcceptedNumbers, GiveTheirValue) {
+  EXPECT_EQ(ParseTableNumber(GetParam().text), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, AcceptedNumbers,
+    testing::Values(NumberCase{"1", 1}, NumberCase{" 2", 2}, NumberCase{"   +3", 3},
+                    NumberCase{"-5", -5}, NumberCase{"007", 7}, NumberCase{"0", 0},
+                    NumberCase{"2147483647", 2147483647}, NumberCase{"-2147483647", -2147483647},
+                    NumberCase{"00000000000000000000002147483647", 2147483647},
+                    NumberCase{"$10", 16}, NumberCase{"0x10", 16}, NumberCase{"0X1f", 31},
+                    NumberCase{"x10", 16}, NumberCase{"XaB", 171}, NumberCase{"  $7FFFFFFF", 2147483647},
+                    NumberCase{"$FFFFFFFF", -1}, NumberCase{"$80000000", -2147483647 - 1},
+                    NumberCase{"$000000000FFFFFFFF", -1}));
+
+class RefusedNumbers : public testing::TestWithParam<std::string> {};
+
+TEST_P(RefusedNumbers, AreReportedWithTheirText) {
+  try {
+    ParseTableNumber(GetParam());
+    ADD_FAILURE() << "'" << GetParam() << "' was accepted";
+  } catch (const TableNumberError& error) {
+    EXPECT_EQ(error.what(), "'" + GetParam() + "' は数値ではありません");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RefusedNumbers,
+    testing::Values("", " ", "2 ", "\t2", "two", "-2147483648", "2147483648", "99999999999999999999",
+                    "-0x10", "+$10", "-$1", "$", "0x", "x", "$100000000", "$G", "1.5", "1e3",
+                    "+", "-", "+-1", "１", "2\n"));
+
+}  // namespace

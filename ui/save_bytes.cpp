@@ -1,0 +1,177 @@
+// Saving bytes: atomic replacement of regular files, in-place writes to devices and FIFOs.
+#include "ui/save_bytes.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void ThrowCannotCreate(const std::string& path) {
+  throw SaveError("ﾌｧｲﾙ " + path + " を作成できません");
+}
+
+[[noreturn]] void ThrowWriteFailed() { throw SaveError("ｽﾄﾘｰﾑへの書き込みｴﾗｰ"); }
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  int get() const { return fd_; }
+
+  // close() can report a delayed write error (NFS, quotas), so its result counts.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// A mkstemp file that removes itself on every way out except a successful
+// rename, so a failed save leaves nothing behind.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(std::string name_template)
+      : name_(std::move(name_template)), fd_(::mkostemp(name_.data(), O_CLOEXEC)), owned_(fd_.get() >= 0) {}
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    if (owned_) ::unlink(name_.c_str());
+  }
+
+  bool created() const { return owned_; }
+  int fd() const { return fd_.get(); }
+  bool Close() { return fd_.Close(); }
+
+  bool RenameTo(const std::string& target) {
+    if (::rename(name_.c_str(), target.c_str()) != 0) return false;
+    owned_ = false;
+    return true;
+  }
+
+ private:
+  std::string name_;
+  FileDescriptor fd_;
+  bool owned_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// umask() can only be read by changing it, which would briefly hand a zero
+// umask to files other threads create; the kernel also publishes it here.
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("Umask:")) {
+      return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    }
+  }
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
+// Devices and FIFOs cannot be replaced by a rename and hold no content to
+// protect, so they get the bytes directly.
+void WriteInPlace(const std::string& path, const std::string& target, bool is_fifo,
+                  std::string_view bytes) {
+  // A blocking open of a FIFO that nobody reads would hang the window;
+  // non-blocking, it fails at once instead.
+  const int flags = O_WRONLY | O_TRUNC | O_CLOEXEC | (is_fifo ? O_NONBLOCK : 0);
+  FileDescriptor fd(::open(target.c_str(), flags));
+  if (fd.get() < 0) ThrowCannotCreate(path);
+  if (is_fifo) {
+    // A full pipe must make write() wait for the reader, not fail with EAGAIN.
+    const int status_flags = ::fcntl(fd.get(), F_GETFL);
+    if (status_flags < 0 || ::fcntl(fd.get(), F_SETFL, status_flags & ~O_NONBLOCK) < 0) {
+      ThrowCannotCreate(path);
+    }
+  }
+  if (!WriteAll(fd.get(), bytes) || !fd.Close()) ThrowWriteFailed();
+}
+
+// The bytes go to a temporary file in the target's folder that is renamed
+// over the target only when complete, so a failure at any point leaves the
+// old content whole. existing is null when the target is a new file.
+void ReplaceFile(const std::string& path, const std::string& target, const struct stat* existing,
+                 std::string_view bytes) {
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  TemporaryFile temp((slash == std::string::npos ? "" : folder) + "." + name + ".XXXXXX");
+  if (!temp.created()) ThrowCannotCreate(path);
+
+  if (!WriteAll(temp.fd(), bytes) || ::fsync(temp.fd()) != 0) ThrowWriteFailed();
+
+  // Failing to set owner or mode still leaves a good save: only root can give
+  // a file away, and mkstemp's 0600 errs on the private side.
+  mode_t mode = 0;
+  if (existing != nullptr) {
+    const bool owner_kept = ::fchown(temp.fd(), existing->st_uid, existing->st_gid) == 0;
+    // A set-id bit must not pass to a file that now belongs to someone else.
+    mode = existing->st_mode & (owner_kept ? 07777 : 0777);
+  } else {
+    mode = 0666 & ~CurrentUmask();
+  }
+  ::fchmod(temp.fd(), mode);
+
+  if (!temp.Close()) ThrowWriteFailed();
+  if (!temp.RenameTo(target)) ThrowCannotCreate(path);
+
+  // The rename only survives a crash once the folder itself is on disk; the
+  // save has succeeded either way, so a failure here is not reported.
+  FileDescriptor folder_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder_fd.get() >= 0) ::fsync(folder_fd.get());
+}
+
+}  // namespace
+
+void SaveBytes(const std::string& path, std::string_view bytes) {
+  std::string target = path;
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    // Saving to the file the link points at keeps the link a link.
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                               &std::free);
+    if (!resolved) ThrowCannotCreate(path);
+    target = resolved.get();
+  }
+
+  if (::stat(target.c_str(), &info) != 0) {
+    if (errno != ENOENT) ThrowCannotCreate(path);
+    ReplaceFile(path, target, nullptr, bytes);
+    return;
+  }
+  if (S_ISDIR(info.st_mode)) ThrowCannotCreate(path);
+  if (!S_ISREG(info.st_mode)) {
+    WriteInPlace(path, target, S_ISFIFO(info.st_mode), bytes);
+    return;
+  }
+  // access() lets root through, so the mode bits are checked too: a file
+  // its owner made read-only stays read-only for every user.
+  if ((info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) ThrowCannotCreate(path);
+  ReplaceFile(path, target, &info, bytes);
+}
