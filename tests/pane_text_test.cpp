@@ -39,14 +39,17 @@ std::string WithCrLf(std::string_view bytes) {
   return expected;
 }
 
-template <typename Info>
-std::string CaseName(const Info& info) {
-  std::string name = info.param.name;
-  std::replace_if(
-      name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-      '_');
-  return name;
-}
+// Test names come from the case tables, so a failure names its row.
+struct CaseName {
+  template <typename Info>
+  std::string operator()(const Info& info) const {
+    std::string name = info.param.name;
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+        '_');
+    return name;
+  }
+};
 
 void ExpectRoundTrip(const std::string& bytes) {
   const std::u16string shown = BytesToPaneText(bytes);
@@ -104,7 +107,7 @@ class RoundTrip : public testing::TestWithParam<RoundTripCase> {};
 TEST_P(RoundTrip, GivesBackTheBytesWithCrLfLineBreaks) { ExpectRoundTrip(GetParam().bytes); }
 
 INSTANTIATE_TEST_SUITE_P(PaneText, RoundTrip, testing::ValuesIn(kRoundTripCases),
-                         CaseName);
+                         CaseName());
 
 struct DecodeCase {
   const char* name;
@@ -142,7 +145,7 @@ TEST_P(Decode, ShowsValidTextAsItselfAndEveryOtherByteAsItsStandIn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PaneText, Decode, testing::ValuesIn(kDecodeCases),
-                         CaseName);
+                         CaseName());
 
 struct EncodeCase {
   const char* name;
@@ -174,7 +177,7 @@ TEST_P(Encode, WritesTheSystemCharsetAndRestoresStandIns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PaneText, Encode, testing::ValuesIn(kEncodeCases),
-                         CaseName);
+                         CaseName());
 
 // Uniform random bytes seldom form multi-byte characters, so one generator
 // draws single bytes and the other assembles pieces near the decoder's edges.
@@ -219,6 +222,6 @@ TEST_P(RandomRoundTrip, GivesBackTheBytesWithCrLfLineBreaks) {
 INSTANTIATE_TEST_SUITE_P(PaneText, RandomRoundTrip,
                          testing::Values(PropertyCase{"single bytes", RandomBytes},
                                          PropertyCase{"pieces", RandomPieces}),
-                         CaseName<testing::TestParamInfo<PropertyCase>>);
+                         CaseName());
 
 }  // namespace

@@ -1,0 +1,21 @@
+// Tabuvex: starts the application, shows the main window, and runs until it closes.
+#include <exception>
+
+#include <QApplication>
+#include <QIcon>
+
+#include "Unit1.h"
+#include "error_box.h"
+
+int main(int argc, char** argv) {
+  try {
+    QApplication application(argc, argv);
+    application.setWindowIcon(QIcon(":/tabuvex.xpm"));
+    TForm1 Form1;
+    Form1.show();
+    application.exec();
+  } catch (const std::exception& error) {
+    ShowErrorBox(nullptr, error.what());
+  }
+  return 0;
+}

@@ -1,0 +1,380 @@
+// Tests that saving replaces files whole, keeps links and permissions, and reports failures exactly.
+#include "ui/save_bytes.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Spelled as code points, so a look-alike character in the source cannot pass.
+std::string CannotCreate(const std::string& path) {
+  return "\uFF8C\uFF67\uFF72\uFF99 " + path + " \u3092\u4F5C\u6210\u3067\u304D\u307E\u305B\u3093";
+}
+const std::string kWriteFailed =
+    "\uFF7D\uFF84\uFF98\uFF70\uFF91\u3078\u306E\u66F8\u304D\u8FBC\u307F\uFF74\uFF97\uFF70";
+
+std::string EveryByte() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  return bytes;
+}
+
+unsigned ModeOf(const fs::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& content, unsigned mode) {
+  std::ofstream(path, std::ios::binary) << content;
+  ::chmod(path.c_str(), mode);
+}
+
+// Everything a save could touch in the test folder: a wrong file changed, an
+// old byte left over, a link replaced or a temporary file left behind all
+// show up as a difference.
+struct Entry {
+  std::string kind;
+  std::string content;
+  unsigned mode = 0;
+  bool operator==(const Entry&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Entry& entry) {
+  return out << entry.kind << " 0" << std::oct << entry.mode << std::dec << " "
+             << testing::PrintToString(entry.content);
+}
+
+using Snapshot = std::map<std::string, Entry>;
+
+Snapshot Take(const fs::path& folder) {
+  Snapshot snapshot;
+  for (const auto& item : fs::recursive_directory_iterator(folder)) {
+    const fs::file_status status = item.symlink_status();
+    Entry entry;
+    if (fs::is_symlink(status)) {
+      entry = {"link", fs::read_symlink(item.path()).string(), 0};
+    } else if (fs::is_regular_file(status)) {
+      entry = {"file", ReadFile(item.path()), ModeOf(item.path())};
+    } else {
+      entry = {fs::is_directory(status) ? "folder" : "special", "", ModeOf(item.path())};
+    }
+    snapshot[item.path().lexically_relative(folder).string()] = entry;
+  }
+  return snapshot;
+}
+
+struct CaseName {
+  template <typename Info>
+  std::string operator()(const Info& info) const {
+    std::string name = info.param.name;
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+        '_');
+    return name;
+  }
+};
+
+// Each test works in a fresh folder and under the umask its case asks for.
+template <typename Case>
+class InFolder : public testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    std::string name = (fs::temp_directory_path() / "tabuvex-save-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(name.data()), nullptr);
+    folder_ = name;
+    old_umask_ = ::umask(022);
+  }
+  void TearDown() override {
+    ::umask(old_umask_);
+    fs::remove_all(folder_);
+  }
+
+  fs::path folder_;
+  mode_t old_umask_ = 0;
+};
+
+struct SavedCase {
+  const char* name;
+  // Prepares the folder and returns the path to save to.
+  std::string (*prepare)(const fs::path& folder);
+  mode_t umask;
+  std::string bytes;
+  // The file, relative to the folder, that must end up holding the bytes, and its mode.
+  const char* written;
+  unsigned mode;
+};
+
+const std::vector<SavedCase> kSavedCases = {
+    {"new file", [](const fs::path& f) { return (f / "out.csv").string(); }, 022, "a,b\r\n",
+     "out.csv", 0644},
+    {"new file under a strict umask", [](const fs::path& f) { return (f / "out.csv").string(); }, 077,
+     "a,b\r\n", "out.csv", 0600},
+    {"new empty file", [](const fs::path& f) { return (f / "out.csv").string(); }, 022, "", "out.csv",
+     0644},
+    {"every byte value", [](const fs::path& f) { return (f / "out.csv").string(); }, 022, EveryByte(),
+     "out.csv", 0644},
+    {"longer file replaced",
+     [](const fs::path& f) {
+       WriteFile(f / "out.csv", "old content that is longer\r\n", 0644);
+       return (f / "out.csv").string();
+     },
+     022, "new", "out.csv", 0644},
+    {"existing file emptied",
+     [](const fs::path& f) {
+       WriteFile(f / "out.csv", "old", 0644);
+       return (f / "out.csv").string();
+     },
+     022, "", "out.csv", 0644},
+    {"existing permissions kept",
+     [](const fs::path& f) {
+       WriteFile(f / "out.csv", "old", 0640);
+       return (f / "out.csv").string();
+     },
+     022, "new", "out.csv", 0640},
+    {"existing permissions win over the umask",
+     [](const fs::path& f) {
+       WriteFile(f / "out.csv", "old", 0604);
+       return (f / "out.csv").string();
+     },
+     077, "new", "out.csv", 0604},
+    {"write-only file",
+     [](const fs::path& f) {
+       WriteFile(f / "out.csv", "old", 0200);
+       return (f / "out.csv").string();
+     },
+     022, "new", "out.csv", 0200},
+    {"relative link into another folder",
+     [](const fs::path& f) {
+       fs::create_directory(f / "data");
+       fs::create_directory(f / "links");
+       WriteFile(f / "data" / "table.csv", "old content", 0640);
+       fs::create_symlink("../data/table.csv", f / "links" / "out.csv");
+       return (f / "links" / "out.csv").string();
+     },
+     022, "new", "data/table.csv", 0640},
+    {"absolute link",
+     [](const fs::path& f) {
+       WriteFile(f / "table.csv", "old", 0600);
+       fs::create_symlink(f / "table.csv", f / "out.csv");
+       return (f / "out.csv").string();
+     },
+     022, "new", "table.csv", 0600},
+    {"chain of links",
+     [](const fs::path& f) {
+       WriteFile(f / "table.csv", "old", 0644);
+       fs::create_symlink("table.csv", f / "middle");
+       fs::create_symlink("middle", f / "out.csv");
+       return (f / "out.csv").string();
+     },
+     022, "new", "table.csv", 0644},
+};
+
+using Saved = InFolder<SavedCase>;
+
+TEST_P(Saved, ChangesOnlyTheTargetFile) {
+  const SavedCase& c = GetParam();
+  ::umask(c.umask);
+  const std::string path = c.prepare(folder_);
+  Snapshot expected = Take(folder_);
+  expected[c.written] = {"file", c.bytes, c.mode};
+
+  SaveBytes(path, c.bytes);
+
+  EXPECT_EQ(Take(folder_), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveBytes, Saved, testing::ValuesIn(kSavedCases), CaseName());
+
+struct RefusedCase {
+  const char* name;
+  std::string (*prepare)(const fs::path& folder);
+  bool write_fails;  // false: the file cannot be created
+  // Lower than the bytes saved, it makes writing a regular file fail halfway.
+  rlim_t file_size_limit = RLIM_INFINITY;
+};
+
+const std::vector<RefusedCase> kRefusedCases = {
+    {"read-only file",
+     [](const fs::path& f) {
+       WriteFile(f / "out.csv", "keep me", 0444);
+       return (f / "out.csv").string();
+     },
+     false},
+    {"owner-readable only",
+     [](const fs::path& f) {
+       WriteFile(f / "out.csv", "keep me", 0400);
+       return (f / "out.csv").string();
+     },
+     false},
+    {"link to a read-only file",
+     [](const fs::path& f) {
+       WriteFile(f / "table.csv", "keep me", 0444);
+       fs::create_symlink("table.csv", f / "out.csv");
+       return (f / "out.csv").string();
+     },
+     false},
+    {"dangling link",
+     [](const fs::path& f) {
+       fs::create_symlink("nowhere/table.csv", f / "out.csv");
+       return (f / "out.csv").string();
+     },
+     false},
+    {"missing folder", [](const fs::path& f) { return (f / "missing" / "out.csv").string(); }, false},
+    {"file used as a folder",
+     [](const fs::path& f) {
+       WriteFile(f / "file", "keep me", 0644);
+       return (f / "file" / "out.csv").string();
+     },
+     false},
+    {"folder",
+     [](const fs::path& f) {
+       fs::create_directory(f / "out.csv");
+       return (f / "out.csv").string();
+     },
+     false},
+    {"FIFO without a reader",
+     [](const fs::path& f) {
+       ::mkfifo((f / "out.csv").c_str(), 0644);
+       return (f / "out.csv").string();
+     },
+     false},
+    {"read-only file system", [](const fs::path&) { return std::string("/proc/tabuvex-save-test"); },
+     false},
+    {"file size limit on a new file", [](const fs::path& f) { return (f / "out.csv").string(); },
+     true, 4},
+    {"file size limit on an existing file",
+     [](const fs::path& f) {
+       WriteFile(f / "out.csv", "keep me", 0644);
+       return (f / "out.csv").string();
+     },
+     true, 4},
+    {"full device", [](const fs::path&) { return std::string("/dev/full"); }, true},
+    {"link to a full device",
+     [](const fs::path& f) {
+       fs::create_symlink("/dev/full", f / "out.csv");
+       return (f / "out.csv").string();
+     },
+     true},
+};
+
+using Refused = InFolder<RefusedCase>;
+
+TEST_P(Refused, ReportsTheFailureAndLeavesEverythingAsItWas) {
+  const RefusedCase& c = GetParam();
+  const std::string path = c.prepare(folder_);
+  const Snapshot before = Take(folder_);
+
+  rlimit old_limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  const rlimit limit{std::min(c.file_size_limit, old_limit.rlim_max), old_limit.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  // Past the limit write() fails with EFBIG instead of killing the process.
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  try {
+    SaveBytes(path, "new content");
+    ADD_FAILURE() << "saved to " << path;
+  } catch (const SaveError& error) {
+    EXPECT_EQ(error.what(), c.write_fails ? kWriteFailed : CannotCreate(path));
+  }
+  std::signal(SIGXFSZ, old_handler);
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+
+  EXPECT_EQ(Take(folder_), before);
+  EXPECT_FALSE(fs::exists("/proc/tabuvex-save-test"));
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveBytes, Refused, testing::ValuesIn(kRefusedCases), CaseName());
+
+struct DeviceCase {
+  const char* name;
+  std::string bytes;
+};
+
+// A device must be written in place: replacing /dev/null by a regular file
+// would break the whole machine.
+class NullDevice : public testing::TestWithParam<DeviceCase> {};
+
+TEST_P(NullDevice, TakesTheBytesAndStaysADevice) {
+  SaveBytes("/dev/null", GetParam().bytes);
+  EXPECT_TRUE(fs::is_character_file(fs::symlink_status("/dev/null")));
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveBytes, NullDevice,
+                         testing::Values(DeviceCase{"empty", ""}, DeviceCase{"text", "a,b\r\n"}),
+                         CaseName());
+
+using FifoCase = DeviceCase;
+using Fifo = InFolder<FifoCase>;
+
+TEST_P(Fifo, DeliversEveryByteToTheReader) {
+  const std::string path = (folder_ / "pipe").string();
+  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+
+  const std::string& payload = GetParam().bytes;
+  std::string error;
+  std::atomic<bool> finished = false;
+  std::thread writer([&] {
+    try {
+      SaveBytes(path, payload);
+    } catch (const SaveError& e) {
+      error = e.what();
+    }
+    finished = true;
+  });
+  std::string received;
+  std::vector<char> buffer(65536);
+  while (received.size() < payload.size()) {
+    pollfd ready{reader, POLLIN, 0};
+    ::poll(&ready, 1, 100);
+    const ssize_t n = ::read(reader, buffer.data(), buffer.size());
+    if (n > 0) received.append(buffer.data(), static_cast<std::size_t>(n));
+    if (n == 0 && finished) break;
+  }
+  writer.join();
+  ::close(reader);
+
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(received, payload);
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(path)));
+}
+
+std::string Large() {
+  std::string bytes(1 << 20, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveBytes, Fifo,
+                         testing::Values(FifoCase{"small", "a,b\r\n"},
+                                         FifoCase{"larger than the pipe buffer", Large()}),
+                         CaseName());
+
+}  // namespace

@@ -1,0 +1,179 @@
+// Unit1: the main window TForm1 and its four commands.
+#include "Unit1.h"
+
+#include <exception>
+#include <string>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "convert_command.h"
+#include "error_box.h"
+#include "input_choice.h"
+#include "pane_append.h"
+#include "pane_text.h"
+#include "save_bytes.h"
+
+namespace {
+
+// The input chosen last; the Convert command reads it.
+std::string InputPath;
+std::string InputDir;
+std::string InputBase;
+TInputKind InputKind = ikNone;
+
+constexpr char kPathSeparator = '/';
+const char* const kFormFontFamily = "ＭＳ Ｐゴシック";
+// A Japanese Gothic with the same metrics, shipped by Debian's fonts-ipafont-gothic.
+const char* const kFormFontStandIn = "IPAPGothic";
+constexpr int kFormFontPixels = 12;
+
+QString PathText(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// An error ends the command that raised it and is shown; it never reaches the event loop.
+template <typename Command>
+void RunCommand(QWidget* form, Command&& command) {
+  try {
+    command();
+  } catch (const std::exception& error) {
+    ShowErrorBox(form, error.what());
+  }
+}
+
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+QFileDialog* MakeFileDialog(QWidget* form, QFileDialog::AcceptMode mode) {
+  auto* dialog = new QFileDialog(form);
+  dialog->setAcceptMode(mode);
+  // Neither the file nor its folder has to exist.
+  dialog->setFileMode(QFileDialog::AnyFile);
+  // The same dialog on every desktop, so that the filter below holds everywhere.
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setNameFilter("すべて(*.*)");
+  // "*.*" means every file here, names without a dot included.
+  if (auto* model = dialog->findChild<QFileSystemModel*>()) model->setNameFilters({"*"});
+  return dialog;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  QFont::insertSubstitution(kFormFontFamily, kFormFontStandIn);
+  setupUi(this);
+  QFont formFont = font();
+  formFont.setPixelSize(kFormFontPixels);
+  setFont(formFont);
+
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setFixedSize(298, 274);
+  move(699, 5);
+  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+
+  OpenDialog1 = MakeFileDialog(this, QFileDialog::AcceptOpen);
+  OpenDialog1->setDefaultSuffix("html");
+  SaveDialog1 = MakeFileDialog(this, QFileDialog::AcceptSave);
+
+  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TForm1::Button1Click() {
+  RunCommand(this, [&] {
+    OpenDialog1->selectFile(openFileName_);
+    if (OpenDialog1->exec() != QDialog::Accepted) return;
+    openFileName_ = OpenDialog1->selectedFiles().value(0);
+
+    InputPath = PathBytes(openFileName_);
+    const InputChoice choice = ChooseInput(InputPath, kPathSeparator);
+    InputDir = choice.parts.InputDir;
+    InputBase = choice.parts.InputBase;
+    InputKind = choice.InputKind;
+
+    Label1->setText(PathText(choice.label));
+    Label1->adjustSize();
+    saveInitialDir_ = PathText(choice.saveInitialDir);
+    if (choice.savePreset) {
+      saveFileName_ = PathText(choice.savePreset->fileName);
+      SaveDialog1->setDefaultSuffix(QString::fromStdString(choice.savePreset->defaultExt));
+    }
+    if (choice.tableBox) {
+      Edit2->setText(QString::fromStdString(choice.tableBox->text));
+      Edit2->setEnabled(choice.tableBox->enabled);
+      GroupBox4->setEnabled(choice.tableBox->enabled);
+      Label2->setEnabled(choice.tableBox->enabled);
+    }
+    Button2->setEnabled(choice.convertEnabled);
+  });
+}
+
+void TForm1::Button2Click() {
+  RunCommand(this, [&] {
+    const ConvertRequest request{
+        .InputKind = InputKind,
+        .InputPath = InputPath,
+        .TableText = Edit2->text().toStdString(),
+        .ColumnSelected = {CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked(),
+                           CheckBox4->isChecked(), CheckBox5->isChecked(), CheckBox6->isChecked(),
+                           CheckBox7->isChecked(), CheckBox8->isChecked()},
+    };
+    PaneAppendBuffer output(PaneEndsWithLineBreak());
+    WaitCursor wait;
+    try {
+      Convert(request, output);
+    } catch (...) {
+      // Lines appended before a read error stay.
+      AppendToPane(output);
+      throw;
+    }
+    AppendToPane(output);
+  });
+}
+
+void TForm1::Button3Click() {
+  RunCommand(this, [&] {
+    SaveDialog1->setDirectory(saveInitialDir_);
+    SaveDialog1->selectFile(saveFileName_);
+    if (SaveDialog1->exec() != QDialog::Accepted) return;
+    saveFileName_ = SaveDialog1->selectedFiles().value(0);
+    WaitCursor wait;
+    // The raw text keeps no-break spaces that plain text would turn into blanks.
+    SaveBytes(PathBytes(saveFileName_), PaneTextToBytes(Memo1->document()->toRawText().toStdU16String()));
+  });
+}
+
+void TForm1::Button4Click() {
+  Memo1->clear();
+  Button3->setEnabled(false);
+}
+
+bool TForm1::PaneEndsWithLineBreak() const {
+  // An empty last block: the pane is empty or its text ends in a line break.
+  return Memo1->document()->lastBlock().length() <= 1;
+}
+
+void TForm1::AppendToPane(const PaneAppendBuffer& output) {
+  if (!output.Text().empty()) {
+    QTextCursor cursor(Memo1->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QString::fromStdU16String(BytesToPaneText(output.Text())));
+  }
+  if (output.SaveEnabled()) Button3->setEnabled(true);
+}

@@ -1,0 +1,25 @@
+// What choosing an input file does to the window: the label, the save presets, the states.
+#include "input_choice.h"
+
+InputChoice ChooseInput(std::string_view InputPath, char separator) {
+  InputPathParts parts = SplitInputPath(InputPath, separator);
+  const TInputKind kind = KindOfExtension(parts.extension);
+  InputChoice choice{
+      .parts = parts,
+      .InputKind = kind,
+      .label = parts.InputBase + "." + parts.extension,
+      .saveInitialDir = parts.InputDir,
+      .convertEnabled = kind != ikNone,
+      .tableBox = std::nullopt,
+      .savePreset = std::nullopt,
+  };
+  if (kind == ikHtml) {
+    choice.tableBox = TableBoxState{true, "1"};
+    choice.savePreset = SavePreset{parts.InputBase + ".csv", "csv"};
+  } else if (kind == ikCsv) {
+    // The box is not read for CSV input; it shows one blank, greyed.
+    choice.tableBox = TableBoxState{false, " "};
+    choice.savePreset = SavePreset{parts.InputBase + ".html", "html"};
+  }
+  return choice;
+}

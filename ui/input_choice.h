@@ -1,0 +1,34 @@
+// What choosing an input file does to the window: the label, the save presets, the states.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "input_kind.h"
+#include "input_path.h"
+
+// The table-number box and its group, as a recognised kind leaves them.
+struct TableBoxState {
+  bool enabled;
+  std::string text;
+};
+
+// What the save dialog proposes for a recognised kind.
+struct SavePreset {
+  std::string fileName;
+  std::string defaultExt;
+};
+
+struct InputChoice {
+  InputPathParts parts;
+  TInputKind InputKind;
+  std::string label;          // base name, dot, extension
+  std::string saveInitialDir;  // set whatever the kind
+  bool convertEnabled;
+  // Unset for a file of no known kind: the box and the save name keep what they had.
+  std::optional<TableBoxState> tableBox;
+  std::optional<SavePreset> savePreset;
+};
+
+InputChoice ChooseInput(std::string_view InputPath, char separator);

@@ -1,0 +1,28 @@
+// Gathers a conversion's lines as the result pane will receive them, in one piece.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "output_sink.h"
+
+// A line goes after the text, followed by a line break, when the text is empty or ends in a
+// line break; otherwise a line break goes first and the line stays open behind it. Lines are
+// joined with "\n" here; the pane turns each into a line break of its own.
+class PaneAppendBuffer : public OutputSink {
+ public:
+  // paneEndsWithLineBreak: the pane is empty or its text ends in a line break.
+  explicit PaneAppendBuffer(bool paneEndsWithLineBreak);
+
+  void AppendLine(std::string_view line) override;
+  void EnableSave() override { saveEnabled_ = true; }
+
+  // The bytes to insert at the end of the pane.
+  const std::string& Text() const { return text_; }
+  bool SaveEnabled() const { return saveEnabled_; }
+
+ private:
+  bool endsWithLineBreak_;
+  bool saveEnabled_ = false;
+  std::string text_;
+};
