@@ -1,0 +1,412 @@
+// Window tests: the real TForm1 driven through its buttons, as a user would.
+#include "Unit1.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString kFixtures = QStringLiteral(TABUVEX_FIXTURES);
+
+// Handles the next modal window that `handle` accepts (returns true for) once it shows.
+void OnNextModal(std::function<bool(QWidget*)> handle) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, handle] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible() && handle(modal)) {
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start();
+}
+
+// Answers the next file dialog with a typed path, and says yes to replacing a file.
+void AnswerFileDialog(const QString& path) {
+  OnNextModal([path](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (!dialog) return false;
+    OnNextModal([](QWidget* question) {
+      auto* box = qobject_cast<QMessageBox*>(question);
+      if (!box || !box->button(QMessageBox::Yes)) return false;
+      box->button(QMessageBox::Yes)->click();
+      return true;
+    });
+    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+    return true;
+  });
+}
+
+void CancelFileDialog() {
+  OnNextModal([](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (dialog) dialog->reject();
+    return dialog != nullptr;
+  });
+}
+
+struct ErrorBox {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int buttons = 0;
+};
+
+// Reads and closes the next error box into `seen`.
+void CatchErrorBox(ErrorBox& seen) {
+  OnNextModal([&seen](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box || !box->button(QMessageBox::Ok)) return false;
+    seen = {box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size())};
+    box->button(QMessageBox::Ok)->click();
+    return true;
+  });
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+}  // namespace
+
+class Unit1Test : public QObject {
+  Q_OBJECT
+
+ private:
+  TForm1* form = nullptr;
+  std::unique_ptr<QTemporaryDir> scratch;  // a new, empty folder for each test
+
+  template <typename T>
+  T* Control(const char* name) {
+    T* control = form->findChild<T*>(name);
+    if (!control) qFatal("no control %s", name);
+    return control;
+  }
+  QPushButton* Button(const char* name) { return Control<QPushButton>(name); }
+  QPlainTextEdit* Memo1() { return Control<QPlainTextEdit>("Memo1"); }
+  QString Scratch(const QString& name) { return scratch->filePath(name); }
+
+  void Choose(const QString& path) {
+    AnswerFileDialog(path);
+    QTest::mouseClick(Button("Button1"), Qt::LeftButton);
+  }
+  void Tick(std::initializer_list<int> columns) {
+    for (int column : columns)
+      Control<QCheckBox>(("CheckBox" + std::to_string(column)).c_str())->setChecked(true);
+  }
+  void Convert() { QTest::mouseClick(Button("Button2"), Qt::LeftButton); }
+  void Save(const QString& path) {
+    AnswerFileDialog(path);
+    QTest::mouseClick(Button("Button3"), Qt::LeftButton);
+  }
+  ErrorBox PressExpectingError(const char* button) {
+    ErrorBox seen;
+    CatchErrorBox(seen);
+    QTest::mouseClick(Button(button), Qt::LeftButton);
+    return seen;
+  }
+  QString ExpectedTitle() const {
+    QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    name = name.left(name.indexOf('.'));
+    return name.left(1) + name.mid(1).toLower();
+  }
+
+ private slots:
+  void init() {
+    scratch = std::make_unique<QTemporaryDir>();
+    form = new TForm1;
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+  }
+  void cleanup() {
+    delete form;
+    form = nullptr;
+  }
+
+  void startsWithOnlyTheChoiceControlsEnabled() {
+    QCOMPARE(form->windowTitle(), QString("Tabuvex"));
+    QCOMPARE(form->size(), QSize(298, 274));
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QVERIFY(!(form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(Control<QLabel>("Label1")->text(), QString(10, QChar(0x3000)));
+    QCOMPARE(Button("BitBtn1")->text(), QString("閉じる(&C)"));
+    QVERIFY(!Button("BitBtn1")->icon().isNull());
+    for (const char* enabled : {"Button1", "Button4", "BitBtn1"}) QVERIFY(Button(enabled)->isEnabled());
+    for (const char* disabled : {"Button2", "Button3"}) QVERIFY(!Button(disabled)->isEnabled());
+    QVERIFY(!Control<QLineEdit>("Edit2")->isEnabled());
+    QVERIFY(!Control<QGroupBox>("GroupBox4")->isEnabled());
+    QVERIFY(!Control<QLabel>("Label2")->isEnabled());
+    for (int k = 1; k <= 8; ++k) {
+      auto* box = Control<QCheckBox>(("CheckBox" + std::to_string(k)).c_str());
+      QVERIFY(box->isEnabled() && !box->isChecked());
+    }
+    QVERIFY(Memo1()->isEnabled() && !Memo1()->isReadOnly());
+  }
+
+  void rendersCaptionsInAJapaneseGothic() {
+    QCOMPARE(QFontInfo(Control<QGroupBox>("GroupBox3")->font()).family(), QString("IPAPGothic"));
+    QCOMPARE(Control<QLabel>("Label3")->font().pixelSize(), 12);
+  }
+
+  void neitherEscNorEnterPressesAButton() {
+    Memo1()->setFocus();
+    QTest::keyClick(Control<QCheckBox>("CheckBox1"), Qt::Key_Return);
+    QTest::keyClick(form, Qt::Key_Escape);
+    QVERIFY(form->isVisible());
+    QVERIFY(Memo1()->toPlainText().isEmpty());
+  }
+
+  void altCClosesTheWindow() {
+    QTest::keyClicks(Memo1(), "unsaved");
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    // A mnemonic presses its button with a short animation.
+    QTRY_VERIFY(!form->isVisible());
+  }
+
+  void choosingAFileSetsTheWindowUp_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("convert");
+    QTest::addColumn<bool>("tableBox");
+    QTest::addColumn<QString>("tableText");
+    QTest::newRow("html") << "list.html" << "list.htm" << true << true << "1";
+    QTest::newRow("HTM") << "LIST.HTM" << "LIST.HTM" << true << true << "1";
+    QTest::newRow("csv") << "sales.csv" << "sales.csv" << true << false << " ";
+    QTest::newRow("mixed case") << "sales.Csv" << "sales.Csv" << false << false << "";
+    QTest::newRow("first dot") << "v1.2.csv" << "v1.2.c" << false << false << "";
+    QTest::newRow("ampersand shown") << "a&b.csv" << "a&b.csv" << true << false << " ";
+    QTest::newRow("typed without extension") << "readme" << "readme.htm" << true << true << "1";
+  }
+
+  void choosingAFileSetsTheWindowUp() {
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+    QFETCH(bool, convert);
+    QFETCH(bool, tableBox);
+    QFETCH(QString, tableText);
+    Choose(Scratch(name));
+    QCOMPARE(Control<QLabel>("Label1")->text(), label);
+    QCOMPARE(Button("Button2")->isEnabled(), convert);
+    QCOMPARE(Control<QLineEdit>("Edit2")->isEnabled(), tableBox);
+    QCOMPARE(Control<QGroupBox>("GroupBox4")->isEnabled(), tableBox);
+    QCOMPARE(Control<QLabel>("Label2")->isEnabled(), tableBox);
+    QCOMPARE(Control<QLineEdit>("Edit2")->text(), tableText);
+  }
+
+  void anUnknownFileLeavesTheTableBoxAndCancelChangesNothing() {
+    Choose(Scratch("page.html"));
+    Control<QLineEdit>("Edit2")->setText("3");
+    Choose(Scratch("notes.txt"));
+    QVERIFY(!Button("Button2")->isEnabled());
+    QVERIFY(Control<QLineEdit>("Edit2")->isEnabled());
+    QCOMPARE(Control<QLineEdit>("Edit2")->text(), QString("3"));
+
+    Choose(Scratch("data.csv"));
+    CancelFileDialog();
+    QTest::mouseClick(Button("Button1"), Qt::LeftButton);
+    QCOMPARE(Control<QLabel>("Label1")->text(), QString("data.csv"));
+    QVERIFY(Button("Button2")->isEnabled());
+  }
+
+  void convertThenSaveWritesThePaneBytes_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("tableText");
+    QTest::addColumn<QList<int>>("columns");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("html columns 1 and 3") << "four_lines.html" << "1" << QList<int>{1, 3} << 1
+                                          << QByteArray("\"a\",\"c\"\r\n\"1\",\"3\"\r\n");
+    QTest::newRow("twice accumulates") << "four_lines.html" << " 1" << QList<int>{2} << 2
+                                       << QByteArray("\"b\"\r\n\"2\"\r\n\"b\"\r\n\"2\"\r\n");
+    QTest::newRow("csv") << "crlf_lines.csv" << "" << QList<int>{1, 2} << 1
+                         << QByteArray("<table border>\r\n<tr><td>a</td><td>b</td></tr>\r\n"
+                                       "<tr><td>1</td><td>2</td></tr>\r\n</table>\r\n");
+  }
+
+  void convertThenSaveWritesThePaneBytes() {
+    QFETCH(QString, fixture);
+    QFETCH(QString, tableText);
+    QFETCH(QList<int>, columns);
+    QFETCH(int, presses);
+    QFETCH(QByteArray, saved);
+    Choose(kFixtures + "/" + fixture);
+    if (Control<QLineEdit>("Edit2")->isEnabled()) Control<QLineEdit>("Edit2")->setText(tableText);
+    for (int column : columns) Tick({column});
+    for (int i = 0; i < presses; ++i) Convert();
+    QVERIFY(Button("Button3")->isEnabled());
+    // A longer file already there leaves no trace.
+    WriteBytes(Scratch("out.txt"), QByteArray(4096, 'z'));
+    Save(Scratch("out.txt"));
+    QCOMPARE(ReadBytes(Scratch("out.txt")), saved);
+  }
+
+  void theSaveDialogProposesTheInputsNameAndFolder() {
+    Choose(kFixtures + "/four_lines.html");
+    QString proposed;
+    OnNextModal([&proposed](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (!dialog) return false;
+      proposed = dialog->selectedFiles().value(0);
+      dialog->reject();
+      return true;
+    });
+    Tick({1});
+    Convert();
+    QTest::mouseClick(Button("Button3"), Qt::LeftButton);
+    QCOMPARE(proposed, kFixtures + "/four_lines.csv");
+  }
+
+  void linesGoBehindTypedTextAndTheTextKeepsEveryByte() {
+    QTest::keyClicks(Memo1(), "x");
+    // Japanese arrives through the input method.
+    QInputMethodEvent typed;
+    typed.setCommitString(QString::fromUtf8("あ"));
+    QApplication::sendEvent(Memo1(), &typed);
+    Choose(kFixtures + "/every_byte.csv");
+    Tick({1});
+    Convert();
+    Save(Scratch("typed.txt"));
+
+    QByteArray expected = "x\xE3\x81\x82\r\n<table border>";
+    const QByteArray input = ReadBytes(kFixtures + "/every_byte.csv");
+    for (const QByteArray& line : input.chopped(1).split('\n'))
+      expected += "\r\n<tr><td>" + line + "</td></tr>";
+    expected += "\r\n</table>";
+    QCOMPARE(ReadBytes(Scratch("typed.txt")), expected);
+  }
+
+  void clearEmptiesThePaneAndOnlyAConversionEnablesSave() {
+    Choose(kFixtures + "/lf_lines.csv");
+    Convert();
+    QVERIFY(!Memo1()->toPlainText().isEmpty());
+    QTest::mouseClick(Button("Button4"), Qt::LeftButton);
+    QVERIFY(Memo1()->toPlainText().isEmpty());
+    QVERIFY(!Button("Button3")->isEnabled());
+    QTest::keyClicks(Memo1(), "typed");
+    QVERIFY(!Button("Button3")->isEnabled());
+
+    // An HTML table that gives no line leaves Save alone.
+    Choose(kFixtures + "/four_lines.html");
+    Control<QLineEdit>("Edit2")->setText("2");
+    Tick({1});
+    Convert();
+    QVERIFY(!Button("Button3")->isEnabled());
+    QCOMPARE(Memo1()->toPlainText(), QString("typed"));
+  }
+
+  void aTableTextThatIsNotANumberIsShownInAnErrorBox() {
+    Choose(kFixtures + "/four_lines.html");
+    Control<QLineEdit>("Edit2")->setText("two");
+    Tick({1});
+    const ErrorBox seen = PressExpectingError("Button2");
+    QCOMPARE(seen.text, QString("'two' は数値ではありません."));
+    QCOMPARE(seen.title, ExpectedTitle());
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, 1);
+    QVERIFY(Memo1()->toPlainText().isEmpty());
+
+    // The window stays usable.
+    Control<QLineEdit>("Edit2")->setText("1");
+    Convert();
+    QCOMPARE(Memo1()->toPlainText(), QString("\"a\"\n\"1\"\n"));
+  }
+
+  void anInputThatCannotBeOpenedIsReportedBeforeAnyOutput() {
+    const QString missing = Scratch("gone.csv");
+    Choose(missing);
+    const ErrorBox seen = PressExpectingError("Button2");
+    QCOMPARE(seen.text, "ﾌｧｲﾙ " + missing + " を開けません.");
+    QVERIFY(Memo1()->toPlainText().isEmpty());
+    QVERIFY(!Button("Button3")->isEnabled());
+  }
+
+  void aFailedSaveIsReportedAndLeavesFilesAlone_data() {
+    // A relative path is taken in the test's scratch folder; %1 stands for the full path.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing folder") << "no-such-folder/out.csv" << "ﾌｧｲﾙ %1 を作成できません.";
+    QTest::newRow("read-only file system") << "/proc/tabuvex-save-test.csv" << "ﾌｧｲﾙ %1 を作成できません.";
+    QTest::newRow("read-only file") << "read-only.csv" << "ﾌｧｲﾙ %1 を作成できません.";
+    QTest::newRow("full device") << "full-device.txt" << "ｽﾄﾘｰﾑへの書き込みｴﾗｰ.";
+  }
+
+  void aFailedSaveIsReportedAndLeavesFilesAlone() {
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    const QString path = name.startsWith('/') ? name : Scratch(name);
+    const QString readOnlyFile = Scratch("read-only.csv");
+    WriteBytes(readOnlyFile, "old");
+    QFile::setPermissions(readOnlyFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    // The dialog would add an extension to /dev/full itself; a link reaches the device.
+    QVERIFY(QFile::link("/dev/full", Scratch("full-device.txt")));
+
+    Choose(kFixtures + "/lf_lines.csv");
+    Convert();
+    const QString pane = Memo1()->toPlainText();
+    ErrorBox seen;
+    CatchErrorBox(seen);
+    Save(path);
+    QCOMPARE(seen.text, message.contains("%1") ? message.arg(path) : message);
+    QCOMPARE(seen.title, ExpectedTitle());
+    QCOMPARE(Memo1()->toPlainText(), pane);
+    QVERIFY(Button("Button3")->isEnabled());
+    QCOMPARE(ReadBytes(readOnlyFile), QByteArray("old"));
+    QCOMPARE(QDir(scratch->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"full-device.txt", "read-only.csv"}));
+  }
+
+  void theOpenDialogListsFilesWithoutADot() {
+    WriteBytes(Scratch("README"), "x");
+    bool listed = false;
+    OnNextModal([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (!dialog) return false;
+      auto* model = dialog->findChild<QFileSystemModel*>();
+      QTest::qWaitFor([&] { return model->index(Scratch("README")).isValid(); }, 2000);
+      QTest::qWait(200);
+      auto* view = dialog->findChild<QAbstractItemView*>("listView");
+      const QModelIndex root = view->rootIndex();
+      for (int row = 0; row < view->model()->rowCount(root); ++row)
+        listed = listed || view->model()->index(row, 0, root).data().toString() == "README";
+      dialog->reject();
+      return true;
+    });
+    form->findChild<QFileDialog*>()->setDirectory(scratch->path());
+    QTest::mouseClick(Button("Button1"), Qt::LeftButton);
+    QVERIFY(listed);
+  }
+};
+
+QTEST_MAIN(Unit1Test)
+#include "unit1_test.moc"
