@@ -1,8 +1,6 @@
 // Tests that bytes survive the trip through the result pane and that real text displays as text.
-#include "ui/pane_text.h"
+#include "pane_text.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <random>
 #include <string>
@@ -10,6 +8,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "case_name.h"
 
 namespace {
 
@@ -39,18 +39,6 @@ std::string WithCrLf(std::string_view bytes) {
   return expected;
 }
 
-// Test names come from the case tables, so a failure names its row.
-struct CaseName {
-  template <typename Info>
-  std::string operator()(const Info& info) const {
-    std::string name = info.param.name;
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-        '_');
-    return name;
-  }
-};
-
 void ExpectRoundTrip(const std::string& bytes) {
   const std::u16string shown = BytesToPaneText(bytes);
   // A character the document rewrites would be a second route to a block
@@ -77,29 +65,29 @@ std::string EveryByteButLineFeed() {
 
 const std::vector<RoundTripCase> kRoundTripCases = {
     {"empty", ""},
-    {"every byte value but LF in one line", EveryByteButLineFeed()},
+    {"every_byte_value_but_LF_in_one_line", EveryByteButLineFeed()},
     {"lines", "a,b\nc,d\n\n"},
-    {"CR LF already in the bytes", "a\r\nb\r"},
-    {"lone continuation bytes", Bytes({0x80, 'a', 0xBF, 0x80, 0x80})},
-    {"truncated two-byte sequence", Bytes({'x', 0xC3})},
-    {"truncated three-byte sequence before text", Bytes({0xE3, 0x81, 'A'})},
-    {"truncated four-byte sequence", Bytes({0xF0, 0x9F, 0x98})},
-    {"overlong two-byte NUL", Bytes({0xC0, 0x80})},
-    {"overlong three-byte NUL", Bytes({0xE0, 0x80, 0x80})},
-    {"overlong four-byte sequence", Bytes({0xF0, 0x8F, 0xBF, 0xBF})},
-    {"encoded surrogate", Bytes({0xED, 0xA0, 0x80})},
-    {"encoded surrogate pair", Bytes({0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80})},
-    {"bytes F5 to FF", Bytes({0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF})},
-    {"code point above U+10FFFF", Bytes({0xF4, 0x90, 0x80, 0x80})},
-    {"Shift-JIS text", Bytes({0x95, 0x5C, 0x8C, 0x76, 0x8E, 0x5A, '\n', 0x95, 0x5C})},
-    {"zero byte", "a\0b"s},
-    {"no-break space", "a\u00A0b"},
-    {"line separator", "a\u2028b"},
-    {"paragraph separator", "a\u2029b"},
-    {"frame marks", "\uFDD0a\uFDD1"},
-    {"encoded stand-ins", "\uF700\uF70A\uF7FF"},
-    {"Japanese UTF-8", "表計算,ｶﾅ\n😀"},
-    {"valid text mixed with invalid bytes", Bytes({0xE8, 0xA1, 0xA8, 0xFF, 0xE8, 0xA1, '\n', 0xA8})},
+    {"CR_LF_already_in_the_bytes", "a\r\nb\r"},
+    {"lone_continuation_bytes", Bytes({0x80, 'a', 0xBF, 0x80, 0x80})},
+    {"truncated_two_byte_sequence", Bytes({'x', 0xC3})},
+    {"truncated_three_byte_sequence_before_text", Bytes({0xE3, 0x81, 'A'})},
+    {"truncated_four_byte_sequence", Bytes({0xF0, 0x9F, 0x98})},
+    {"overlong_two_byte_NUL", Bytes({0xC0, 0x80})},
+    {"overlong_three_byte_NUL", Bytes({0xE0, 0x80, 0x80})},
+    {"overlong_four_byte_sequence", Bytes({0xF0, 0x8F, 0xBF, 0xBF})},
+    {"encoded_surrogate", Bytes({0xED, 0xA0, 0x80})},
+    {"encoded_surrogate_pair", Bytes({0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80})},
+    {"bytes_F5_to_FF", Bytes({0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF})},
+    {"code_point_above_U_10FFFF", Bytes({0xF4, 0x90, 0x80, 0x80})},
+    {"Shift_JIS_text", Bytes({0x95, 0x5C, 0x8C, 0x76, 0x8E, 0x5A, '\n', 0x95, 0x5C})},
+    {"zero_byte", "a\0b"s},
+    {"no_break_space", "a\u00A0b"},
+    {"line_separator", "a\u2028b"},
+    {"paragraph_separator", "a\u2029b"},
+    {"frame_marks", "\uFDD0a\uFDD1"},
+    {"encoded_stand_ins", "\uF700\uF70A\uF7FF"},
+    {"Japanese_UTF_8", "表計算,ｶﾅ\n😀"},
+    {"valid_text_mixed_with_invalid_bytes", Bytes({0xE8, 0xA1, 0xA8, 0xFF, 0xE8, 0xA1, '\n', 0xA8})},
 };
 
 class RoundTrip : public testing::TestWithParam<RoundTripCase> {};
@@ -116,26 +104,26 @@ struct DecodeCase {
 };
 
 const std::vector<DecodeCase> kDecodeCases = {
-    {"ASCII and line feed", "a,b\nc", u"a,b\nc"},
+    {"ASCII_and_line_feed", "a,b\nc", u"a,b\nc"},
     {"Japanese", "表計算", u"表計算"},
-    {"half-width katakana", "ｽﾄﾘｰﾑ", u"ｽﾄﾘｰﾑ"},
-    {"two-byte boundaries", "\u0080\u07FF", u"\u0080\u07FF"},
-    {"three-byte boundaries", "\u0800\uFFFF", u"\u0800\uFFFF"},
-    {"four-byte characters", "😀\U0010FFFF", u"😀\U0010FFFF"},
-    {"characters the document keeps", "\0\t\v\u0085\u00A0\u2028\uFEFF\uFFFC\uFDD2"s,
+    {"half_width_katakana", "ｽﾄﾘｰﾑ", u"ｽﾄﾘｰﾑ"},
+    {"two_byte_boundaries", "\u0080\u07FF", u"\u0080\u07FF"},
+    {"three_byte_boundaries", "\u0800\uFFFF", u"\u0800\uFFFF"},
+    {"four_byte_characters", "😀\U0010FFFF", u"😀\U0010FFFF"},
+    {"characters_the_document_keeps", "\0\t\v\u0085\u00A0\u2028\uFEFF\uFFFC\uFDD2"s,
      u"\0\t\v\u0085\u00A0\u2028\uFEFF\uFFFC\uFDD2"s},
-    {"neighbours of the stand-in range", "\uF6FF\uF800", u"\uF6FF\uF800"},
+    {"neighbours_of_the_stand_in_range", "\uF6FF\uF800", u"\uF6FF\uF800"},
     {"CR", "a\rb", u"a\uF70Db"},
-    {"paragraph separator", "\u2029", u"\uF7E2\uF780\uF7A9"},
-    {"frame marks", "\uFDD0\uFDD1", u"\uF7EF\uF7B7\uF790\uF7EF\uF7B7\uF791"},
-    {"stand-in characters", "\uF700\uF7FF", u"\uF7EF\uF79C\uF780\uF7EF\uF79F\uF7BF"},
-    {"Shift-JIS", Bytes({0x95, 0x5C, 0x8C, 0x76}), u"\uF795\\\uF78Cv"},
+    {"paragraph_separator", "\u2029", u"\uF7E2\uF780\uF7A9"},
+    {"frame_marks", "\uFDD0\uFDD1", u"\uF7EF\uF7B7\uF790\uF7EF\uF7B7\uF791"},
+    {"stand_in_characters", "\uF700\uF7FF", u"\uF7EF\uF79C\uF780\uF7EF\uF79F\uF7BF"},
+    {"Shift_JIS", Bytes({0x95, 0x5C, 0x8C, 0x76}), u"\uF795\\\uF78Cv"},
     {"overlong", Bytes({0xC0, 0x80, 0xC1, 0xBF}), u"\uF7C0\uF780\uF7C1\uF7BF"},
-    {"encoded surrogate", Bytes({0xED, 0xA0, 0x80}), u"\uF7ED\uF7A0\uF780"},
-    {"above U+10FFFF", Bytes({0xF4, 0x90, 0x80, 0x80}), u"\uF7F4\uF790\uF780\uF780"},
-    {"truncation resumes at the next byte", Bytes({0xE8, 0xA1, 0xE8, 0xA1, 0xA8}),
+    {"encoded_surrogate", Bytes({0xED, 0xA0, 0x80}), u"\uF7ED\uF7A0\uF780"},
+    {"above_U_10FFFF", Bytes({0xF4, 0x90, 0x80, 0x80}), u"\uF7F4\uF790\uF780\uF780"},
+    {"truncation_resumes_at_the_next_byte", Bytes({0xE8, 0xA1, 0xE8, 0xA1, 0xA8}),
      u"\uF7E8\uF7A1表"},
-    {"truncated at the end", Bytes({'a', 0xF0, 0x9F, 0x98}), u"a\uF7F0\uF79F\uF798"},
+    {"truncated_at_the_end", Bytes({'a', 0xF0, 0x9F, 0x98}), u"a\uF7F0\uF79F\uF798"},
 };
 
 class Decode : public testing::TestWithParam<DecodeCase> {};
@@ -156,18 +144,18 @@ struct EncodeCase {
 // Text typed into the pane reaches the encoder as well, so it must cope with
 // whatever a document can hold.
 const std::vector<EncodeCase> kEncodeCases = {
-    {"block separators", u"a\u2029b\nc", "a\r\nb\r\nc"},
-    {"stand-ins at both ends of the range", u"\uF700\uF70A\uF7FF", Bytes({0x00, 0x0A, 0xFF})},
-    {"neighbours of the stand-in range", u"\uF6FF\uF800", "\uF6FF\uF800"},
-    {"UTF-8 length boundaries", u"\u007F\u0080\u07FF\u0800\uFFFF",
+    {"block_separators", u"a\u2029b\nc", "a\r\nb\r\nc"},
+    {"stand_ins_at_both_ends_of_the_range", u"\uF700\uF70A\uF7FF", Bytes({0x00, 0x0A, 0xFF})},
+    {"neighbours_of_the_stand_in_range", u"\uF6FF\uF800", "\uF6FF\uF800"},
+    {"UTF_8_length_boundaries", u"\u007F\u0080\u07FF\u0800\uFFFF",
      "\u007F\u0080\u07FF\u0800\uFFFF"},
-    {"surrogate pairs", u"😀\U00010000\U0010FFFF", "😀\U00010000\U0010FFFF"},
+    {"surrogate_pairs", u"😀\U00010000\U0010FFFF", "😀\U00010000\U0010FFFF"},
     {"Japanese", u"表計算", "表計算"},
-    {"lone high surrogate before text", std::u16string{0xD83D, u'a'}, "\uFFFDa"},
-    {"lone high surrogate at the end", std::u16string{u'a', 0xDBFF}, "a\uFFFD"},
-    {"lone low surrogate", std::u16string{0xDE00, u'a'}, "\uFFFDa"},
-    {"reversed pair", std::u16string{0xDE00, 0xD83D}, "\uFFFD\uFFFD"},
-    {"high surrogate before block separator", std::u16string{0xD83D, 0x2029}, "\uFFFD\r\n"},
+    {"lone_high_surrogate_before_text", std::u16string{0xD83D, u'a'}, "\uFFFDa"},
+    {"lone_high_surrogate_at_the_end", std::u16string{u'a', 0xDBFF}, "a\uFFFD"},
+    {"lone_low_surrogate", std::u16string{0xDE00, u'a'}, "\uFFFDa"},
+    {"reversed_pair", std::u16string{0xDE00, 0xD83D}, "\uFFFD\uFFFD"},
+    {"high_surrogate_before_block_separator", std::u16string{0xD83D, 0x2029}, "\uFFFD\r\n"},
 };
 
 class Encode : public testing::TestWithParam<EncodeCase> {};
@@ -220,7 +208,7 @@ TEST_P(RandomRoundTrip, GivesBackTheBytesWithCrLfLineBreaks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PaneText, RandomRoundTrip,
-                         testing::Values(PropertyCase{"single bytes", RandomBytes},
+                         testing::Values(PropertyCase{"single_bytes", RandomBytes},
                                          PropertyCase{"pieces", RandomPieces}),
                          CaseName());
 

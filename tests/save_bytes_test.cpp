@@ -1,9 +1,8 @@
 // Tests that saving replaces files whole, keeps links and permissions, and reports failures exactly.
-#include "ui/save_bytes.h"
+#include "save_bytes.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +21,8 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include "case_name.h"
 
 namespace {
 
@@ -89,17 +90,6 @@ Snapshot Take(const fs::path& folder) {
   return snapshot;
 }
 
-struct CaseName {
-  template <typename Info>
-  std::string operator()(const Info& info) const {
-    std::string name = info.param.name;
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-        '_');
-    return name;
-  }
-};
-
 // Each test works in a fresh folder and under the umask its case asks for.
 template <typename Case>
 class InFolder : public testing::TestWithParam<Case> {
@@ -131,45 +121,45 @@ struct SavedCase {
 };
 
 const std::vector<SavedCase> kSavedCases = {
-    {"new file", [](const fs::path& f) { return (f / "out.csv").string(); }, 022, "a,b\r\n",
+    {"new_file", [](const fs::path& f) { return (f / "out.csv").string(); }, 022, "a,b\r\n",
      "out.csv", 0644},
-    {"new file under a strict umask", [](const fs::path& f) { return (f / "out.csv").string(); }, 077,
+    {"new_file_under_a_strict_umask", [](const fs::path& f) { return (f / "out.csv").string(); }, 077,
      "a,b\r\n", "out.csv", 0600},
-    {"new empty file", [](const fs::path& f) { return (f / "out.csv").string(); }, 022, "", "out.csv",
+    {"new_empty_file", [](const fs::path& f) { return (f / "out.csv").string(); }, 022, "", "out.csv",
      0644},
-    {"every byte value", [](const fs::path& f) { return (f / "out.csv").string(); }, 022, EveryByte(),
+    {"every_byte_value", [](const fs::path& f) { return (f / "out.csv").string(); }, 022, EveryByte(),
      "out.csv", 0644},
-    {"longer file replaced",
+    {"longer_file_replaced",
      [](const fs::path& f) {
        WriteFile(f / "out.csv", "old content that is longer\r\n", 0644);
        return (f / "out.csv").string();
      },
      022, "new", "out.csv", 0644},
-    {"existing file emptied",
+    {"existing_file_emptied",
      [](const fs::path& f) {
        WriteFile(f / "out.csv", "old", 0644);
        return (f / "out.csv").string();
      },
      022, "", "out.csv", 0644},
-    {"existing permissions kept",
+    {"existing_permissions_kept",
      [](const fs::path& f) {
        WriteFile(f / "out.csv", "old", 0640);
        return (f / "out.csv").string();
      },
      022, "new", "out.csv", 0640},
-    {"existing permissions win over the umask",
+    {"existing_permissions_win_over_the_umask",
      [](const fs::path& f) {
        WriteFile(f / "out.csv", "old", 0604);
        return (f / "out.csv").string();
      },
      077, "new", "out.csv", 0604},
-    {"write-only file",
+    {"write_only_file",
      [](const fs::path& f) {
        WriteFile(f / "out.csv", "old", 0200);
        return (f / "out.csv").string();
      },
      022, "new", "out.csv", 0200},
-    {"relative link into another folder",
+    {"relative_link_into_another_folder",
      [](const fs::path& f) {
        fs::create_directory(f / "data");
        fs::create_directory(f / "links");
@@ -178,14 +168,14 @@ const std::vector<SavedCase> kSavedCases = {
        return (f / "links" / "out.csv").string();
      },
      022, "new", "data/table.csv", 0640},
-    {"absolute link",
+    {"absolute_link",
      [](const fs::path& f) {
        WriteFile(f / "table.csv", "old", 0600);
        fs::create_symlink(f / "table.csv", f / "out.csv");
        return (f / "out.csv").string();
      },
      022, "new", "table.csv", 0600},
-    {"chain of links",
+    {"chain_of_links",
      [](const fs::path& f) {
        WriteFile(f / "table.csv", "old", 0644);
        fs::create_symlink("table.csv", f / "middle");
@@ -220,33 +210,33 @@ struct RefusedCase {
 };
 
 const std::vector<RefusedCase> kRefusedCases = {
-    {"read-only file",
+    {"read_only_file",
      [](const fs::path& f) {
        WriteFile(f / "out.csv", "keep me", 0444);
        return (f / "out.csv").string();
      },
      false},
-    {"owner-readable only",
+    {"owner_readable_only",
      [](const fs::path& f) {
        WriteFile(f / "out.csv", "keep me", 0400);
        return (f / "out.csv").string();
      },
      false},
-    {"link to a read-only file",
+    {"link_to_a_read_only_file",
      [](const fs::path& f) {
        WriteFile(f / "table.csv", "keep me", 0444);
        fs::create_symlink("table.csv", f / "out.csv");
        return (f / "out.csv").string();
      },
      false},
-    {"dangling link",
+    {"dangling_link",
      [](const fs::path& f) {
        fs::create_symlink("nowhere/table.csv", f / "out.csv");
        return (f / "out.csv").string();
      },
      false},
-    {"missing folder", [](const fs::path& f) { return (f / "missing" / "out.csv").string(); }, false},
-    {"file used as a folder",
+    {"missing_folder", [](const fs::path& f) { return (f / "missing" / "out.csv").string(); }, false},
+    {"file_used_as_a_folder",
      [](const fs::path& f) {
        WriteFile(f / "file", "keep me", 0644);
        return (f / "file" / "out.csv").string();
@@ -258,24 +248,24 @@ const std::vector<RefusedCase> kRefusedCases = {
        return (f / "out.csv").string();
      },
      false},
-    {"FIFO without a reader",
+    {"FIFO_without_a_reader",
      [](const fs::path& f) {
        ::mkfifo((f / "out.csv").c_str(), 0644);
        return (f / "out.csv").string();
      },
      false},
-    {"read-only file system", [](const fs::path&) { return std::string("/proc/tabuvex-save-test"); },
+    {"read_only_file_system", [](const fs::path&) { return std::string("/proc/tabuvex-save-test"); },
      false},
-    {"file size limit on a new file", [](const fs::path& f) { return (f / "out.csv").string(); },
+    {"file_size_limit_on_a_new_file", [](const fs::path& f) { return (f / "out.csv").string(); },
      true, 4},
-    {"file size limit on an existing file",
+    {"file_size_limit_on_an_existing_file",
      [](const fs::path& f) {
        WriteFile(f / "out.csv", "keep me", 0644);
        return (f / "out.csv").string();
      },
      true, 4},
-    {"full device", [](const fs::path&) { return std::string("/dev/full"); }, true},
-    {"link to a full device",
+    {"full_device", [](const fs::path&) { return std::string("/dev/full"); }, true},
+    {"link_to_a_full_device",
      [](const fs::path& f) {
        fs::create_symlink("/dev/full", f / "out.csv");
        return (f / "out.csv").string();
@@ -374,7 +364,7 @@ std::string Large() {
 
 INSTANTIATE_TEST_SUITE_P(SaveBytes, Fifo,
                          testing::Values(FifoCase{"small", "a,b\r\n"},
-                                         FifoCase{"larger than the pipe buffer", Large()}),
+                                         FifoCase{"larger_than_the_pipe_buffer", Large()}),
                          CaseName());
 
 }  // namespace

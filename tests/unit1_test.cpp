@@ -23,48 +23,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "modal_answers.h"
+
 namespace {
 
 const QString kFixtures = QStringLiteral(TABUVEX_FIXTURES);
-
-// Handles the next modal window that `handle` accepts (returns true for) once it shows.
-void OnNextModal(std::function<bool(QWidget*)> handle) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, handle] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal->isVisible() && handle(modal)) {
-      timer->stop();
-      timer->deleteLater();
-    }
-  });
-  timer->start();
-}
-
-// Answers the next file dialog with a typed path, and says yes to replacing a file.
-void AnswerFileDialog(const QString& path) {
-  OnNextModal([path](QWidget* modal) {
-    auto* dialog = qobject_cast<QFileDialog*>(modal);
-    if (!dialog) return false;
-    OnNextModal([](QWidget* question) {
-      auto* box = qobject_cast<QMessageBox*>(question);
-      if (!box || !box->button(QMessageBox::Yes)) return false;
-      box->button(QMessageBox::Yes)->click();
-      return true;
-    });
-    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
-    QMetaObject::invokeMethod(dialog, "accept");
-    return true;
-  });
-}
-
-void CancelFileDialog() {
-  OnNextModal([](QWidget* modal) {
-    auto* dialog = qobject_cast<QFileDialog*>(modal);
-    if (dialog) dialog->reject();
-    return dialog != nullptr;
-  });
-}
 
 struct ErrorBox {
   QString title;
@@ -393,12 +356,13 @@ class Unit1Test : public QObject {
       auto* dialog = qobject_cast<QFileDialog*>(modal);
       if (!dialog) return false;
       auto* model = dialog->findChild<QFileSystemModel*>();
-      QTest::qWaitFor([&] { return model->index(Scratch("README")).isValid(); }, 2000);
-      QTest::qWait(200);
-      auto* view = dialog->findChild<QAbstractItemView*>("listView");
-      const QModelIndex root = view->rootIndex();
-      for (int row = 0; row < view->model()->rowCount(root); ++row)
-        listed = listed || view->model()->index(row, 0, root).data().toString() == "README";
+      if (QTest::qWaitFor([&] { return model->index(Scratch("README")).isValid(); }, 2000)) {
+        QTest::qWait(200);
+        auto* view = dialog->findChild<QAbstractItemView*>("listView");
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row)
+          listed = listed || view->model()->index(row, 0, root).data().toString() == "README";
+      }
       dialog->reject();
       return true;
     });
