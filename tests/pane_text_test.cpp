@@ -2,6 +2,7 @@
 #include "pane_text.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <string_view>
@@ -87,15 +88,15 @@ const std::vector<RoundTripCase> kRoundTripCases = {
     {"frame_marks", "\uFDD0a\uFDD1"},
     {"encoded_stand_ins", "\uF700\uF70A\uF7FF"},
     {"Japanese_UTF_8", "表計算,ｶﾅ\n😀"},
-    {"valid_text_mixed_with_invalid_bytes", Bytes({0xE8, 0xA1, 0xA8, 0xFF, 0xE8, 0xA1, '\n', 0xA8})},
+    {"valid_text_mixed_with_invalid_bytes",
+     Bytes({0xE8, 0xA1, 0xA8, 0xFF, 0xE8, 0xA1, '\n', 0xA8})},
 };
 
 class RoundTrip : public testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(RoundTrip, GivesBackTheBytesWithCrLfLineBreaks) { ExpectRoundTrip(GetParam().bytes); }
 
-INSTANTIATE_TEST_SUITE_P(PaneText, RoundTrip, testing::ValuesIn(kRoundTripCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(PaneText, RoundTrip, testing::ValuesIn(kRoundTripCases), CaseName());
 
 struct DecodeCase {
   const char* name;
@@ -132,8 +133,7 @@ TEST_P(Decode, ShowsValidTextAsItselfAndEveryOtherByteAsItsStandIn) {
   EXPECT_EQ(BytesToPaneText(GetParam().bytes), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(PaneText, Decode, testing::ValuesIn(kDecodeCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(PaneText, Decode, testing::ValuesIn(kDecodeCases), CaseName());
 
 struct EncodeCase {
   const char* name;
@@ -164,8 +164,7 @@ TEST_P(Encode, WritesTheSystemCharsetAndRestoresStandIns) {
   EXPECT_EQ(PaneTextToBytes(GetParam().text), GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(PaneText, Encode, testing::ValuesIn(kEncodeCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(PaneText, Encode, testing::ValuesIn(kEncodeCases), CaseName());
 
 // Uniform random bytes seldom form multi-byte characters, so one generator
 // draws single bytes and the other assembles pieces near the decoder's edges.
@@ -178,10 +177,28 @@ std::string RandomBytes(std::mt19937& rng) {
 }
 
 std::string RandomPieces(std::mt19937& rng) {
+  // Characters the pane keeps or rewrites, stand-ins and their neighbours, and broken sequences.
   static const std::vector<std::string> kPieces = {
-      "a",  "\n", "\r", "\0"s, "表", "😀", "\u2028", "\u2029", "\uFDD0",
-      "\uF700", "\uF7FF", "\uF6FF", "\U0010FFFF", Bytes({0xE8}), Bytes({0xA1}),
-      Bytes({0xF4, 0x90}), Bytes({0xED, 0xA0}), Bytes({0xC0}), Bytes({0xFF}), Bytes({0xEF, 0x9C}),
+      "a",
+      "\n",
+      "\r",
+      "\0"s,
+      "表",
+      "😀",
+      "\u2028",
+      "\u2029",
+      "\uFDD0",
+      "\uF700",
+      "\uF7FF",
+      "\uF6FF",
+      "\U0010FFFF",
+      Bytes({0xE8}),
+      Bytes({0xA1}),
+      Bytes({0xF4, 0x90}),
+      Bytes({0xED, 0xA0}),
+      Bytes({0xC0}),
+      Bytes({0xFF}),
+      Bytes({0xEF, 0x9C}),
   };
   std::uniform_int_distribution<int> count(0, 24);
   std::uniform_int_distribution<std::size_t> pick(0, kPieces.size() - 1);

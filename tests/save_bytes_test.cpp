@@ -1,4 +1,4 @@
-// Tests that saving replaces files whole, keeps links and permissions, and reports failures exactly.
+// Tests that saving replaces files whole, keeps links and modes, and reports failures exactly.
 #include "save_bytes.h"
 
 #include <algorithm>
@@ -109,6 +109,9 @@ class InFolder : public testing::TestWithParam<Case> {
   mode_t old_umask_ = 0;
 };
 
+// The path of a file the case did not create.
+std::string OutCsv(const fs::path& folder) { return (folder / "out.csv").string(); }
+
 struct SavedCase {
   const char* name;
   // Prepares the folder and returns the path to save to.
@@ -121,14 +124,10 @@ struct SavedCase {
 };
 
 const std::vector<SavedCase> kSavedCases = {
-    {"new_file", [](const fs::path& f) { return (f / "out.csv").string(); }, 022, "a,b\r\n",
-     "out.csv", 0644},
-    {"new_file_under_a_strict_umask", [](const fs::path& f) { return (f / "out.csv").string(); }, 077,
-     "a,b\r\n", "out.csv", 0600},
-    {"new_empty_file", [](const fs::path& f) { return (f / "out.csv").string(); }, 022, "", "out.csv",
-     0644},
-    {"every_byte_value", [](const fs::path& f) { return (f / "out.csv").string(); }, 022, EveryByte(),
-     "out.csv", 0644},
+    {"new_file", OutCsv, 022, "a,b\r\n", "out.csv", 0644},
+    {"new_file_under_a_strict_umask", OutCsv, 077, "a,b\r\n", "out.csv", 0600},
+    {"new_empty_file", OutCsv, 022, "", "out.csv", 0644},
+    {"every_byte_value", OutCsv, 022, EveryByte(), "out.csv", 0644},
     {"longer_file_replaced",
      [](const fs::path& f) {
        WriteFile(f / "out.csv", "old content that is longer\r\n", 0644);
@@ -235,7 +234,8 @@ const std::vector<RefusedCase> kRefusedCases = {
        return (f / "out.csv").string();
      },
      false},
-    {"missing_folder", [](const fs::path& f) { return (f / "missing" / "out.csv").string(); }, false},
+    {"missing_folder", [](const fs::path& f) { return (f / "missing" / "out.csv").string(); },
+     false},
     {"file_used_as_a_folder",
      [](const fs::path& f) {
        WriteFile(f / "file", "keep me", 0644);
@@ -254,10 +254,9 @@ const std::vector<RefusedCase> kRefusedCases = {
        return (f / "out.csv").string();
      },
      false},
-    {"read_only_file_system", [](const fs::path&) { return std::string("/proc/tabuvex-save-test"); },
-     false},
-    {"file_size_limit_on_a_new_file", [](const fs::path& f) { return (f / "out.csv").string(); },
-     true, 4},
+    {"read_only_file_system",
+     [](const fs::path&) { return std::string("/proc/tabuvex-save-test"); }, false},
+    {"file_size_limit_on_a_new_file", OutCsv, true, 4},
     {"file_size_limit_on_an_existing_file",
      [](const fs::path& f) {
        WriteFile(f / "out.csv", "keep me", 0644);
@@ -296,6 +295,7 @@ TEST_P(Refused, ReportsTheFailureAndLeavesEverythingAsItWas) {
   ::setrlimit(RLIMIT_FSIZE, &old_limit);
 
   EXPECT_EQ(Take(folder_), before);
+  // The snapshot sees only the test folder.
   EXPECT_FALSE(fs::exists("/proc/tabuvex-save-test"));
 }
 

@@ -1,5 +1,5 @@
-// Byte <-> pane-text codec: strict UTF-8, with a stand-in per byte for whatever the pane would not keep.
-#include "ui/pane_text.h"
+// Byte <-> pane-text codec: strict UTF-8, and a stand-in per byte the pane would not keep.
+#include "pane_text.h"
 
 #include <cstddef>
 
@@ -116,8 +116,9 @@ std::u16string BytesToPaneText(std::string_view bytes) {
     char32_t cp = 0;
     const std::size_t length = DecodeOne(p, end, cp);
     if (length == 0 || !PaneKeeps(cp)) {
-      const std::size_t escaped = length == 0 ? 1 : length;
-      for (std::size_t k = 0; k < escaped; ++k) *out++ = static_cast<char16_t>(kStandInFirst + *p++);
+      // Escaping only the lead byte suffices: the continuation bytes after it
+      // cannot start a sequence, so each gets its own stand-in next.
+      *out++ = static_cast<char16_t>(kStandInFirst + *p++);
       continue;
     }
     if (cp >= 0x10000) {

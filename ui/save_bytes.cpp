@@ -1,5 +1,5 @@
 // Saving bytes: atomic replacement of regular files, in-place writes to devices and FIFOs.
-#include "ui/save_bytes.h"
+#include "save_bytes.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -46,7 +46,9 @@ class FileDescriptor {
 class TemporaryFile {
  public:
   explicit TemporaryFile(std::string name_template)
-      : name_(std::move(name_template)), fd_(::mkostemp(name_.data(), O_CLOEXEC)), owned_(fd_.get() >= 0) {}
+      : name_(std::move(name_template)),
+        fd_(::mkostemp(name_.data(), O_CLOEXEC)),
+        owned_(fd_.get() >= 0) {}
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
