@@ -7,7 +7,7 @@ build=${BUILD_DIR:-build}
 data=bench/data
 convert=$build/bench/tabuvex-convert
 python=/usr/bin/python3  # Debian's, which has pandas and lxml
-all=(--columns 1,2,3,4,5,6,7,8)
+all=(--columns "1,2,3,4,5,6,7,8")
 warmup=${WARMUP:-2}
 runs=${RUNS:-10}
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds Tabuvex into build/ (or the folder given as the first argument).
+# Configures and builds Tabuvex into build/: the targets given, or everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build_dir=${1:-build}
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build_dir" --parallel "$(nproc)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
+cmake --build build --parallel "$(nproc)" "${targets[@]}"

@@ -1,0 +1,138 @@
+// Fuzzes the HTML table extraction against a plain, slow rendering of the same rules that
+// works on the rest of each line the way they are written: removing bytes from its front.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "html_table.h"
+#include "trim.h"
+
+namespace {
+
+class Collect : public OutputSink {
+ public:
+  void AppendLine(std::string_view line) override { lines.emplace_back(line); }
+  void EnableSave() override { ++saves; }
+  std::vector<std::string> lines;
+  int saves = 0;
+};
+
+class SlowExtractor {
+ public:
+  SlowExtractor(std::int64_t table, ColumnFlags columns, Collect& sink)
+      : table_(table), columns_(columns), sink_(sink) {}
+
+  void Line(std::string rest) {
+    while (rest.size() > 3) {
+      if (rest[0] != '<') {
+        rest.erase(0, 1);
+        continue;
+      }
+      while (rest.size() > 1 && rest[1] == ' ') rest.erase(1, 1);
+      auto b = [&](std::size_t k) { return k <= rest.size() ? rest[k - 1] : '\0'; };
+      auto is = [](char c, char lower) { return c == lower || c == lower - 32; };
+      auto ble = [&](std::size_t k) {
+        return (b(k) == 'b' && b(k + 1) == 'l' && b(k + 2) == 'e') ||
+               (b(k) == 'B' && b(k + 1) == 'L' && b(k + 2) == 'E');
+      };
+      auto remove = [&](std::size_t n) { rest.erase(0, std::min(n, rest.size())); };
+      if (b(2) == '/') {
+        if (!is(b(3), 't')) remove(3);
+        else if (is(b(4), 'a')) {
+          if (ble(5)) { TableClosing(); remove(8); } else remove(4);
+        } else if (is(b(4), 'd') || is(b(4), 'h')) remove(5);
+        else if (is(b(4), 'r')) { RowClosing(); remove(5); }
+        else remove(4);
+      } else if (is(b(2), 't')) {
+        if (is(b(3), 'a')) {
+          if (ble(4)) { inTable_ = true; ++count_; remove(7); } else remove(3);
+        } else if (is(b(3), 'd') || is(b(3), 'h')) {
+          const bool ended = b(4) == '>';
+          remove(4);
+          Cell(rest, ended);
+        } else if (is(b(3), 'r')) {
+          remove(4);
+          if (open_) Emit();
+          row_.clear();
+          index_ = 0;
+          open_ = true;
+        } else remove(3);
+      } else remove(2);
+    }
+  }
+  void Finish() {
+    if (open_) Emit();
+  }
+
+ private:
+  void Cell(std::string& rest, bool ended) {
+    if (!ended) {
+      char quote = 0;
+      std::size_t i = 0;
+      for (; i < rest.size(); ++i) {
+        if (quote) { if (rest[i] == quote) quote = 0; }
+        else if (rest[i] == '"' || rest[i] == '\'') quote = rest[i];
+        else if (rest[i] == '>') break;
+      }
+      rest.erase(0, i < rest.size() ? i + 1 : rest.size());
+    }
+    if (!inTable_ || count_ != table_) return;
+    ++index_;
+    if (!IsColumnSelected(columns_, index_)) return;
+    const std::size_t lt = rest.find('<');
+    const std::string text = lt == std::string::npos ? rest : rest.substr(0, lt);
+    rest.erase(0, text.size());
+    row_ += "\"" + std::string(TrimControls(text)) + "\",";
+  }
+  void TableClosing() {
+    inTable_ = false;
+    if (open_) { Emit(); open_ = false; }
+    row_.clear();
+  }
+  void RowClosing() {
+    Emit();
+    row_.clear();
+    open_ = false;
+  }
+  void Emit() {
+    if (row_.empty()) return;
+    row_.pop_back();
+    if (count_ == table_) { sink_.AppendLine(row_); sink_.EnableSave(); }
+  }
+
+  std::int64_t table_;
+  ColumnFlags columns_;
+  Collect& sink_;
+  std::int64_t count_ = 0;
+  bool inTable_ = false, open_ = false;
+  std::int64_t index_ = 0;
+  std::string row_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  ColumnFlags columns{};
+  for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = (data[0] >> k) & 1;
+  const std::int32_t table = static_cast<std::int8_t>(data[1]) % 4;
+  const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
+
+  Collect fast, slow;
+  HtmlTableExtractor extractor(table, columns, fast);
+  SlowExtractor reference(table, columns, slow);
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t lf = text.find('\n', start);
+    const std::string_view line = text.substr(start, lf == std::string_view::npos ? lf : lf - start);
+    extractor.ProcessLine(line);
+    reference.Line(std::string(line));
+    if (lf == std::string_view::npos) break;
+    start = lf + 1;
+  }
+  extractor.Finish();
+  reference.Finish();
+  if (fast.lines != slow.lines || fast.saves != slow.saves) __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,20 @@
+// Fuzzes the pane's byte codec: any bytes shown in the pane come back unchanged on saving,
+// but for line feeds, which the pane writes as CR LF.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "pane_text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::u16string shown = BytesToPaneText(bytes);
+  // The document keeps each line break as a block separator.
+  for (char16_t& c : shown)
+    if (c == u'\n') c = u'\u2029';
+
+  std::string expected;
+  for (const char c : bytes) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  if (PaneTextToBytes(shown) != expected) __builtin_trap();
+  return 0;
+}
