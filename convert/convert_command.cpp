@@ -8,10 +8,18 @@
 
 namespace {
 
-template <typename Converter>
-void FeedLines(LineReader& reader, Converter& converter) {
-  while (!reader.AtEnd()) converter.ProcessLine(reader.NextLine());
-  converter.Finish();
+void FeedLines(LineReader& reader, CsvTableBuilder& builder) {
+  while (!reader.AtEnd()) builder.ProcessLine(reader.NextLine());
+  builder.Finish();
+}
+
+// HTML goes in pieces, so that a table on one huge line is never held whole.
+void FeedPieces(LineReader& reader, HtmlTableExtractor& extractor) {
+  while (!reader.AtEnd()) {
+    const LinePiece piece = reader.NextPiece();
+    extractor.ProcessPiece(piece.bytes, piece.endsLine);
+  }
+  extractor.Finish();
 }
 
 }  // namespace
@@ -23,7 +31,7 @@ void Convert(const ConvertRequest& request, OutputSink& sink) {
   if (request.InputKind == ikHtml) {
     const std::int32_t TableNumber = ParseTableNumber(request.TableText);
     HtmlTableExtractor extractor(TableNumber, request.ColumnSelected, sink);
-    FeedLines(reader, extractor);
+    FeedPieces(reader, extractor);
   } else if (request.InputKind == ikCsv) {
     CsvTableBuilder builder(request.ColumnSelected, sink);
     builder.Start();

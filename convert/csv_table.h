@@ -1,7 +1,7 @@
 // Builds an HTML table fragment from CSV lines.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,9 +21,10 @@ class CsvTableBuilder {
   void Finish();
 
  private:
-  void AddField(std::int64_t column, std::string_view field);
-
   const ColumnFlags ColumnSelected;
+  // Fields after the last selected column never go into a row, so splitting stops there.
+  const std::size_t ColumnsToSplit;
   OutputSink& sink_;
+  // Only grows: a row is written into it in place and handed on as a view of its start.
   std::string RowText;
 };

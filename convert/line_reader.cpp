@@ -1,6 +1,7 @@
 // Reads an input file as lines, the way a C text stream on the original platform hands them out.
 #include "line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -47,44 +48,44 @@ void LineReader::ReadBlock() {
     if (std::ferror(file_.get())) throw InputFileError(CannotReadMessage(displayName_));
     dataEnded_ = true;
   }
-  if (const void* stop = std::memchr(block_.data(), kEndOfText, blockLen_)) {
-    blockLen_ = static_cast<std::size_t>(static_cast<const char*>(stop) - block_.data());
+  char* const begin = block_.data();
+  if (const void* stop = std::memchr(begin, kEndOfText, blockLen_)) {
+    blockLen_ = static_cast<std::size_t>(static_cast<const char*>(stop) - begin);
     dataEnded_ = true;
   }
+  // Carriage returns go once per block, so that lines can be handed out in place.
+  if (std::memchr(begin, '\r', blockLen_) != nullptr)
+    blockLen_ = static_cast<std::size_t>(std::remove(begin, begin + blockLen_, '\r') - begin);
 }
 
-void LineReader::AppendWithoutCarriageReturns(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const std::size_t cr = bytes.find('\r');
-    line_.append(bytes.substr(0, cr));
-    if (cr == std::string_view::npos) return;
-    bytes.remove_prefix(cr + 1);
+LinePiece LineReader::NextPiece() {
+  if (blockPos_ == blockLen_) {
+    ReadBlock();
+    if (blockLen_ == 0) {
+      // Like a C stream, the end is known only once a read finds nothing more: a final
+      // line feed is therefore followed by one more, empty, line.
+      atEnd_ = true;
+      return {{}, true};
+    }
   }
+  const std::string_view rest(block_.data() + blockPos_, blockLen_ - blockPos_);
+  const std::size_t lf = rest.find('\n');
+  if (lf == std::string_view::npos) {
+    blockPos_ = blockLen_;
+    return {rest, false};
+  }
+  blockPos_ += lf + 1;
+  return {rest.substr(0, lf), true};
 }
 
 std::string_view LineReader::NextLine() {
-  line_.clear();
-  for (;;) {
-    if (blockPos_ == blockLen_) {
-      ReadBlock();
-      if (blockLen_ == 0) {
-        // Like a C stream, the end is known only once a read finds nothing more: a final
-        // line feed is therefore followed by one more, empty, line.
-        atEnd_ = true;
-        return line_;
-      }
-    }
-    const std::string_view rest(block_.data() + blockPos_, blockLen_ - blockPos_);
-    const std::size_t lf = rest.find('\n');
-    const std::string_view piece = rest.substr(0, lf);
-    if (lf != std::string_view::npos) {
-      blockPos_ += lf + 1;
-      // Most lines lie inside one block and hold no carriage return: hand them out in place.
-      if (line_.empty() && piece.find('\r') == std::string_view::npos) return piece;
-      AppendWithoutCarriageReturns(piece);
-      return line_;
-    }
-    AppendWithoutCarriageReturns(piece);
-    blockPos_ = blockLen_;
-  }
+  LinePiece piece = NextPiece();
+  // Most lines lie inside one block: hand them out in place.
+  if (piece.endsLine) return piece.bytes;
+  line_.assign(piece.bytes);
+  do {
+    piece = NextPiece();
+    line_.append(piece.bytes);
+  } while (!piece.endsLine);
+  return line_;
 }

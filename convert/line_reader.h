@@ -7,8 +7,16 @@
 #include <string_view>
 #include <vector>
 
+// A stretch of one line. A line is the pieces up to and including one with endsLine set;
+// its last piece may be empty.
+struct LinePiece {
+  std::string_view bytes;
+  bool endsLine;
+};
+
 // Every carriage return is dropped wherever it stands, the first byte 26 ends the input,
-// and a line feed ends a line. Lines come whole, whatever their length or content.
+// and a line feed ends a line. Lines come whole, whatever their length or content, either
+// at once or, so that a line of any length costs no more memory than a block, in pieces.
 class LineReader {
  public:
   // Opens the file and reads its first block, so that a file that cannot be read at all
@@ -24,13 +32,15 @@ class LineReader {
   // Throws InputFileError when the file cannot be read further.
   std::string_view NextLine();
 
+  // The next piece of the current line; valid until the next call. Throws like NextLine.
+  LinePiece NextPiece();
+
  private:
   struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
 
   void ReadBlock();
-  void AppendWithoutCarriageReturns(std::string_view bytes);
 
   std::unique_ptr<std::FILE, FileCloser> file_;
   std::string displayName_;
@@ -39,5 +49,5 @@ class LineReader {
   std::size_t blockLen_ = 0;
   bool dataEnded_ = false;  // the file's end or a byte 26 has been reached
   bool atEnd_ = false;
-  std::string line_;  // a line that spans blocks or holds carriage returns
+  std::string line_;  // a line that spans blocks
 };

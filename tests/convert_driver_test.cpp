@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,13 +28,18 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 RunResult RunDriver(const std::string& arguments) {
+  // CTest runs the cases side by side: each process keeps its own files.
   const auto dir = std::filesystem::temp_directory_path();
-  const auto out = dir / "tabuvex_driver_out";
-  const auto err = dir / "tabuvex_driver_err";
+  const std::string pid = std::to_string(getpid());
+  const auto out = dir / ("tabuvex_driver_out_" + pid);
+  const auto err = dir / ("tabuvex_driver_err_" + pid);
   const std::string command = std::string(TABUVEX_CONVERT) + " " + arguments + " >" + out.string() +
                               " 2>" + err.string();
   const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+  RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+  std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return result;
 }
 
 struct DriverCase {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -30,7 +32,8 @@ std::filesystem::path WriteTempFile(const std::string& name, const std::string& 
 }
 
 std::vector<std::string> LinesOf(const std::string& bytes) {
-  const auto path = WriteTempFile("tabuvex_line_reader_test.txt", bytes);
+  // CTest runs the cases side by side: each process keeps its own file.
+  const auto path = WriteTempFile("tabuvex_line_reader_" + std::to_string(getpid()), bytes);
   LineReader reader(path.string());
   auto lines = ReadAllLines(reader);
   std::filesystem::remove(path);

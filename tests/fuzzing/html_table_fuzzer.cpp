@@ -1,5 +1,6 @@
-// Fuzzes the HTML table extraction against a plain, slow rendering of the same rules that
-// works on the rest of each line the way they are written: removing bytes from its front.
+// Fuzzes the HTML table extraction, fed its lines in pieces of any size, against a plain,
+// slow rendering of the same rules that takes whole lines and removes bytes from their front.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -113,11 +114,12 @@ class SlowExtractor {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 2) return 0;
+  if (size < 3) return 0;
   ColumnFlags columns{};
   for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = (data[0] >> k) & 1;
   const std::int32_t table = static_cast<std::int8_t>(data[1]) % 4;
-  const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
+  std::uint32_t pieceSeed = data[2];
+  const std::string_view text(reinterpret_cast<const char*>(data) + 3, size - 3);
 
   Collect fast, slow;
   HtmlTableExtractor extractor(table, columns, fast);
@@ -126,7 +128,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (;;) {
     const std::size_t lf = text.find('\n', start);
     const std::string_view line = text.substr(start, lf == std::string_view::npos ? lf : lf - start);
-    extractor.ProcessLine(line);
+    // Cut the line into pieces of 1 to 16 bytes, or not at all.
+    std::string_view rest = line;
+    while (pieceSeed % 5 != 0 && rest.size() > 1) {
+      pieceSeed = pieceSeed * 1103515245u + 12345u;
+      const std::size_t cut = std::min<std::size_t>(rest.size() - 1, 1 + (pieceSeed >> 16) % 16);
+      extractor.ProcessPiece(rest.substr(0, cut), false);
+      rest.remove_prefix(cut);
+    }
+    extractor.ProcessPiece(rest, true);
     reference.Line(std::string(line));
     if (lf == std::string_view::npos) break;
     start = lf + 1;
