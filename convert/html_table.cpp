@@ -1,6 +1,7 @@
 // Takes one table out of an HTML text and writes its rows as CSV lines.
 #include "html_table.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -11,7 +12,12 @@ constexpr std::size_t kHeadSize = 8;
 bool IsEither(char c, char lower) { return c == lower || c == lower - ('a' - 'A'); }
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
+// Tags and cell texts are short: a plain look at the next few bytes beats a call to memchr.
 std::size_t Find(std::string_view piece, std::size_t pos, char c) {
+  const std::size_t nearEnd = std::min(piece.size(), pos + 16);
+  for (; pos < nearEnd; ++pos)
+    if (piece[pos] == c) return pos;
+  if (pos == piece.size()) return pos;
   const void* found = std::memchr(piece.data() + pos, c, piece.size() - pos);
   return found ? static_cast<std::size_t>(static_cast<const char*>(found) - piece.data())
                : piece.size();
@@ -85,6 +91,9 @@ std::size_t HtmlTableExtractor::ScanText(std::string_view piece, std::size_t pos
     const TagAction action = Classify(piece.substr(pos, kHeadSize));
     pos += action.skip;
     Apply(action);
+    // Most cells end within the piece: take them here rather than one state at a time.
+    if (scan_ == Scan::TagRest) pos = SkipTagRest(piece, pos);
+    if (scan_ == Scan::CellText) pos = TakeCellText(piece, pos);
     if (scan_ != Scan::Text) break;
   }
   return pos;
@@ -121,8 +130,10 @@ std::size_t HtmlTableExtractor::SkipTagRest(std::string_view piece, std::size_t 
       ++pos;
       continue;
     }
-    const std::size_t mark = piece.find_first_of(">\"'", pos);
-    if (mark == std::string_view::npos) return piece.size();
+    std::size_t mark = pos;
+    while (mark < piece.size() && piece[mark] != '>' && piece[mark] != '"' && piece[mark] != '\'')
+      ++mark;
+    if (mark == piece.size()) return mark;
     pos = mark + 1;
     if (piece[mark] != '>') {
       quote_ = piece[mark];
