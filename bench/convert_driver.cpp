@@ -18,18 +18,29 @@ constexpr int kBadArguments = 2;
 constexpr int kBadTableText = 4;
 constexpr int kBadInputFile = 5;
 
-// Each appended line is followed by CR LF, as in a pane filled by conversions only.
+// Each appended line is followed by CR LF, as in a pane filled by conversions only. Lines are
+// gathered and written in large pieces, which spares two locked stream calls per line.
 class StdoutSink : public OutputSink {
  public:
-  StdoutSink() : buffer_(1 << 20) { std::setvbuf(stdout, buffer_.data(), _IOFBF, buffer_.size()); }
+  // Room past the write size for the line that crosses it, so the store never moves.
+  StdoutSink() { pending_.reserve(2 * kWriteSize); }
   void AppendLine(std::string_view line) override {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fwrite("\r\n", 1, 2, stdout);
+    pending_.append(line);
+    pending_.append("\r\n", 2);
+    if (pending_.size() >= kWriteSize) Write();
   }
   void EnableSave() override {}
 
+  // Hands the gathered lines to standard output; called once more after the conversion,
+  // whether it ended well or not, so that the lines given before an error come out.
+  void Write() {
+    std::fwrite(pending_.data(), 1, pending_.size(), stdout);
+    pending_.clear();
+  }
+
  private:
-  std::vector<char> buffer_;
+  static constexpr std::size_t kWriteSize = 1 << 20;
+  std::string pending_;
 };
 
 int Usage() {
@@ -101,7 +112,9 @@ int main(int argc, char** argv) {
     std::cerr << error.what() << '\n';
     status = kBadInputFile;
   }
-  if (std::fflush(stdout) != 0) {
+  sink.Write();
+  // A failed write leaves the error indicator set even when nothing was left to flush.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::perror("tabuvex-convert: standard output");
     return 1;
   }

@@ -25,6 +25,8 @@ class CsvTableBuilder {
   // Fields after the last selected column never go into a row, so splitting stops there.
   const std::size_t ColumnsToSplit;
   OutputSink& sink_;
-  // Only grows: a row is written into it in place and handed on as a view of its start.
+  // Both only grow. The line is copied with zero bytes after it, so that it can be read in
+  // whole groups and chunks; a row is written in place and handed on as a view of its start.
+  std::string LineCopy;
   std::string RowText;
 };

@@ -77,7 +77,8 @@ void HtmlTableExtractor::ProcessPiece(std::string_view piece, bool endsLine) {
   if (endsLine) EndLine();
 }
 
-std::size_t HtmlTableExtractor::ScanText(std::string_view piece, std::size_t pos) {
+// The loop over every tag of the file: flattening it keeps each tag free of calls.
+[[gnu::flatten]] std::size_t HtmlTableExtractor::ScanText(std::string_view piece, std::size_t pos) {
   while (pos < piece.size()) {
     pos = Find(piece, pos, '<');
     if (pos == piece.size()) break;
