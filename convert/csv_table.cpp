@@ -37,7 +37,7 @@ std::string_view CleanField(std::string_view field) {
   // Whether a field is quoted varies from field to field, so the quotes are counted off rather
   // than branched on. A lone quote is both first and last, and goes only once.
   const std::size_t opening = field.front() == '"';
-  const std::size_t closing = (field.back() == '"') & (field.size() > opening);
+  const std::size_t closing = field.back() == '"' && field.size() > opening;
   return {field.data() + opening, field.size() - opening - closing};
 }
 

@@ -1,0 +1,61 @@
+// Fuzzes the CSV table building against a plain rendering of its rules: split at every comma,
+// trim, drop one quote at each end, keep the non-empty fields of the selected columns.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "csv_table.h"
+#include "trim.h"
+
+namespace {
+
+class Collect : public OutputSink {
+ public:
+  void AppendLine(std::string_view line) override { lines.emplace_back(line); }
+  void EnableSave() override {}
+  std::vector<std::string> lines;
+};
+
+std::string SlowRow(std::string_view line, const ColumnFlags& columns) {
+  std::string row = "<tr>";
+  std::int64_t column = 0;
+  for (;;) {
+    const std::size_t comma = line.find(',');
+    std::string_view field = TrimControls(line.substr(0, comma));
+    ++column;
+    if (!field.empty() && field.front() == '"') field.remove_prefix(1);
+    if (!field.empty() && field.back() == '"') field.remove_suffix(1);
+    if (IsColumnSelected(columns, column) && !field.empty()) row += "<td>" + std::string(field) + "</td>";
+    if (comma == std::string_view::npos) break;
+    line.remove_prefix(comma + 1);
+  }
+  return row + "</tr>";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  ColumnFlags columns{};
+  for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = (data[0] >> k) & 1;
+  const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+  Collect fast;
+  std::vector<std::string> slow = {"<table border>"};
+  CsvTableBuilder builder(columns, fast);
+  builder.Start();
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t lf = text.find('\n', start);
+    const std::string_view line = text.substr(start, lf == std::string_view::npos ? lf : lf - start);
+    builder.ProcessLine(line);
+    if (!line.empty()) slow.push_back(SlowRow(line, columns));
+    if (lf == std::string_view::npos) break;
+    start = lf + 1;
+  }
+  builder.Finish();
+  slow.push_back("</table>");
+  if (fast.lines != slow) __builtin_trap();
+  return 0;
+}
