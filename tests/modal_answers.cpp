@@ -1,6 +1,7 @@
 // Answers the modal windows that a button opens, for driving the window without a user.
 #include "modal_answers.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -31,6 +32,8 @@ void AnswerFileDialog(const QString& path) {
       box->button(QMessageBox::Yes)->click();
       return true;
     });
+    // A file still selected in the list from the last use would win over the typed name.
+    dialog->findChild<QAbstractItemView*>("listView")->selectionModel()->clear();
     dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
     QMetaObject::invokeMethod(dialog, "accept");
     return true;
