@@ -1,7 +1,8 @@
 // Takes one table out of an HTML text and writes its rows as CSV lines.
 #include "html_table.h"
 
-#include "find_byte.h"
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -10,6 +11,17 @@ constexpr std::size_t kHeadSize = 8;
 
 bool IsEither(char c, char lower) { return c == lower || c == lower - ('a' - 'A'); }
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// Tags and cell texts are short: a plain look at the next few bytes beats a call to memchr.
+std::size_t Find(std::string_view piece, std::size_t pos, char c) {
+  const std::size_t nearEnd = std::min(piece.size(), pos + 16);
+  for (; pos < nearEnd; ++pos)
+    if (piece[pos] == c) return pos;
+  if (pos == piece.size()) return pos;
+  const void* found = std::memchr(piece.data() + pos, c, piece.size() - pos);
+  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - piece.data())
+               : piece.size();
+}
 
 }  // namespace
 
@@ -68,7 +80,7 @@ void HtmlTableExtractor::ProcessPiece(std::string_view piece, bool endsLine) {
 // The loop over every tag of the file: flattening it keeps each tag free of calls.
 [[gnu::flatten]] std::size_t HtmlTableExtractor::ScanText(std::string_view piece, std::size_t pos) {
   while (pos < piece.size()) {
-    pos = FindByte(piece, pos, '<');
+    pos = Find(piece, pos, '<');
     if (pos == piece.size()) break;
     // A tag near the end of the piece, or with blanks behind "<", takes the slow road.
     if (piece.size() - pos < kHeadSize || piece[pos + 1] == ' ') {
@@ -113,7 +125,7 @@ std::size_t HtmlTableExtractor::SkipTagRest(std::string_view piece, std::size_t 
   // The attributes end at the first ">" outside quotes.
   while (pos < piece.size()) {
     if (quote_ != 0) {
-      pos = FindByte(piece, pos, quote_);
+      pos = Find(piece, pos, quote_);
       if (pos == piece.size()) break;
       quote_ = 0;
       ++pos;
@@ -137,7 +149,7 @@ std::size_t HtmlTableExtractor::SkipTagRest(std::string_view piece, std::size_t 
 
 std::size_t HtmlTableExtractor::TakeCellText(std::string_view piece, std::size_t pos) {
   // The text runs to the next "<" or to the end of the line; blanks at its ends go.
-  const std::size_t end = FindByte(piece, pos, '<');
+  const std::size_t end = Find(piece, pos, '<');
   if (RowText.size() == cellStart_)
     while (pos < end && IsBlank(piece[pos])) ++pos;
   RowText.append(piece.data() + pos, end - pos);
