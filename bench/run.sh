@@ -10,6 +10,8 @@ python=/usr/bin/python3  # Debian's, which has pandas and lxml
 all=(--columns "1,2,3,4,5,6,7,8")
 warmup=${WARMUP:-2}
 runs=${RUNS:-10}
+# The cores of this kind of machine differ in speed: every command runs on the same one.
+cpu=${CPU:-0}
 
 # Build (Release is the project default; refuse anything else).
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
@@ -57,7 +59,7 @@ jobs=(
 for job in "${jobs[@]}"; do
   IFS='|' read -r kind file command <<<"$job"
   # shellcheck disable=SC2086  # the command is split on blanks on purpose
-  /usr/bin/time -f %M -o "$data/rss.txt" $command >/dev/null
+  taskset -c "$cpu" /usr/bin/time -f %M -o "$data/rss.txt" $command >/dev/null
   printf '%s\t%s\t%s\n' "$kind" "$file" "$(cat "$data/rss.txt")" >>"$data/jobs.tsv"
 done
 
@@ -67,7 +69,7 @@ for job in "${jobs[@]}"; do
   IFS='|' read -r kind file command <<<"$job"
   args+=(-n "$kind $file" "$command")
 done
-hyperfine -N --style basic --warmup "$warmup" --runs "$runs" --output null \
+taskset -c "$cpu" hyperfine -N --style basic --warmup "$warmup" --runs "$runs" --output null \
   --export-json "$data/times.json" "${args[@]}" >&2
 
 echo
