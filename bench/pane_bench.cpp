@@ -4,7 +4,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <cstring>
+#include <string_view>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,7 +51,7 @@ int PressConvert(const QString& csvPath) {
   return 0;
 }
 
-int InsertIntoEmptyEdit(const QString& csvPath) {
+int InsertIntoEmptyEdit(const QString& csvPath, bool shapedLikePane) {
   PaneAppendBuffer output(true);
   ConvertRequest request{ikCsv, QFile::encodeName(csvPath).toStdString(), "", {}};
   request.ColumnSelected.fill(true);
@@ -59,13 +59,20 @@ int InsertIntoEmptyEdit(const QString& csvPath) {
   const QString text = QString::fromStdU16String(BytesToPaneText(output.Text()));
 
   QPlainTextEdit edit;
+  if (shapedLikePane) {
+    // The result pane is narrow and wraps anywhere: its lines fold more often.
+    edit.setFixedSize(129, 145);
+    edit.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  }
   edit.show();
   QElapsedTimer timer;
   timer.start();
   QTextCursor cursor(edit.document());
   cursor.insertText(text);
   const qint64 elapsed = timer.elapsed();
-  Report("insert", edit.document()->blockCount() - 1, elapsed);
+  Report(shapedLikePane ? "insert-pane-shaped" : "insert", edit.document()->blockCount() - 1, elapsed);
   return 0;
 }
 
@@ -73,10 +80,12 @@ int InsertIntoEmptyEdit(const QString& csvPath) {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  if (argc != 3 || (std::strcmp(argv[1], "convert") != 0 && std::strcmp(argv[1], "insert") != 0)) {
-    std::fprintf(stderr, "usage: tabuvex-pane-bench convert|insert CSVFILE\n");
+  const std::string_view mode = argc == 3 ? argv[1] : "";
+  if (mode != "convert" && mode != "insert" && mode != "insert-pane-shaped") {
+    std::fprintf(stderr, "usage: tabuvex-pane-bench convert|insert|insert-pane-shaped CSVFILE\n");
     return 2;
   }
   const QString csvPath = QFile::decodeName(argv[2]);
-  return std::strcmp(argv[1], "convert") == 0 ? PressConvert(csvPath) : InsertIntoEmptyEdit(csvPath);
+  if (mode == "convert") return PressConvert(csvPath);
+  return InsertIntoEmptyEdit(csvPath, mode == "insert-pane-shaped");
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times the result pane: Convert until the pane holds 1,000,000 lines, against inserting the
-# same text into an empty QPlainTextEdit; each three times, alternating, in one run.
+# same text into an empty QPlainTextEdit, as it comes and shaped like the pane; each three
+# times, alternating, in one run, on one core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -13,7 +14,7 @@ mkdir -p bench/data
 
 export QT_QPA_PLATFORM=offscreen
 for round in 1 2 3; do
-  for mode in convert insert; do
-    build/bench/tabuvex-pane-bench "$mode" "$data"
+  for mode in convert insert insert-pane-shaped; do
+    taskset -c "${CPU:-0}" build/bench/tabuvex-pane-bench "$mode" "$data" 2>/dev/null
   done
 done

@@ -33,6 +33,15 @@ INSTANTIATE_TEST_SUITE_P(
                     AppendCase{"NoLines", false, {}, ""}),
     CaseName());
 
+// The pane takes the text in pieces; the rule goes on from where the last piece ended.
+TEST(Appending, ClearingTheTextKeepsTheRule) {
+  PaneAppendBuffer buffer(false);
+  buffer.AppendLine("a");
+  buffer.ClearText();
+  buffer.AppendLine("b");
+  EXPECT_EQ(buffer.Text(), "\nb");
+}
+
 TEST(Appending, SaveFollowsTheConversion) {
   PaneAppendBuffer buffer(true);
   EXPECT_FALSE(buffer.SaveEnabled());

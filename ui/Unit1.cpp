@@ -9,15 +9,13 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QStyle>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 
 #include "convert_command.h"
 #include "error_box.h"
 #include "input_choice.h"
-#include "pane_append.h"
 #include "pane_text.h"
+#include "pane_writer.h"
 #include "save_bytes.h"
 
 namespace {
@@ -134,16 +132,20 @@ void TForm1::Button2Click() {
                            CheckBox4->isChecked(), CheckBox5->isChecked(), CheckBox6->isChecked(),
                            CheckBox7->isChecked(), CheckBox8->isChecked()},
     };
-    PaneAppendBuffer output(PaneEndsWithLineBreak());
+    PaneWriter output(Memo1);
     WaitCursor wait;
+    // Lines appended before a read error stay, and so does what they did to Save.
+    const auto finish = [&] {
+      output.Finish();
+      if (output.SaveEnabled()) Button3->setEnabled(true);
+    };
     try {
       Convert(request, output);
     } catch (...) {
-      // Lines appended before a read error stay.
-      AppendToPane(output);
+      finish();
       throw;
     }
-    AppendToPane(output);
+    finish();
   });
 }
 
@@ -162,18 +164,4 @@ void TForm1::Button3Click() {
 void TForm1::Button4Click() {
   Memo1->clear();
   Button3->setEnabled(false);
-}
-
-bool TForm1::PaneEndsWithLineBreak() const {
-  // An empty last block: the pane is empty or its text ends in a line break.
-  return Memo1->document()->lastBlock().length() <= 1;
-}
-
-void TForm1::AppendToPane(const PaneAppendBuffer& output) {
-  if (!output.Text().empty()) {
-    QTextCursor cursor(Memo1->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(QString::fromStdU16String(BytesToPaneText(output.Text())));
-  }
-  if (output.SaveEnabled()) Button3->setEnabled(true);
 }

@@ -7,7 +7,6 @@
 #include "ui_Unit1.h"
 
 class QFileDialog;
-class PaneAppendBuffer;
 
 // The controls come from the form description; the handlers read and set them and leave
 // every rule to the plain code they call.
@@ -24,9 +23,6 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   void Button4Click();  // clear the pane
 
  private:
-  bool PaneEndsWithLineBreak() const;
-  void AppendToPane(const PaneAppendBuffer& output);
-
   QFileDialog* OpenDialog1;
   QFileDialog* SaveDialog1;
   // What the dialogs offer when they open next: the last choice or the input's presets.

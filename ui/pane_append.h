@@ -19,6 +19,8 @@ class PaneAppendBuffer : public OutputSink {
 
   // The bytes to insert at the end of the pane.
   const std::string& Text() const { return text_; }
+  // Once the pane has what Text() held; the rule goes on from where the text ended.
+  void ClearText() { text_.clear(); }
   bool SaveEnabled() const { return saveEnabled_; }
 
  private:

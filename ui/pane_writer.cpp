@@ -1,0 +1,42 @@
+// Puts a conversion's lines into the result pane as they come, in a few large insertions.
+#include "pane_writer.h"
+
+#include <QPlainTextEdit>
+#include <QString>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "pane_text.h"
+
+namespace {
+
+constexpr std::size_t kInsertSize = 1 << 20;
+
+// An empty last block: the pane is empty or its text ends in a line break.
+bool EndsWithLineBreak(const QPlainTextEdit* pane) {
+  return pane->document()->lastBlock().length() <= 1;
+}
+
+}  // namespace
+
+PaneWriter::PaneWriter(QPlainTextEdit* pane)
+    : cursor_(pane->document()), lines_(EndsWithLineBreak(pane)) {
+  cursor_.movePosition(QTextCursor::End);
+  cursor_.beginEditBlock();
+}
+
+void PaneWriter::AppendLine(std::string_view line) {
+  lines_.AppendLine(line);
+  if (lines_.Text().size() >= kInsertSize) InsertGathered();
+}
+
+void PaneWriter::Finish() {
+  InsertGathered();
+  cursor_.endEditBlock();
+}
+
+void PaneWriter::InsertGathered() {
+  if (lines_.Text().empty()) return;
+  cursor_.insertText(QString::fromStdU16String(BytesToPaneText(lines_.Text())));
+  lines_.ClearText();
+}

@@ -1,0 +1,32 @@
+// Puts a conversion's lines into the result pane as they come, in a few large insertions.
+#pragma once
+
+#include <string_view>
+
+#include <QTextCursor>
+
+#include "output_sink.h"
+#include "pane_append.h"
+
+class QPlainTextEdit;
+
+// Lines are gathered by the pane's append rule and inserted a large piece at a time, so that
+// a million lines cost about what one insertion of their text costs, and the gathered bytes
+// never grow past a piece. One conversion is one step for undo.
+class PaneWriter : public OutputSink {
+ public:
+  explicit PaneWriter(QPlainTextEdit* pane);
+
+  void AppendLine(std::string_view line) override;
+  void EnableSave() override { lines_.EnableSave(); }
+
+  // Inserts what is still gathered; call once, after the conversion, also when it failed.
+  void Finish();
+  bool SaveEnabled() const { return lines_.SaveEnabled(); }
+
+ private:
+  void InsertGathered();
+
+  QTextCursor cursor_;
+  PaneAppendBuffer lines_;
+};
