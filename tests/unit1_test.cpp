@@ -269,6 +269,25 @@ class Unit1Test : public QObject {
     QCOMPARE(ReadBytes(Scratch("typed.txt")), expected);
   }
 
+  // The pane takes large conversions a piece at a time: nothing may be lost between pieces.
+  void aLargeConversionArrivesWhole() {
+    QByteArray input;
+    QByteArray expected = "x\r\n<table border>\r\n";
+    for (int row = 0; row < 100000; ++row) {
+      const QByteArray field = "row " + QByteArray::number(row);
+      input += field + "\n";
+      expected += "<tr><td>" + field + "</td></tr>\r\n";
+    }
+    expected += "</table>";
+    WriteBytes(Scratch("large.csv"), input);
+    QTest::keyClicks(Memo1(), "x");
+    Choose(Scratch("large.csv"));
+    Tick({1});
+    Convert();
+    Save(Scratch("large.txt"));
+    QCOMPARE(ReadBytes(Scratch("large.txt")), expected);
+  }
+
   void clearEmptiesThePaneAndOnlyAConversionEnablesSave() {
     Choose(kFixtures + "/lf_lines.csv");
     Convert();
