@@ -68,7 +68,7 @@ void HtmlTableExtractor::ProcessPiece(std::string_view piece, bool endsLine) {
   std::size_t pos = 0;
   while (pos < piece.size()) {
     switch (scan_) {
-      case Scan::Text: pos = ScanText(piece, pos); break;
+      case Scan::Text: pos = ScanText(piece, pos, endsLine); break;
       case Scan::TagHead: pos = CollectHead(piece, pos); break;
       case Scan::TagRest: pos = SkipTagRest(piece, pos); break;
       case Scan::CellText: pos = TakeCellText(piece, pos); break;
@@ -78,19 +78,22 @@ void HtmlTableExtractor::ProcessPiece(std::string_view piece, bool endsLine) {
 }
 
 // The loop over every tag of the file: flattening it keeps each tag free of calls.
-[[gnu::flatten]] std::size_t HtmlTableExtractor::ScanText(std::string_view piece, std::size_t pos) {
+[[gnu::flatten]] std::size_t HtmlTableExtractor::ScanText(std::string_view piece, std::size_t pos,
+                                                           bool endsLine) {
   while (pos < piece.size()) {
     pos = Find(piece, pos, '<');
-    if (pos == piece.size()) break;
-    // A tag near the end of the piece, or with blanks behind "<", takes the slow road.
-    if (piece.size() - pos < kHeadSize || piece[pos + 1] == ' ') {
+    const std::size_t left = piece.size() - pos;
+    // The last three bytes of a line never start a tag: every known tag is longer.
+    if (left == 0 || (endsLine && left <= 3)) return piece.size();
+    // A tag that may go on in the next piece, or with blanks behind "<", takes the slow road.
+    if ((left < kHeadSize && !endsLine) || piece[pos + 1] == ' ') {
       head_.assign(1, '<');
       headLength_ = 1;
       scan_ = Scan::TagHead;
       return pos + 1;
     }
     const TagAction action = Classify(piece.substr(pos, kHeadSize));
-    pos += action.skip;
+    pos = std::min(piece.size(), pos + action.skip);
     Apply(action);
     // Most cells end within the piece: take them here rather than one state at a time.
     if (scan_ == Scan::TagRest) pos = SkipTagRest(piece, pos);

@@ -33,7 +33,7 @@ class HtmlTableExtractor {
   struct TagAction;
   static TagAction Classify(std::string_view head);
 
-  std::size_t ScanText(std::string_view piece, std::size_t pos);
+  std::size_t ScanText(std::string_view piece, std::size_t pos, bool endsLine);
   std::size_t CollectHead(std::string_view piece, std::size_t pos);
   std::size_t SkipTagRest(std::string_view piece, std::size_t pos);
   std::size_t TakeCellText(std::string_view piece, std::size_t pos);
