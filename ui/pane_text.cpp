@@ -105,7 +105,12 @@ std::u16string BytesToPaneText(std::string_view bytes) {
   // No byte yields more than one UTF-16 unit (a 4-byte sequence yields two),
   // so one allocation of the input's length always suffices.
   std::u16string text(bytes.size(), u'\0');
-  char16_t* out = text.data();
+  text.resize(BytesToPaneText(bytes, text.data()));
+  return text;
+}
+
+std::size_t BytesToPaneText(std::string_view bytes, char16_t* const text) {
+  char16_t* out = text;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* const end = p + bytes.size();
   while (p < end) {
@@ -129,8 +134,7 @@ std::u16string BytesToPaneText(std::string_view bytes) {
     }
     p += length;
   }
-  text.resize(static_cast<std::size_t>(out - text.data()));
-  return text;
+  return static_cast<std::size_t>(out - text);
 }
 
 std::string PaneTextToBytes(std::u16string_view text) {

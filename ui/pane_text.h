@@ -9,6 +9,8 @@
 // (invalid UTF-8, CR, and the characters the document rewrites) becomes its
 // own private-use stand-in, so PaneTextToBytes can restore it exactly.
 std::u16string BytesToPaneText(std::string_view bytes);
+// The same into out, which has room for bytes.size() units; returns the units written.
+std::size_t BytesToPaneText(std::string_view bytes, char16_t* out);
 
 // Inverse of BytesToPaneText, applied to QTextDocument::toRawText(): block
 // separators become CR LF, stand-ins become their bytes, other text becomes

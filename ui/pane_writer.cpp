@@ -2,7 +2,6 @@
 #include "pane_writer.h"
 
 #include <QPlainTextEdit>
-#include <QString>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -37,6 +36,10 @@ void PaneWriter::Finish() {
 
 void PaneWriter::InsertGathered() {
   if (lines_.Text().empty()) return;
-  cursor_.insertText(QString::fromStdU16String(BytesToPaneText(lines_.Text())));
+  const std::string& bytes = lines_.Text();
+  text_.resize(static_cast<qsizetype>(bytes.size()));
+  const std::size_t units = BytesToPaneText(bytes, reinterpret_cast<char16_t*>(text_.data()));
+  text_.truncate(static_cast<qsizetype>(units));
+  cursor_.insertText(text_);
   lines_.ClearText();
 }

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include <QString>
 #include <QTextCursor>
 
 #include "output_sink.h"
@@ -29,4 +30,5 @@ class PaneWriter : public OutputSink {
 
   QTextCursor cursor_;
   PaneAppendBuffer lines_;
+  QString text_;  // the gathered lines as text, kept so that its memory serves every piece
 };
