@@ -3,43 +3,54 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
+#include "case_name.h"
+
 namespace {
 
-TEST(InputChoice, HtmlEnablesTheTableBoxWithOne) {
-  const InputChoice choice = ChooseInput("/home/u/list.html", '/');
-  EXPECT_EQ(choice.InputKind, ikHtml);
-  EXPECT_EQ(choice.label, "list.htm");
-  EXPECT_TRUE(choice.convertEnabled);
-  ASSERT_TRUE(choice.tableBox);
-  EXPECT_TRUE(choice.tableBox->enabled);
-  EXPECT_EQ(choice.tableBox->text, "1");
-  ASSERT_TRUE(choice.savePreset);
-  EXPECT_EQ(choice.savePreset->fileName, "list.csv");
-  EXPECT_EQ(choice.savePreset->defaultExt, "csv");
-  EXPECT_EQ(choice.saveInitialDir, "/home/u/");
+struct ChoiceCase {
+  const char* name;
+  std::string path;
+  TInputKind kind;
+  std::string label;
+  bool convertEnabled;
+  std::optional<TableBoxState> tableBox;  // unset: the box keeps what it had
+  std::optional<SavePreset> savePreset;   // unset: the save name keeps what it had
+  std::string saveInitialDir;
+};
+
+class Choosing : public testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(Choosing, PreparesTheWindowForTheKind) {
+  const ChoiceCase& c = GetParam();
+  const InputChoice choice = ChooseInput(c.path, '/');
+  EXPECT_EQ(choice.InputKind, c.kind);
+  EXPECT_EQ(choice.label, c.label);
+  EXPECT_EQ(choice.convertEnabled, c.convertEnabled);
+  ASSERT_EQ(choice.tableBox.has_value(), c.tableBox.has_value());
+  if (c.tableBox) {
+    EXPECT_EQ(choice.tableBox->enabled, c.tableBox->enabled);
+    EXPECT_EQ(choice.tableBox->text, c.tableBox->text);
+  }
+  ASSERT_EQ(choice.savePreset.has_value(), c.savePreset.has_value());
+  if (c.savePreset) {
+    EXPECT_EQ(choice.savePreset->fileName, c.savePreset->fileName);
+    EXPECT_EQ(choice.savePreset->defaultExt, c.savePreset->defaultExt);
+  }
+  EXPECT_EQ(choice.saveInitialDir, c.saveInitialDir);
 }
 
-TEST(InputChoice, CsvGreysTheTableBoxWithABlank) {
-  const InputChoice choice = ChooseInput("/home/u/.csv", '/');
-  EXPECT_EQ(choice.InputKind, ikCsv);
-  EXPECT_EQ(choice.label, ".csv");
-  EXPECT_TRUE(choice.convertEnabled);
-  ASSERT_TRUE(choice.tableBox);
-  EXPECT_FALSE(choice.tableBox->enabled);
-  EXPECT_EQ(choice.tableBox->text, " ");
-  ASSERT_TRUE(choice.savePreset);
-  EXPECT_EQ(choice.savePreset->fileName, ".html");
-  EXPECT_EQ(choice.savePreset->defaultExt, "html");
-}
-
-TEST(InputChoice, UnknownKindOnlyDisablesConvertAndMovesTheSaveFolder) {
-  const InputChoice choice = ChooseInput("/srv/notes.txt", '/');
-  EXPECT_EQ(choice.InputKind, ikNone);
-  EXPECT_EQ(choice.label, "notes.txt");
-  EXPECT_FALSE(choice.convertEnabled);
-  EXPECT_FALSE(choice.tableBox);
-  EXPECT_FALSE(choice.savePreset);
-  EXPECT_EQ(choice.saveInitialDir, "/srv/");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, Choosing,
+    testing::Values(
+        ChoiceCase{"HtmlEnablesTheTableBoxWithOne", "/home/u/list.html", ikHtml, "list.htm", true,
+                   TableBoxState{true, "1"}, SavePreset{"list.csv", "csv"}, "/home/u/"},
+        ChoiceCase{"CsvGreysTheTableBoxWithABlank", "/home/u/.csv", ikCsv, ".csv", true,
+                   TableBoxState{false, " "}, SavePreset{".html", "html"}, "/home/u/"},
+        ChoiceCase{"UnknownKindOnlyDisablesConvertAndMovesTheSaveFolder", "/srv/notes.txt", ikNone,
+                   "notes.txt", false, std::nullopt, std::nullopt, "/srv/"}),
+    CaseName());
 
 }  // namespace
