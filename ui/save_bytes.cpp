@@ -45,8 +45,8 @@ class FileDescriptor {
 // rename, so a failed save leaves nothing behind.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(std::string name_template)
-      : name_(std::move(name_template)),
+  explicit TemporaryFile(std::string nameTemplate)
+      : name_(std::move(nameTemplate)),
         fd_(::mkostemp(name_.data(), O_CLOEXEC)),
         owned_(fd_.get() >= 0) {}
   TemporaryFile(const TemporaryFile&) = delete;
@@ -98,17 +98,17 @@ mode_t CurrentUmask() {
 
 // Devices and FIFOs cannot be replaced by a rename and hold no content to
 // protect, so they get the bytes directly.
-void WriteInPlace(const std::string& path, const std::string& target, bool is_fifo,
+void WriteInPlace(const std::string& path, const std::string& target, bool isFifo,
                   std::string_view bytes) {
   // A blocking open of a FIFO that nobody reads would hang the window;
   // non-blocking, it fails at once instead.
-  const int flags = O_WRONLY | O_TRUNC | O_CLOEXEC | (is_fifo ? O_NONBLOCK : 0);
+  const int flags = O_WRONLY | O_TRUNC | O_CLOEXEC | (isFifo ? O_NONBLOCK : 0);
   FileDescriptor fd(::open(target.c_str(), flags));
   if (fd.get() < 0) ThrowCannotCreate(path);
-  if (is_fifo) {
+  if (isFifo) {
     // A full pipe must make write() wait for the reader, not fail with EAGAIN.
-    const int status_flags = ::fcntl(fd.get(), F_GETFL);
-    if (status_flags < 0 || ::fcntl(fd.get(), F_SETFL, status_flags & ~O_NONBLOCK) < 0) {
+    const int statusFlags = ::fcntl(fd.get(), F_GETFL);
+    if (statusFlags < 0 || ::fcntl(fd.get(), F_SETFL, statusFlags & ~O_NONBLOCK) < 0) {
       ThrowCannotCreate(path);
     }
   }
@@ -132,9 +132,9 @@ void ReplaceFile(const std::string& path, const std::string& target, const struc
   // a file away, and mkstemp's 0600 errs on the private side.
   mode_t mode = 0;
   if (existing != nullptr) {
-    const bool owner_kept = ::fchown(temp.fd(), existing->st_uid, existing->st_gid) == 0;
+    const bool ownerKept = ::fchown(temp.fd(), existing->st_uid, existing->st_gid) == 0;
     // A set-id bit must not pass to a file that now belongs to someone else.
-    mode = existing->st_mode & (owner_kept ? 07777 : 0777);
+    mode = existing->st_mode & (ownerKept ? 07777 : 0777);
   } else {
     mode = 0666 & ~CurrentUmask();
   }
@@ -145,8 +145,8 @@ void ReplaceFile(const std::string& path, const std::string& target, const struc
 
   // The rename only survives a crash once the folder itself is on disk; the
   // save has succeeded either way, so a failure here is not reported.
-  FileDescriptor folder_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder_fd.get() >= 0) ::fsync(folder_fd.get());
+  FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folderFd.get() >= 0) ::fsync(folderFd.get());
 }
 
 }  // namespace
