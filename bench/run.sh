@@ -2,6 +2,7 @@
 # Measures tabuvex-convert against wc -l and pandas on the bench/data files and prints the figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install-deps.sh hyperfine python3-pandas python3-lxml time
 
 build=${BUILD_DIR:-build}
 data=bench/data

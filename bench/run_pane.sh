@@ -4,6 +4,7 @@
 # times, alternating, in one run, on one core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --target tabuvex-pane-bench --parallel "$(nproc)" >/dev/null
 
