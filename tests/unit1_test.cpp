@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileSystemModel>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -374,14 +373,16 @@ class Unit1Test : public QObject {
     OnNextModal([&](QWidget* modal) {
       auto* dialog = qobject_cast<QFileDialog*>(modal);
       if (!dialog) return false;
-      auto* model = dialog->findChild<QFileSystemModel*>();
-      if (QTest::qWaitFor([&] { return model->index(Scratch("README")).isValid(); }, 2000)) {
-        QTest::qWait(200);
-        auto* view = dialog->findChild<QAbstractItemView*>("listView");
-        const QModelIndex root = view->rootIndex();
-        for (int row = 0; row < view->model()->rowCount(root); ++row)
-          listed = listed || view->model()->index(row, 0, root).data().toString() == "README";
-      }
+      // The folder is read in the background: wait until the list shows the file, or give up.
+      auto* view = dialog->findChild<QAbstractItemView*>("listView");
+      listed = QTest::qWaitFor(
+          [view] {
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row)
+              if (view->model()->index(row, 0, root).data().toString() == "README") return true;
+            return false;
+          },
+          10000);
       dialog->reject();
       return true;
     });
