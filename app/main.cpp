@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "Unit1.h"
 #include "error_box.h"
@@ -11,6 +14,11 @@ int main(int argc, char** argv) {
   try {
     QApplication application(argc, argv);
     application.setWindowIcon(QIcon(":/tabuvex.xpm"));
+    // The window speaks Japanese, and so do the toolkit's file dialogs and questions.
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load(QLocale(QLocale::Japanese), "qtbase", "_",
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      application.installTranslator(&toolkitTexts);
     TForm1 Form1;
     Form1.show();
     application.exec();
