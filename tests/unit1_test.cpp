@@ -139,6 +139,20 @@ class Unit1Test : public QObject {
     QCOMPARE(Control<QLabel>("Label3")->font().pixelSize(), 12);
   }
 
+  void tabVisitsTheControlsInTheirOrder() {
+    const QStringList expected = {"Button1",   "CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4",
+                                  "CheckBox5", "CheckBox6", "CheckBox7", "CheckBox8", "Button2",
+                                  "BitBtn1",   "Edit2",     "Memo1",     "Button4",   "Button3"};
+    QStringList order;
+    QWidget* widget = Button("Button1");
+    do {
+      if (expected.contains(widget->objectName()) && !order.contains(widget->objectName()))
+        order << widget->objectName();
+      widget = widget->nextInFocusChain();
+    } while (widget != Button("Button1"));
+    QCOMPARE(order, expected);
+  }
+
   void neitherEscNorEnterPressesAButton() {
     Memo1()->setFocus();
     QTest::keyClick(Control<QCheckBox>("CheckBox1"), Qt::Key_Return);
