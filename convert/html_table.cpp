@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "trim.h"
+
 namespace {
 
 // Every tag the recogniser knows is told apart by "<" and the seven bytes after it.
 constexpr std::size_t kHeadSize = 8;
 
 bool IsEither(char c, char lower) { return c == lower || c == lower - ('a' - 'A'); }
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // Tags and cell texts are short: a plain look at the next few bytes beats a call to memchr.
 std::size_t Find(std::string_view piece, std::size_t pos, char c) {
@@ -154,7 +155,7 @@ std::size_t HtmlTableExtractor::TakeCellText(std::string_view piece, std::size_t
   // The text runs to the next "<" or to the end of the line; blanks at its ends go.
   const std::size_t end = Find(piece, pos, '<');
   if (RowText.size() == cellStart_)
-    while (pos < end && IsBlank(piece[pos])) ++pos;
+    while (pos < end && IsTrimmedByte(piece[pos])) ++pos;
   RowText.append(piece.data() + pos, end - pos);
   if (end < piece.size()) FinishCell();
   return end;
@@ -215,7 +216,7 @@ void HtmlTableExtractor::CellOpening() {
 }
 
 void HtmlTableExtractor::FinishCell() {
-  while (RowText.size() > cellStart_ && IsBlank(RowText.back())) RowText.pop_back();
+  while (RowText.size() > cellStart_ && IsTrimmedByte(RowText.back())) RowText.pop_back();
   RowText += "\",";
   scan_ = Scan::Text;
 }
