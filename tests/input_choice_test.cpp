@@ -18,7 +18,7 @@ struct ChoiceCase {
   bool convertEnabled;
   std::optional<TableBoxState> tableBox;  // unset: the box keeps what it had
   std::optional<SavePreset> savePreset;   // unset: the save name keeps what it had
-  std::string saveInitialDir;
+  std::string InputDir;
 };
 
 class Choosing : public testing::TestWithParam<ChoiceCase> {};
@@ -39,7 +39,7 @@ TEST_P(Choosing, PreparesTheWindowForTheKind) {
     EXPECT_EQ(choice.savePreset->fileName, c.savePreset->fileName);
     EXPECT_EQ(choice.savePreset->defaultExt, c.savePreset->defaultExt);
   }
-  EXPECT_EQ(choice.saveInitialDir, c.saveInitialDir);
+  EXPECT_EQ(choice.parts.InputDir, c.InputDir);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -107,7 +107,8 @@ void TForm1::Button1Click() {
 
     Label1->setText(PathText(choice.label));
     Label1->adjustSize();
-    saveInitialDir_ = PathText(choice.saveInitialDir);
+    // The save dialog opens in the input's folder, whatever the kind.
+    saveInitialDir_ = PathText(InputDir);
     if (choice.savePreset) {
       saveFileName_ = PathText(choice.savePreset->fileName);
       SaveDialog1->setDefaultSuffix(QString::fromStdString(choice.savePreset->defaultExt));

@@ -8,7 +8,6 @@ InputChoice ChooseInput(std::string_view InputPath, char separator) {
       .parts = parts,
       .InputKind = kind,
       .label = parts.InputBase + "." + parts.extension,
-      .saveInitialDir = parts.InputDir,
       .convertEnabled = kind != ikNone,
       .tableBox = std::nullopt,
       .savePreset = std::nullopt,

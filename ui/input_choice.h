@@ -23,8 +23,7 @@ struct SavePreset {
 struct InputChoice {
   InputPathParts parts;
   TInputKind InputKind;
-  std::string label;          // base name, dot, extension
-  std::string saveInitialDir;  // set whatever the kind
+  std::string label;  // base name, dot, extension
   bool convertEnabled;
   // Unset for a file of no known kind: the box and the save name keep what they had.
   std::optional<TableBoxState> tableBox;
