@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr std::size_t kBlockSize = 256 * 1024;
 constexpr char kEndOfText = 26;
 
 std::string CannotOpenMessage(const std::string& name) {
@@ -34,15 +33,20 @@ LineReader::LineReader(const std::string& path) : displayName_(path), block_(kBl
   }
 }
 
-LineReader::LineReader(std::FILE* stream, std::string displayName)
-    : file_(stream), displayName_(std::move(displayName)), block_(kBlockSize) {
+LineReader::LineReader(std::FILE* stream, std::string displayName, std::size_t blockSize)
+    : file_(stream), displayName_(std::move(displayName)), block_(blockSize) {
   ReadBlock();
 }
 
 void LineReader::ReadBlock() {
   blockPos_ = 0;
   blockLen_ = 0;
-  if (dataEnded_) return;
+  // A block of nothing but carriage returns is empty once they are gone, yet the file goes
+  // on: only a read that finds nothing, or a byte 26, ends the input.
+  while (blockLen_ == 0 && !dataEnded_) ReadBlockOnce();
+}
+
+void LineReader::ReadBlockOnce() {
   blockLen_ = std::fread(block_.data(), 1, block_.size(), file_.get());
   if (blockLen_ < block_.size()) {
     if (std::ferror(file_.get())) throw InputFileError(CannotReadMessage(displayName_));

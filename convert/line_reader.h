@@ -22,8 +22,11 @@ class LineReader {
   // Opens the file and reads its first block, so that a file that cannot be read at all
   // (a folder, say) is refused here. Throws InputFileError.
   explicit LineReader(const std::string& path);
-  // Reads from a stream that is already open; displayName is used in messages.
-  LineReader(std::FILE* stream, std::string displayName);
+  // Reads from a stream that is already open; displayName is used in messages. Tests pass
+  // a small block size to reach the block boundaries with small inputs.
+  LineReader(std::FILE* stream, std::string displayName, std::size_t blockSize = kBlockSize);
+
+  static constexpr std::size_t kBlockSize = 256 * 1024;
 
   // The end-of-file indicator: set only by a read that ran out of data.
   bool AtEnd() const { return atEnd_; }
@@ -41,6 +44,7 @@ class LineReader {
   };
 
   void ReadBlock();
+  void ReadBlockOnce();
 
   std::unique_ptr<std::FILE, FileCloser> file_;
   std::string displayName_;

@@ -76,6 +76,45 @@ TEST(LineReader, Byte26PastTheFirstBlockEndsTheInput) {
             (std::vector<std::string>{head, head}));
 }
 
+// Blocks of four bytes, so that runs of carriage returns fill whole blocks in small inputs.
+constexpr std::size_t kSmallBlock = 4;
+
+std::vector<std::string> LinesInSmallBlocks(std::string bytes) {
+  std::FILE* stream = fmemopen(bytes.data(), bytes.size(), "rb");
+  if (stream == nullptr) return {};
+  LineReader reader(stream, "memory", kSmallBlock);
+  return ReadAllLines(reader);
+}
+
+const std::string kCr4(kSmallBlock, '\r');
+
+class SmallBlockCases : public testing::TestWithParam<LineCase> {};
+
+TEST_P(SmallBlockCases, AnEmptiedBlockIsNotTheEndOfTheFile) {
+  EXPECT_EQ(LinesInSmallBlocks(GetParam().bytes), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CarriageReturnRuns, SmallBlockCases,
+    testing::Values(
+        LineCase{"OneWholeBlock", "ab\nc" + kCr4.substr(1) + kCr4 + "d\n", {"ab", "cd", ""}},
+        LineCase{"TwoWholeBlocksAtABoundary", "abc\n" + kCr4 + kCr4 + "d", {"abc", "d"}},
+        LineCase{"ThreeBlocksAcrossBoundaries", "a\n" + kCr4 + kCr4 + kCr4 + "\r\rb\n", {"a", "b", ""}},
+        LineCase{"WholeFileOfThem", kCr4 + kCr4 + kCr4, {""}},
+        LineCase{"Byte26BehindThem", "ab\n" + kCr4 + kCr4 + "\x1a" "cd\n", {"ab", ""}},
+        LineCase{"Byte26InTheBlockAfterThem", "ab\n" + kCr4 + kCr4 + "c\x1a" "d", {"ab", "c"}}),
+    CaseName());
+
+TEST(LineReader, HalfAMegabyteOfCarriageReturnsLosesNothingAfterIt) {
+  const std::size_t block = LineReader::kBlockSize;
+  std::string bytes;
+  for (std::size_t i = 0; i < block / 4; ++i) bytes += "a,b\n";
+  bytes += std::string(2 * block, '\r') + "c,d\n";
+  const auto lines = LinesOf(bytes);
+  ASSERT_EQ(lines.size(), block / 4 + 2);
+  EXPECT_EQ(lines[lines.size() - 2], "c,d");
+}
+
 TEST(LineReader, RefusesWhatCannotBeOpenedAndNamesIt) {
   const std::string missing = "/nonexistent-folder/tabuvex.html";
   const std::string folder = std::filesystem::temp_directory_path().string();
