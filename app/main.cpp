@@ -7,8 +7,8 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "Unit1.h"
-#include "error_box.h"
+#include "ui/Unit1.h"
+#include "ui/error_box.h"
 
 int main(int argc, char** argv) {
   try {

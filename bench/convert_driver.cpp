@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "convert_command.h"
-#include "convert_error.h"
+#include "convert/convert_command.h"
+#include "convert/convert_error.h"
 
 namespace {
 

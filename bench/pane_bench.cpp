@@ -15,11 +15,11 @@
 #include <QTest>
 #include <QTextCursor>
 
-#include "Unit1.h"
-#include "convert_command.h"
-#include "modal_answers.h"
-#include "pane_append.h"
-#include "pane_text.h"
+#include "ui/Unit1.h"
+#include "convert/convert_command.h"
+#include "tests/modal_answers.h"
+#include "rules/pane_append.h"
+#include "rules/pane_text.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The Convert command without the window: one run over the chosen input file.
-#include "convert_command.h"
+#include "convert/convert_command.h"
 
-#include "csv_table.h"
-#include "html_table.h"
-#include "line_reader.h"
-#include "table_number.h"
+#include "convert/csv_table.h"
+#include "convert/html_table.h"
+#include "convert/line_reader.h"
+#include "convert/table_number.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "columns.h"
-#include "input_kind.h"
-#include "output_sink.h"
+#include "convert/columns.h"
+#include "convert/input_kind.h"
+#include "convert/output_sink.h"
 
 // What the window holds when Convert is pressed.
 struct ConvertRequest {

@@ -1,5 +1,5 @@
 // Builds an HTML table fragment from CSV lines.
-#include "csv_table.h"
+#include "convert/csv_table.h"
 
 #include <bit>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "trim.h"
+#include "convert/trim.h"
 
 namespace {
 

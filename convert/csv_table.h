@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "columns.h"
-#include "output_sink.h"
+#include "convert/columns.h"
+#include "convert/output_sink.h"
 
 // Plain splitting: every "," ends a field, also inside double quotes; a field only loses
 // one double quote at each end.

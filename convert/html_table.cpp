@@ -1,10 +1,10 @@
 // Takes one table out of an HTML text and writes its rows as CSV lines.
-#include "html_table.h"
+#include "convert/html_table.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "trim.h"
+#include "convert/trim.h"
 
 namespace {
 

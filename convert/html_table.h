@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "columns.h"
-#include "output_sink.h"
+#include "convert/columns.h"
+#include "convert/output_sink.h"
 
 // A small tag recogniser, not an HTML parser: it looks at the first bytes after each "<"
 // and knows table, row and cell openings and closings by their first letters alone.

@@ -1,11 +1,11 @@
 // Reads an input file as lines, the way a C text stream on the original platform hands them out.
-#include "line_reader.h"
+#include "convert/line_reader.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "convert_error.h"
+#include "convert/convert_error.h"
 
 namespace {
 

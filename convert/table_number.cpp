@@ -1,11 +1,11 @@
 // Turns the text of the table-number box into the ordinal of the table to take out.
-#include "table_number.h"
+#include "convert/table_number.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 
-#include "convert_error.h"
+#include "convert/convert_error.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Tests for one Convert run over a file: the kinds, the order of its checks, its errors.
-#include "convert_command.h"
+#include "convert/convert_command.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "case_name.h"
-#include "convert_error.h"
-#include "recording_sink.h"
+#include "tests/case_name.h"
+#include "convert/convert_error.h"
+#include "tests/recording_sink.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "case_name.h"
+#include "tests/case_name.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Tests for building an HTML table from CSV lines: splitting, cleaning and choosing fields.
-#include "csv_table.h"
+#include "convert/csv_table.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "case_name.h"
-#include "recording_sink.h"
+#include "tests/case_name.h"
+#include "tests/recording_sink.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Tests for taking a table out of HTML: which rows and cells reach the CSV lines.
-#include "html_table.h"
+#include "convert/html_table.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "case_name.h"
-#include "recording_sink.h"
+#include "tests/case_name.h"
+#include "tests/recording_sink.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Tests for what choosing an input does to the window: label, states, save presets.
-#include "input_choice.h"
+#include "rules/input_choice.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "case_name.h"
+#include "tests/case_name.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Tests for splitting a chosen path into folder, base name and extension, and its kind.
-#include "input_path.h"
+#include "rules/input_path.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "case_name.h"
+#include "tests/case_name.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Tests for the line reader: carriage returns, byte 26, the end of the file, long lines.
-#include "line_reader.h"
+#include "convert/line_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "case_name.h"
-#include "convert_error.h"
+#include "tests/case_name.h"
+#include "convert/convert_error.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Answers the modal windows that a button opens, for driving the window without a user.
-#include "modal_answers.h"
+#include "tests/modal_answers.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,12 +1,12 @@
 // Tests for how a conversion's lines join the text already in the result pane.
-#include "pane_append.h"
+#include "rules/pane_append.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "case_name.h"
+#include "tests/case_name.h"
 
 namespace {
 

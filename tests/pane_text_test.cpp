@@ -1,5 +1,5 @@
 // Tests that bytes survive the trip through the result pane and that real text displays as text.
-#include "pane_text.h"
+#include "rules/pane_text.h"
 
 #include <cstddef>
 #include <initializer_list>
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "case_name.h"
+#include "tests/case_name.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "output_sink.h"
+#include "convert/output_sink.h"
 
 class RecordingSink : public OutputSink {
  public:

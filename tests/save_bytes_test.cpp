@@ -1,5 +1,5 @@
 // Tests that saving replaces files whole, keeps links and modes, and reports failures exactly.
-#include "save_bytes.h"
+#include "rules/save_bytes.h"
 
 #include <algorithm>
 #include <atomic>
@@ -22,7 +22,7 @@
 
 #include <gtest/gtest.h>
 
-#include "case_name.h"
+#include "tests/case_name.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Tests for reading the table-number box: the accepted forms, the range, the message.
-#include "table_number.h"
+#include "convert/table_number.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "convert_error.h"
+#include "convert/convert_error.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Window tests: the real TForm1 driven through its buttons, as a user would.
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
 #include <functional>
 #include <memory>
@@ -22,7 +22,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "modal_answers.h"
+#include "tests/modal_answers.h"
 
 namespace {
 

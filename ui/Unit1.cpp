@@ -1,5 +1,5 @@
 // Unit1: the main window TForm1 and its four commands.
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
 #include <exception>
 #include <string>
@@ -11,12 +11,12 @@
 #include <QStyle>
 #include <QTextDocument>
 
-#include "convert_command.h"
-#include "error_box.h"
-#include "input_choice.h"
-#include "pane_text.h"
-#include "pane_writer.h"
-#include "save_bytes.h"
+#include "convert/convert_command.h"
+#include "ui/error_box.h"
+#include "rules/input_choice.h"
+#include "rules/pane_text.h"
+#include "ui/pane_writer.h"
+#include "rules/save_bytes.h"
 
 namespace {
 

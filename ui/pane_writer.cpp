@@ -1,11 +1,11 @@
 // Puts a conversion's lines into the result pane as they come, in a few large insertions.
-#include "pane_writer.h"
+#include "ui/pane_writer.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include "pane_text.h"
+#include "rules/pane_text.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QTextCursor>
 
-#include "output_sink.h"
-#include "pane_append.h"
+#include "convert/output_sink.h"
+#include "rules/pane_append.h"
 
 class QPlainTextEdit;
 

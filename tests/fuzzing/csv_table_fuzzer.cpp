@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "csv_table.h"
-#include "trim.h"
+#include "convert/csv_table.h"
+#include "convert/trim.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "html_table.h"
-#include "trim.h"
+#include "convert/html_table.h"
+#include "convert/trim.h"
 
 namespace {
 

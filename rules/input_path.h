@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "input_kind.h"
+#include "convert/input_kind.h"
 
 struct InputPathParts {
   std::string InputDir;   // the folder with its trailing separator

@@ -1,5 +1,5 @@
 // Gathers a conversion's lines as the result pane will receive them, in one piece.
-#include "pane_append.h"
+#include "rules/pane_append.h"
 
 PaneAppendBuffer::PaneAppendBuffer(bool paneEndsWithLineBreak)
     : endsWithLineBreak_(paneEndsWithLineBreak) {}

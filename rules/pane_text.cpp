@@ -1,5 +1,5 @@
 // Byte <-> pane-text codec: strict UTF-8, and a stand-in per byte the pane would not keep.
-#include "pane_text.h"
+#include "rules/pane_text.h"
 
 #include <cstddef>
 

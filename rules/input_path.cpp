@@ -1,5 +1,5 @@
 // Splits a chosen input path into folder, base name and extension, and names its kind.
-#include "input_path.h"
+#include "rules/input_path.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "input_kind.h"
-#include "input_path.h"
+#include "convert/input_kind.h"
+#include "rules/input_path.h"
 
 // The table-number box and its group, as a recognised kind leaves them.
 struct TableBoxState {

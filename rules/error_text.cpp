@@ -1,5 +1,5 @@
 // The wording of the application's error box: its message and its title.
-#include "error_text.h"
+#include "rules/error_text.h"
 
 #include <algorithm>
 

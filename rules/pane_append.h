@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "output_sink.h"
+#include "convert/output_sink.h"
 
 // A line goes after the text, followed by a line break, when the text is empty or ends in a
 // line break; otherwise a line break goes first and the line stays open behind it. Lines are

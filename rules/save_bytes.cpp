@@ -1,5 +1,5 @@
 // Saving bytes: atomic replacement of regular files, in-place writes to devices and FIFOs.
-#include "save_bytes.h"
+#include "rules/save_bytes.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // What choosing an input file does to the window: the label, the save presets, the states.
-#include "input_choice.h"
+#include "rules/input_choice.h"
 
 InputChoice ChooseInput(std::string_view InputPath, char separator) {
   InputPathParts parts = SplitInputPath(InputPath, separator);

@@ -1,11 +1,11 @@
 // The application's error box: how an error that ends a command reaches the user.
-#include "error_box.h"
+#include "ui/error_box.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "error_text.h"
+#include "rules/error_text.h"
 
 void ShowErrorBox(QWidget* parent, std::string_view message) {
   const QByteArray executable =
