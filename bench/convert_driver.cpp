@@ -24,9 +24,11 @@ class StdoutSink : public OutputSink {
  public:
   // Room past the write size for the line that crosses it, so the store never moves.
   StdoutSink() { pending_.reserve(2 * kWriteSize); }
-  void AppendLine(std::string_view line) override {
-    pending_.append(line);
-    pending_.append("\r\n", 2);
+  void AppendLines(std::string_view lines) override {
+    for (std::size_t end; (end = lines.find('\n')) != std::string_view::npos; lines.remove_prefix(end + 1)) {
+      pending_.append(lines.data(), end);
+      pending_.append("\r\n", 2);
+    }
     if (pending_.size() >= kWriteSize) Write();
   }
   void EnableSave() override {}

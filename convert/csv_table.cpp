@@ -128,7 +128,7 @@ CsvTableBuilder::CsvTableBuilder(const ColumnFlags& columnSelected, OutputSink& 
 
 void CsvTableBuilder::Start() {
   sink_.EnableSave();
-  sink_.AppendLine("<table border>");
+  sink_.AppendLines("<table border>\n");
 }
 
 void CsvTableBuilder::ProcessLine(std::string_view InputLine) {
@@ -142,7 +142,7 @@ void CsvTableBuilder::ProcessLine(std::string_view InputLine) {
   // a chunk more leaves room for what PutField writes past a field.
   const std::size_t longest = kRowOpen.size() + line.size() +
                               ColumnsToSplit * (kCellOpen.size() + kCellClose.size()) +
-                              kRowClose.size() + kChunk;
+                              kRowClose.size() + 1 + kChunk;
   if (RowText.size() < longest) RowText.resize(longest);
 
   char* out = Put(RowText.data(), kRowOpen);
@@ -162,7 +162,8 @@ void CsvTableBuilder::ProcessLine(std::string_view InputLine) {
     begin = end + 1;
   }
   out = Put(out, kRowClose);
-  sink_.AppendLine({RowText.data(), static_cast<std::size_t>(out - RowText.data())});
+  *out++ = '\n';
+  sink_.AppendLines({RowText.data(), static_cast<std::size_t>(out - RowText.data())});
 }
 
-void CsvTableBuilder::Finish() { sink_.AppendLine("</table>"); }
+void CsvTableBuilder::Finish() { sink_.AppendLines("</table>\n"); }

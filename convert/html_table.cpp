@@ -255,10 +255,10 @@ void HtmlTableExtractor::Finish() {
 
 void HtmlTableExtractor::EmitRow() {
   if (RowText.empty()) return;
-  RowText.pop_back();  // the comma behind the last cell
   // Checked when the row ends, not when its cells were taken.
   if (TableCount == TableNumber) {
-    sink_.AppendLine(RowText);
+    RowText.back() = '\n';  // the comma behind the last cell ends the line
+    sink_.AppendLines(RowText);
     sink_.EnableSave();
   }
 }

@@ -6,7 +6,8 @@
 class OutputSink {
  public:
   virtual ~OutputSink() = default;
-  // Adds one line; the line holds no line break of its own.
-  virtual void AppendLine(std::string_view line) = 0;
+  // Adds finished lines in bulk: every line in `lines` is followed by a line feed, and no
+  // line holds one of its own.
+  virtual void AppendLines(std::string_view lines) = 0;
   virtual void EnableSave() = 0;
 };

@@ -4,13 +4,14 @@
 PaneAppendBuffer::PaneAppendBuffer(bool paneEndsWithLineBreak)
     : endsWithLineBreak_(paneEndsWithLineBreak) {}
 
-void PaneAppendBuffer::AppendLine(std::string_view line) {
+void PaneAppendBuffer::AppendLines(std::string_view lines) {
+  if (lines.empty()) return;
   if (endsWithLineBreak_) {
-    text_ += line;
-    text_ += '\n';
-  } else {
-    // Once the text ends without a line break it keeps ending without one.
-    text_ += '\n';
-    text_ += line;
+    text_ += lines;
+    return;
   }
+  // Once the text ends without a line break it keeps ending without one: every line goes
+  // behind a break, and the last one stays open.
+  text_ += '\n';
+  text_.append(lines.data(), lines.size() - 1);
 }

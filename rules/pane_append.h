@@ -14,7 +14,7 @@ class PaneAppendBuffer : public OutputSink {
   // paneEndsWithLineBreak: the pane is empty or its text ends in a line break.
   explicit PaneAppendBuffer(bool paneEndsWithLineBreak);
 
-  void AppendLine(std::string_view line) override;
+  void AppendLines(std::string_view lines) override;
   void EnableSave() override { saveEnabled_ = true; }
 
   // The bytes to insert at the end of the pane.

@@ -13,7 +13,7 @@ namespace {
 struct AppendCase {
   const char* name;
   bool paneEndsWithLineBreak;
-  std::vector<std::string> lines;
+  std::vector<std::string> bulks;  // what each call hands over: lines, each ended by "\n"
   std::string text;
 };
 
@@ -21,24 +21,25 @@ class Appending : public testing::TestWithParam<AppendCase> {};
 
 TEST_P(Appending, FollowsTheEndOfThePane) {
   PaneAppendBuffer buffer(GetParam().paneEndsWithLineBreak);
-  for (const std::string& line : GetParam().lines) buffer.AppendLine(line);
+  for (const std::string& lines : GetParam().bulks) buffer.AppendLines(lines);
   EXPECT_EQ(buffer.Text(), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Panes, Appending,
-    testing::Values(AppendCase{"EmptyOrClosedPane", true, {"a", "b"}, "a\nb\n"},
-                    AppendCase{"TypedTextWithoutLineBreak", false, {"a", "b"}, "\na\nb"},
-                    AppendCase{"EmptyLinesCount", true, {"", ""}, "\n\n"},
+    testing::Values(AppendCase{"EmptyOrClosedPane", true, {"a\n", "b\n"}, "a\nb\n"},
+                    AppendCase{"TypedTextWithoutLineBreak", false, {"a\nb\n"}, "\na\nb"},
+                    AppendCase{"TypedTextThenSeveralBulks", false, {"a\n", "b\nc\n"}, "\na\nb\nc"},
+                    AppendCase{"EmptyLinesCount", true, {"\n\n"}, "\n\n"},
                     AppendCase{"NoLines", false, {}, ""}),
     CaseName());
 
 // The pane takes the text in pieces; the rule goes on from where the last piece ended.
 TEST(Appending, ClearingTheTextKeepsTheRule) {
   PaneAppendBuffer buffer(false);
-  buffer.AppendLine("a");
+  buffer.AppendLines("a\n");
   buffer.ClearText();
-  buffer.AppendLine("b");
+  buffer.AppendLines("b\n");
   EXPECT_EQ(buffer.Text(), "\nb");
 }
 

@@ -9,7 +9,10 @@
 
 class RecordingSink : public OutputSink {
  public:
-  void AppendLine(std::string_view line) override { lines.emplace_back(line); }
+  void AppendLines(std::string_view text) override {
+    for (std::size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1))
+      lines.emplace_back(text.substr(0, end));
+  }
   void EnableSave() override { saveEnabled = true; }
 
   std::vector<std::string> lines;

@@ -24,8 +24,8 @@ PaneWriter::PaneWriter(QPlainTextEdit* pane)
   cursor_.beginEditBlock();
 }
 
-void PaneWriter::AppendLine(std::string_view line) {
-  lines_.AppendLine(line);
+void PaneWriter::AppendLines(std::string_view lines) {
+  lines_.AppendLines(lines);
   if (lines_.Text().size() >= kInsertSize) InsertGathered();
 }
 

@@ -18,7 +18,7 @@ class PaneWriter : public OutputSink {
  public:
   explicit PaneWriter(QPlainTextEdit* pane);
 
-  void AppendLine(std::string_view line) override;
+  void AppendLines(std::string_view lines) override;
   void EnableSave() override { lines_.EnableSave(); }
 
   // Inserts what is still gathered; call once, after the conversion, also when it failed.

@@ -13,7 +13,10 @@ namespace {
 
 class Collect : public OutputSink {
  public:
-  void AppendLine(std::string_view line) override { lines.emplace_back(line); }
+  void AppendLines(std::string_view text) override {
+    for (std::size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1))
+      lines.emplace_back(text.substr(0, end));
+  }
   void EnableSave() override { ++saves; }
   std::vector<std::string> lines;
   int saves = 0;
@@ -99,7 +102,7 @@ class SlowExtractor {
   void Emit() {
     if (row_.empty()) return;
     row_.pop_back();
-    if (count_ == table_) { sink_.AppendLine(row_); sink_.EnableSave(); }
+    if (count_ == table_) { sink_.lines.push_back(row_); sink_.EnableSave(); }
   }
 
   std::int64_t table_;
