@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
       application.installTranslator(&toolkitTexts);
     TForm1 Form1;
+    // A file named on the command line, as the desktop entry passes it, is chosen at once.
+    if (argc > 1) Form1.ChooseInputFile(argv[1]);
     Form1.show();
     application.exec();
   } catch (const std::exception& error) {

@@ -1,6 +1,8 @@
 // Window tests: the real TForm1 driven through its buttons, as a user would.
 #include "ui/Unit1.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,11 +18,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include "tests/modal_answers.h"
 
@@ -57,6 +61,20 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write(bytes);
 }
+
+// Drags the URLs over the widget and drops them there, as a file manager would.
+void Drop(QWidget* target, const QList<QUrl>& urls) {
+  QMimeData data;
+  data.setUrls(urls);
+  const QPoint centre = target->rect().center();
+  QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+}
+
+// A file URL for a path given as bytes, which need not be UTF-8.
+QUrl FileUrl(const QByteArray& path) { return QUrl::fromEncoded("file://" + path.toPercentEncoding("/")); }
 
 }  // namespace
 
@@ -112,6 +130,8 @@ class Unit1Test : public QObject {
   void cleanup() {
     delete form;
     form = nullptr;
+    // By bytes: the toolkit cannot name a file whose name is not UTF-8, nor remove it.
+    std::filesystem::remove_all(QFile::encodeName(scratch->path()).toStdString());
   }
 
   void startsWithOnlyTheChoiceControlsEnabled() {
@@ -213,6 +233,61 @@ class Unit1Test : public QObject {
     QTest::mouseClick(Button("Button1"), Qt::LeftButton);
     QCOMPARE(Control<QLabel>("Label1")->text(), QString("data.csv"));
     QVERIFY(Button("Button2")->isEnabled());
+  }
+
+  // The program's argument (relative to the current folder) and a dropped file (the first of
+  // several) are taken as bytes and chosen as "…" would choose them.
+  void aFileFromOutsideIsChosenAsIfPicked_data() {
+    QTest::addColumn<QString>("way");  // "argument", or the control the file is dropped on
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("argument") << "argument" << QByteArray("売上.csv");
+    QTest::newRow("argument not UTF-8") << "argument" << QByteArray("\xE9t\xE9.csv");
+    QTest::newRow("dropped on the window") << "Label1" << QByteArray("売上.csv");
+    QTest::newRow("dropped not UTF-8") << "Label1" << QByteArray("\xE9t\xE9.csv");
+    QTest::newRow("dropped on the pane") << "Memo1" << QByteArray("sales.csv");
+    QTest::newRow("dropped on the table box") << "Edit2" << QByteArray("sales.csv");
+  }
+
+  void aFileFromOutsideIsChosenAsIfPicked() {
+    QFETCH(QString, way);
+    QFETCH(QByteArray, name);
+    const QByteArray path = QFile::encodeName(scratch->path()) + "/" + name;
+    std::ofstream(path.toStdString(), std::ios::binary) << "a,b\n1,2\n";
+    // An HTML choice first, so that the table box takes drops of its own.
+    Choose(kFixtures + "/four_lines.html");
+
+    if (way == "argument") {
+      const QString home = QDir::currentPath();
+      QDir::setCurrent(scratch->path());
+      form->ChooseInputFile(name.toStdString());
+      QDir::setCurrent(home);
+    } else {
+      QWidget* target = way == "Memo1" ? Memo1()->viewport() : Control<QWidget>(way.toLatin1());
+      Drop(target, {FileUrl(path), QUrl::fromLocalFile(kFixtures + "/four_lines.html")});
+    }
+    QCOMPARE(Control<QLabel>("Label1")->text(), QFile::decodeName(name));
+    QVERIFY(!Control<QLineEdit>("Edit2")->isEnabled());
+    QCOMPARE(Control<QLineEdit>("Edit2")->text(), QString(" "));
+    Tick({1});
+    Convert();
+    QCOMPARE(Memo1()->toPlainText(), QString("<table border>\n<tr><td>a</td></tr>\n<tr><td>1</td></tr>\n</table>\n"));
+
+    QString offered;
+    OnNextModal([&offered](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (!dialog) return false;
+      offered = dialog->selectedFiles().value(0);
+      dialog->reject();
+      return true;
+    });
+    QTest::mouseClick(Button("Button1"), Qt::LeftButton);
+    QCOMPARE(offered, QFile::decodeName(path));
+  }
+
+  void aDroppedWebAddressIsNotChosen() {
+    Drop(Control<QWidget>("Label1"), {QUrl("https://example.com/list.html")});
+    QCOMPARE(Control<QLabel>("Label1")->text(), QString(10, QChar(0x3000)));
+    QVERIFY(!Button("Button2")->isEnabled());
   }
 
   void convertThenSaveWritesThePaneBytes_data() {

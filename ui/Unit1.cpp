@@ -2,14 +2,19 @@
 #include "ui/Unit1.h"
 
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QMimeData>
 #include <QStyle>
 #include <QTextDocument>
+#include <QUrl>
 
 #include "convert/convert_command.h"
 #include "ui/error_box.h"
@@ -43,6 +48,20 @@ void RunCommand(QWidget* form, Command&& command) {
   } catch (const std::exception& error) {
     ShowErrorBox(form, error.what());
   }
+}
+
+// The dialog gives full, clean paths; a path from elsewhere is made one the same way.
+std::string FullPath(const std::string& path) {
+  return std::filesystem::absolute(std::filesystem::path(path)).lexically_normal().string();
+}
+
+// The first of the dragged items, when it is a local file: the bytes of its name, which the
+// URL keeps percent-encoded even when they are not UTF-8.
+std::optional<std::string> DraggedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return std::nullopt;
+  const QUrl first = data->urls().value(0);
+  if (!first.isLocalFile()) return std::nullopt;
+  return QByteArray::fromPercentEncoding(first.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
 class WaitCursor {
@@ -86,6 +105,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   OpenDialog1->setDefaultSuffix("html");
   SaveDialog1 = MakeFileDialog(this, QFileDialog::AcceptSave);
 
+  setAcceptDrops(true);
+  // The pane and the table box take dragged text themselves; a dragged file is the form's.
+  installEventFilter(this);
+  Memo1->viewport()->installEventFilter(this);
+  Edit2->installEventFilter(this);
+
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -97,9 +122,14 @@ void TForm1::Button1Click() {
   RunCommand(this, [&] {
     OpenDialog1->selectFile(openFileName_);
     if (OpenDialog1->exec() != QDialog::Accepted) return;
-    openFileName_ = OpenDialog1->selectedFiles().value(0);
+    ChooseInputFile(PathBytes(OpenDialog1->selectedFiles().value(0)));
+  });
+}
 
-    InputPath = PathBytes(openFileName_);
+void TForm1::ChooseInputFile(const std::string& path) {
+  RunCommand(this, [&] {
+    InputPath = FullPath(path);
+    openFileName_ = PathText(InputPath);
     const InputChoice choice = ChooseInput(InputPath, kPathSeparator);
     InputDir = choice.parts.InputDir;
     InputBase = choice.parts.InputBase;
@@ -121,6 +151,18 @@ void TForm1::Button1Click() {
     }
     Button2->setEnabled(choice.convertEnabled);
   });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+    return QWidget::eventFilter(watched, event);
+  auto* drag = static_cast<QDropEvent*>(event);
+  const std::optional<std::string> file = DraggedFile(drag->mimeData());
+  if (!file) return QWidget::eventFilter(watched, event);
+  drag->acceptProposedAction();
+  if (type == QEvent::Drop) ChooseInputFile(*file);
+  return true;
 }
 
 void TForm1::Button2Click() {

@@ -1,6 +1,8 @@
 // Unit1: the main window TForm1 and its four commands.
 #pragma once
 
+#include <string>
+
 #include <QString>
 #include <QWidget>
 
@@ -15,6 +17,14 @@ class TForm1 : public QWidget, private Ui::TForm1 {
 
  public:
   explicit TForm1(QWidget* parent = nullptr);
+
+  // Takes the file as if it had been picked with "…": the path is taken as bytes, and a
+  // relative one from the current folder, as the program's argument or a dropped file.
+  void ChooseInputFile(const std::string& path);
+
+ protected:
+  // A file dropped anywhere on the window, the pane and the table box included, is chosen.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private slots:
   void Button1Click();  // choose the input file
