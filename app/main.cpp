@@ -7,10 +7,12 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "app/quiet_start.h"
 #include "ui/Unit1.h"
 #include "ui/error_box.h"
 
 int main(int argc, char** argv) {
+  QuietStart quiet;
   try {
     QApplication application(argc, argv);
     application.setWindowIcon(QIcon(":/tabuvex.xpm"));
