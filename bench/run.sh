@@ -6,7 +6,7 @@ scripts/install-deps.sh hyperfine python3-pandas python3-lxml time
 
 build=${BUILD_DIR:-build}
 data=bench/data
-convert=$build/bench/tabuvex-convert
+convert=$build/cli/tabuvex-convert
 python=/usr/bin/python3  # Debian's, which has pandas and lxml
 all=(--columns "1,2,3,4,5,6,7,8")
 warmup=${WARMUP:-2}

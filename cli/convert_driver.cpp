@@ -1,5 +1,5 @@
 // tabuvex-convert: runs one conversion from the command line and writes the bytes that the
-// result pane would hold, for checking results and measuring speed without the window.
+// result pane would hold, for batch work and for measuring speed without the window.
 #include <cstdio>
 #include <cstring>
 #include <exception>
