@@ -50,6 +50,34 @@ int Usage() {
   return kBadArguments;
 }
 
+constexpr std::string_view kHelp =
+    "使い方: tabuvex-convert html|csv ファイル [--table 番号] [--columns 1,3,...]\n"
+    "変換ボタンを一度押したときに空の編集内容に入るバイト列を、標準出力に書きます\n"
+    "（各行の後に CR LF）。文字コードは変換しません。\n"
+    "  html        HTML ファイルの表を CSV にする\n"
+    "  csv         CSV ファイルを HTML の表にする\n"
+    "  ファイル    入力ファイル。- は標準入力\n"
+    "  --table     何番目の表か。表の指定欄に入れる文字そのまま（既定 1、HTML のみ）\n"
+    "  --columns   取り出す項目、左から何番目か（1～8 をコンマで区切る。既定はなし）\n"
+    "  --help      この説明を表示する\n"
+    "  --version   版を表示する\n"
+    "終了状態: 0 成功、1 標準出力に書けない、2 引数の誤り、4 表の番号が数値でない、\n"
+    "5 入力ファイルを開けない・読めない\n"
+    "\n"
+    "Usage: tabuvex-convert html|csv FILE [--table NUMBER] [--columns 1,3,...]\n"
+    "Writes to standard output the bytes that one press of Convert puts into an empty\n"
+    "result pane (each line followed by CR LF). No character set is converted.\n"
+    "  html        the table of an HTML file to CSV\n"
+    "  csv         a CSV file to an HTML table\n"
+    "  FILE        the input file; - is standard input\n"
+    "  --table     which table, the text of the table box as typed (default 1, HTML only)\n"
+    "  --columns   the columns to take, counted from the left (1 to 8, comma-separated;\n"
+    "              default none)\n"
+    "  --help      show this help\n"
+    "  --version   show the version\n"
+    "Exit status: 0 done, 1 standard output cannot be written, 2 bad arguments,\n"
+    "4 table number not a number, 5 input file cannot be opened or read\n";
+
 std::optional<ColumnFlags> ParseColumns(std::string_view list) {
   ColumnFlags columns{};
   while (!list.empty()) {
@@ -83,13 +111,23 @@ std::optional<std::string> OptionValue(const std::vector<std::string>& args, std
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << kHelp;
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::cout << "tabuvex-convert " TABUVEX_VERSION "\n";
+    return 0;
+  }
   if (args.size() < 2) return Usage();
 
   TInputKind kind = ikNone;
   if (args[0] == "html") kind = ikHtml;
   else if (args[0] == "csv") kind = ikCsv;
   else return Usage();
-  ConvertRequest request{.InputKind = kind, .InputPath = args[1], .TableText = std::string(1, '1')};
+  // The reader opens standard input by its name, as it opens any file.
+  const std::string InputPath = args[1] == "-" ? "/dev/stdin" : args[1];
+  ConvertRequest request{.InputKind = kind, .InputPath = InputPath, .TableText = std::string(1, '1')};
 
   for (std::size_t i = 2; i < args.size();) {
     if (const auto table = OptionValue(args, i, "--table")) {

@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, Driver,
     testing::Values(
         DriverCase{"Csv", "csv " + Fixture("crlf_lines.csv") + " --columns 1,2", 0, kSmallTable, ""},
+        DriverCase{"StandardInput", "csv - --columns 1,2 <" + Fixture("crlf_lines.csv"), 0, kSmallTable, ""},
+        DriverCase{"Version", "--version", 0, "tabuvex-convert " TABUVEX_VERSION "\n", ""},
         DriverCase{"NoColumnsByDefault", "csv " + Fixture("lf_lines.csv"), 0,
                    "<table border>\r\n<tr></tr>\r\n<tr></tr>\r\n</table>\r\n", ""},
         DriverCase{"HtmlWithTableText", "html " + Fixture("shift_jis.html") + " '--table= 1' --columns=2",
@@ -82,5 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
         DriverCase{"TableWithoutValue", "html " + Fixture("shift_jis.html") + " --table", 2, "",
                    "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...]\n"}),
     CaseName());
+
+TEST(Help, IsInJapaneseAndEnglishOnStandardOutput) {
+  const RunResult result = RunDriver("--help");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.out.starts_with("使い方: tabuvex-convert html|csv")) << result.out;
+  EXPECT_NE(result.out.find("\nUsage: tabuvex-convert html|csv"), std::string::npos) << result.out;
+  EXPECT_EQ(result.err, "");
+}
 
 }  // namespace
