@@ -37,7 +37,7 @@ void Report(const char* mode, int lines, qint64 milliseconds) {
 int PressConvert(const QString& csvPath) {
   TForm1 form;
   form.show();
-  AnswerFileDialog(csvPath);
+  AnswerFileDialog(&form, csvPath);
   QTest::mouseClick(form.findChild<QPushButton*>("Button1"), Qt::LeftButton);
   for (QCheckBox* box : form.findChildren<QCheckBox*>()) box->setChecked(true);
   auto* memo = form.findChild<QPlainTextEdit*>("Memo1");

@@ -1,32 +1,54 @@
 // Answers the modal windows that a button opens, for driving the window without a user.
 #include "tests/modal_answers.h"
 
+#include <chrono>
+
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
-void OnNextModal(std::function<bool(QWidget*)> handle) {
-  auto* timer = new QTimer;
+namespace {
+
+// Far beyond any dialog's opening, even under the sanitizers.
+constexpr std::chrono::seconds kDeadline{30};
+
+}  // namespace
+
+QTimer* OnNextModal(QObject* owner, std::function<bool(QWidget*)> handle) {
+  auto* timer = new QTimer(owner);
   timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, handle] {
+  const QDeadlineTimer deadline(kDeadline);
+  QObject::connect(timer, &QTimer::timeout, [timer, handle, deadline] {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal->isVisible() && handle(modal)) {
       timer->stop();
       timer->deleteLater();
+      return;
     }
+    if (!deadline.hasExpired()) return;
+    timer->stop();
+    timer->deleteLater();
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    QTest::qFail("no modal window was answered before the deadline", __FILE__, __LINE__);
   });
   timer->start();
+  return timer;
 }
 
-void AnswerFileDialog(const QString& path) {
-  OnNextModal([path](QWidget* modal) {
+void AnswerFileDialog(QObject* owner, const QString& path) {
+  OnNextModal(owner, [owner, path](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     if (!dialog) return false;
-    OnNextModal([](QWidget* question) {
+    // The question comes, if at all, while accept() runs; it is not waited for after that.
+    const QPointer<QTimer> replaceQuestion = OnNextModal(owner, [](QWidget* question) {
       auto* box = qobject_cast<QMessageBox*>(question);
       if (!box || !box->button(QMessageBox::Yes)) return false;
       box->button(QMessageBox::Yes)->click();
@@ -35,13 +57,14 @@ void AnswerFileDialog(const QString& path) {
     // A file still selected in the list from the last use would win over the typed name.
     dialog->findChild<QAbstractItemView*>("listView")->selectionModel()->clear();
     dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
-    QMetaObject::invokeMethod(dialog, "accept");
+    static_cast<QDialog*>(dialog)->accept();
+    delete replaceQuestion.data();
     return true;
   });
 }
 
-void CancelFileDialog() {
-  OnNextModal([](QWidget* modal) {
+void CancelFileDialog(QObject* owner) {
+  OnNextModal(owner, [](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     if (dialog) dialog->reject();
     return dialog != nullptr;

@@ -40,8 +40,8 @@ struct ErrorBox {
 };
 
 // Reads and closes the next error box into `seen`.
-void CatchErrorBox(ErrorBox& seen) {
-  OnNextModal([&seen](QWidget* modal) {
+void CatchErrorBox(QObject* owner, ErrorBox& seen) {
+  OnNextModal(owner, [&seen](QWidget* modal) {
     auto* box = qobject_cast<QMessageBox*>(modal);
     if (!box || !box->button(QMessageBox::Ok)) return false;
     seen = {box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size())};
@@ -96,7 +96,7 @@ class Unit1Test : public QObject {
   QString Scratch(const QString& name) { return scratch->filePath(name); }
 
   void Choose(const QString& path) {
-    AnswerFileDialog(path);
+    AnswerFileDialog(form, path);
     QTest::mouseClick(Button("Button1"), Qt::LeftButton);
   }
   void Tick(std::initializer_list<int> columns) {
@@ -105,12 +105,12 @@ class Unit1Test : public QObject {
   }
   void Convert() { QTest::mouseClick(Button("Button2"), Qt::LeftButton); }
   void Save(const QString& path) {
-    AnswerFileDialog(path);
+    AnswerFileDialog(form, path);
     QTest::mouseClick(Button("Button3"), Qt::LeftButton);
   }
   ErrorBox PressExpectingError(const char* button) {
     ErrorBox seen;
-    CatchErrorBox(seen);
+    CatchErrorBox(form, seen);
     QTest::mouseClick(Button(button), Qt::LeftButton);
     return seen;
   }
@@ -229,7 +229,7 @@ class Unit1Test : public QObject {
     QCOMPARE(Control<QLineEdit>("Edit2")->text(), QString("3"));
 
     Choose(Scratch("data.csv"));
-    CancelFileDialog();
+    CancelFileDialog(form);
     QTest::mouseClick(Button("Button1"), Qt::LeftButton);
     QCOMPARE(Control<QLabel>("Label1")->text(), QString("data.csv"));
     QVERIFY(Button("Button2")->isEnabled());
@@ -273,7 +273,7 @@ class Unit1Test : public QObject {
     QCOMPARE(Memo1()->toPlainText(), QString("<table border>\n<tr><td>a</td></tr>\n<tr><td>1</td></tr>\n</table>\n"));
 
     QString offered;
-    OnNextModal([&offered](QWidget* modal) {
+    OnNextModal(form, [&offered](QWidget* modal) {
       auto* dialog = qobject_cast<QFileDialog*>(modal);
       if (!dialog) return false;
       offered = dialog->selectedFiles().value(0);
@@ -325,7 +325,7 @@ class Unit1Test : public QObject {
   void theSaveDialogProposesTheInputsNameAndFolder() {
     Choose(kFixtures + "/four_lines.html");
     QString proposed;
-    OnNextModal([&proposed](QWidget* modal) {
+    OnNextModal(form, [&proposed](QWidget* modal) {
       auto* dialog = qobject_cast<QFileDialog*>(modal);
       if (!dialog) return false;
       proposed = dialog->selectedFiles().value(0);
@@ -445,7 +445,7 @@ class Unit1Test : public QObject {
     Convert();
     const QString pane = Memo1()->toPlainText();
     ErrorBox seen;
-    CatchErrorBox(seen);
+    CatchErrorBox(form, seen);
     Save(path);
     QCOMPARE(seen.text, message.contains("%1") ? message.arg(path) : message);
     QCOMPARE(seen.title, ExpectedTitle());
@@ -459,7 +459,7 @@ class Unit1Test : public QObject {
   void theOpenDialogListsFilesWithoutADot() {
     WriteBytes(Scratch("README"), "x");
     bool listed = false;
-    OnNextModal([&](QWidget* modal) {
+    OnNextModal(form, [&](QWidget* modal) {
       auto* dialog = qobject_cast<QFileDialog*>(modal);
       if (!dialog) return false;
       // The folder is read in the background: wait until the list shows the file, or give up.
