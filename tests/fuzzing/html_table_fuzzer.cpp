@@ -87,7 +87,9 @@ class SlowExtractor {
     const std::size_t lt = rest.find('<');
     const std::string text = lt == std::string::npos ? rest : rest.substr(0, lt);
     rest.erase(0, text.size());
-    row_ += "\"" + std::string(TrimControls(text)) + "\",";
+    row_ += '"';
+    row_ += TrimControls(text);
+    row_ += "\",";
   }
   void TableClosing() {
     inTable_ = false;
