@@ -62,10 +62,11 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
   file.write(bytes);
 }
 
-// Drags the URLs over the widget and drops them there, as a file manager would.
-void Drop(QWidget* target, const QList<QUrl>& urls) {
+// Drags URLs (as a file manager would) or text over the widget and drops them there.
+void Drop(QWidget* target, const QList<QUrl>& urls, const QString& text = {}) {
   QMimeData data;
-  data.setUrls(urls);
+  if (!urls.isEmpty()) data.setUrls(urls);
+  if (!text.isEmpty()) data.setText(text);
   const QPoint centre = target->rect().center();
   QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &enter);
@@ -284,8 +285,11 @@ class Unit1Test : public QObject {
     QCOMPARE(offered, QFile::decodeName(path));
   }
 
-  void aDroppedWebAddressIsNotChosen() {
+  // Only a local file is chosen; dragged text still goes into the pane.
+  void aDroppedWebAddressOrTextIsNotChosen() {
     Drop(Control<QWidget>("Label1"), {QUrl("https://example.com/list.html")});
+    Drop(Memo1()->viewport(), {}, "dragged");
+    QCOMPARE(Memo1()->toPlainText(), QString("dragged"));
     QCOMPARE(Control<QLabel>("Label1")->text(), QString(10, QChar(0x3000)));
     QVERIFY(!Button("Button2")->isEnabled());
   }
