@@ -19,6 +19,7 @@
 #include "convert/convert_command.h"
 #include "tests/modal_answers.h"
 #include "rules/pane_append.h"
+#include "rules/pane_encoding.h"
 #include "rules/pane_text.h"
 
 namespace {
@@ -56,7 +57,8 @@ int InsertIntoEmptyEdit(const QString& csvPath, bool shapedLikePane) {
   ConvertRequest request{ikCsv, QFile::encodeName(csvPath).toStdString(), "", {}};
   request.ColumnSelected.fill(true);
   Convert(request, output);
-  const QString text = QString::fromStdU16String(BytesToPaneText(output.Text()));
+  const PaneEncoding encoding = PaneEncodingOf(output.Text()).value_or(PaneEncoding::kUtf8);
+  const QString text = QString::fromStdU16String(BytesToPaneText(output.Text(), encoding));
 
   QPlainTextEdit edit;
   if (shapedLikePane) {

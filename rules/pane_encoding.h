@@ -1,6 +1,7 @@
 // The result pane's encoding: the three it can show, and the rule that picks one from bytes.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 // The pane's text has one encoding: a conversion's bytes are shown in it, and typed text is
@@ -14,8 +15,13 @@ inline constexpr PaneEncoding kPaneEncodings[] = {PaneEncoding::kUtf8, PaneEncod
 // The name the user sees in menus and messages: "UTF-8", "Shift-JIS", "EUC-JP".
 std::string_view PaneEncodingName(PaneEncoding encoding);
 
-// The encoding for a pane that was empty and receives `appended`: valid UTF-8 (a leading BOM
+// The encoding that bytes appended to an empty pane call for: valid UTF-8 (a leading BOM
 // included) gives UTF-8; otherwise the legacy encoding in which every sequence is well formed;
-// when both are, the one whose text reads more like Japanese. Bytes that are all ASCII (or
-// none) say nothing and leave `current`, and so do bytes valid in none of the three.
-PaneEncoding ChoosePaneEncoding(std::string_view appended, PaneEncoding current);
+// when both are, the one whose text reads more like Japanese, Shift-JIS on a tie. Nothing
+// when the bytes say nothing: all ASCII, none, or valid in none of the three; the pane then
+// keeps the encoding it has.
+std::optional<PaneEncoding> PaneEncodingOf(std::string_view appended);
+
+// The pane's encoding for the system's character set, by its name ("UTF-8", "SHIFT_JIS",
+// "CP932", "EUC-JP", ...: case, "-" and "_" do not count); UTF-8 for any other.
+PaneEncoding PaneEncodingForCharset(std::string_view charsetName);

@@ -1,25 +1,11 @@
-// Byte <-> pane-text codec: strict UTF-8, and a stand-in per byte the pane would not keep.
+// Byte <-> pane-text codec: UTF-8, Shift-JIS or EUC-JP, and a stand-in per byte the pane would
+// not keep.
 #include "rules/pane_text.h"
 
-#include <cstddef>
+#include "rules/charset_tables.h"
+#include "rules/pane_stand_in.h"
 
 namespace {
-
-// One stand-in per byte value, in the Private Use Area, so any byte survives
-// the trip through the pane whatever the charset of the bytes around it.
-constexpr char32_t kStandInFirst = 0xF700;
-constexpr char32_t kStandInLast = kStandInFirst + 0xFF;
-
-bool IsStandIn(char32_t c) { return c >= kStandInFirst && c <= kStandInLast; }
-
-// Characters a QTextDocument does not hand back unchanged from insertText
-// + toRawText (checked over every code point on Qt 6.4): CR, U+FDD0 and
-// U+FDD1 come back as U+2029, and U+2029 is itself the block break that
-// saving turns into CR LF. Stand-ins in the input must be escaped as well,
-// or saving would collapse each of them into a single byte.
-bool PaneKeeps(char32_t c) {
-  return c != U'\r' && c != 0x2029 && c != 0xFDD0 && c != 0xFDD1 && !IsStandIn(c);
-}
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
@@ -58,61 +44,8 @@ std::size_t DecodeOne(const unsigned char* p, const unsigned char* end, char32_t
   return 0;
 }
 
-// Shared by the sizing and the writing pass of PaneTextToBytes, so that both
-// agree byte for byte.
-template <typename Emit>
-void EncodePaneText(std::u16string_view text, Emit emit) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c == u'\n' || c == 0x2029) {
-      emit(static_cast<unsigned char>('\r'));
-      emit(static_cast<unsigned char>('\n'));
-      continue;
-    }
-    if (IsStandIn(c)) {
-      emit(static_cast<unsigned char>(c - kStandInFirst));
-      continue;
-    }
-    if (c >= 0xD800 && c <= 0xDFFF) {
-      if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-        ++i;
-      } else {
-        c = 0xFFFD;
-      }
-    }
-    if (c < 0x80) {
-      emit(static_cast<unsigned char>(c));
-    } else if (c < 0x800) {
-      emit(static_cast<unsigned char>(0xC0 | c >> 6));
-      emit(static_cast<unsigned char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      emit(static_cast<unsigned char>(0xE0 | c >> 12));
-      emit(static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F)));
-      emit(static_cast<unsigned char>(0x80 | (c & 0x3F)));
-    } else {
-      emit(static_cast<unsigned char>(0xF0 | c >> 18));
-      emit(static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F)));
-      emit(static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F)));
-      emit(static_cast<unsigned char>(0x80 | (c & 0x3F)));
-    }
-  }
-}
-
-}  // namespace
-
-std::u16string BytesToPaneText(std::string_view bytes) {
-  // No byte yields more than one UTF-16 unit (a 4-byte sequence yields two),
-  // so one allocation of the input's length always suffices.
-  std::u16string text(bytes.size(), u'\0');
-  text.resize(BytesToPaneText(bytes, text.data()));
-  return text;
-}
-
-std::size_t BytesToPaneText(std::string_view bytes, char16_t* const text) {
-  char16_t* out = text;
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto* const end = p + bytes.size();
+std::size_t DecodeUtf8(const unsigned char* p, const unsigned char* const end, char16_t* out) {
+  char16_t* const start = out;
   while (p < end) {
     if (*p < 0x80 && *p != '\r') {
       *out++ = *p++;
@@ -123,7 +56,7 @@ std::size_t BytesToPaneText(std::string_view bytes, char16_t* const text) {
     if (length == 0 || !PaneKeeps(cp)) {
       // Escaping only the lead byte suffices: the continuation bytes after it
       // cannot start a sequence, so each gets its own stand-in next.
-      *out++ = static_cast<char16_t>(kStandInFirst + *p++);
+      *out++ = StandInFor(*p++);
       continue;
     }
     if (cp >= 0x10000) {
@@ -134,16 +67,174 @@ std::size_t BytesToPaneText(std::string_view bytes, char16_t* const text) {
     }
     p += length;
   }
-  return static_cast<std::size_t>(out - text);
+  return static_cast<std::size_t>(out - start);
 }
 
-std::string PaneTextToBytes(std::u16string_view text) {
+std::size_t DecodeLegacy(const CharsetTables& tables, const unsigned char* p,
+                         const unsigned char* const end, char16_t* out) {
+  char16_t* const start = out;
+  while (p < end) {
+    if (*p < 0x80 && *p != '\r') {
+      *out++ = *p++;
+      continue;
+    }
+    char16_t shown = 0;
+    const std::size_t length = tables.Sequence(p, end, shown);
+    if (length == 0) {
+      // The next byte may start a character of its own, or be a line feed.
+      *out++ = StandInFor(*p++);
+    } else if (shown == CharsetTables::kStandIns) {
+      // All of the sequence, so that no trail byte shows as a character it is not part of.
+      for (std::size_t k = 0; k < length; ++k) *out++ = StandInFor(*p++);
+    } else {
+      *out++ = shown;
+      p += length;
+    }
+  }
+  return static_cast<std::size_t>(out - start);
+}
+
+template <typename Emit>
+void EmitUtf8(char32_t c, Emit& emit) {
+  if (c < 0x80) {
+    emit(static_cast<unsigned char>(c));
+  } else if (c < 0x800) {
+    emit(static_cast<unsigned char>(0xC0 | c >> 6));
+    emit(static_cast<unsigned char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    emit(static_cast<unsigned char>(0xE0 | c >> 12));
+    emit(static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F)));
+    emit(static_cast<unsigned char>(0x80 | (c & 0x3F)));
+  } else {
+    emit(static_cast<unsigned char>(0xF0 | c >> 18));
+    emit(static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F)));
+    emit(static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F)));
+    emit(static_cast<unsigned char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// Shared by the check, the sizing and the writing pass of PaneTextToBytes, so that all three
+// agree byte for byte. Returns the index of the first character the encoding cannot hold.
+template <typename Emit>
+std::optional<std::size_t> EncodePaneText(std::u16string_view text, PaneEncoding encoding,
+                                          LineBreak lineBreak, Emit emit) {
+  const CharsetTables* tables = encoding == PaneEncoding::kUtf8 ? nullptr : &CharsetTables::Of(encoding);
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c == u'\n' || c == 0x2029) {
+      if (lineBreak == LineBreak::kCrLf) emit(static_cast<unsigned char>('\r'));
+      emit(static_cast<unsigned char>('\n'));
+      continue;
+    }
+    if (IsStandIn(c)) {
+      emit(static_cast<unsigned char>(c - kStandInFirst));
+      continue;
+    }
+    if (c < 0x80) {
+      emit(static_cast<unsigned char>(c));
+      continue;
+    }
+    const std::size_t start = i;
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      if (c > 0xDBFF || i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return start;
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    if (tables == nullptr) {
+      EmitUtf8(c, emit);
+      continue;
+    }
+    bytes.clear();
+    if (!tables->Encode(c, bytes)) return start;
+    for (const char b : bytes) emit(static_cast<unsigned char>(b));
+  }
+  return std::nullopt;
+}
+
+bool IsLineBreak(char16_t c) { return c == u'\n' || c == 0x2029; }
+
+Unencodable DescribeUnencodable(std::u16string_view text, std::size_t at) {
+  Unencodable found;
+  found.line = 1;
+  for (std::size_t i = 0; i < at; ++i) found.line += IsLineBreak(text[i]) ? 1 : 0;
+  const bool pair = at + 1 < text.size() && text[at] >= 0xD800 && text[at] <= 0xDBFF &&
+                    text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF;
+  found.character = text.substr(at, pair ? 2 : 1);
+  return found;
+}
+
+}  // namespace
+
+std::u16string BytesToPaneText(std::string_view bytes, PaneEncoding encoding) {
+  // No byte yields more than one UTF-16 unit (a 4-byte sequence yields two),
+  // so one allocation of the input's length always suffices.
+  std::u16string text(bytes.size(), u'\0');
+  text.resize(BytesToPaneText(bytes, encoding, text.data()));
+  return text;
+}
+
+std::size_t BytesToPaneText(std::string_view bytes, PaneEncoding encoding, char16_t* const out) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
+  if (encoding == PaneEncoding::kUtf8) return DecodeUtf8(p, end, out);
+  return DecodeLegacy(CharsetTables::Of(encoding), p, end, out);
+}
+
+std::string PaneTextToBytes(std::u16string_view text, PaneEncoding encoding, LineBreak lineBreak) {
   // Sizing first costs one cheap pass but avoids reserving three bytes per
   // unit, which for a pane of 100 MB would triple the peak memory.
   std::size_t size = 0;
-  EncodePaneText(text, [&size](unsigned char) { ++size; });
+  if (const auto at = EncodePaneText(text, encoding, lineBreak, [&size](unsigned char) { ++size; }))
+    throw UnencodableText(UnencodableMessage(DescribeUnencodable(text, *at), encoding));
   std::string bytes(size, '\0');
   char* out = bytes.data();
-  EncodePaneText(text, [&out](unsigned char b) { *out++ = static_cast<char>(b); });
+  EncodePaneText(text, encoding, lineBreak, [&out](unsigned char b) { *out++ = static_cast<char>(b); });
   return bytes;
+}
+
+std::optional<Unencodable> FindUnencodable(std::u16string_view text, PaneEncoding encoding) {
+  const auto at = EncodePaneText(text, encoding, LineBreak::kLf, [](unsigned char) {});
+  if (!at) return std::nullopt;
+  return DescribeUnencodable(text, *at);
+}
+
+std::string UnencodableMessage(const Unencodable& found, PaneEncoding encoding) {
+  std::string character;
+  const auto append = [&character](unsigned char b) { character += static_cast<char>(b); };
+  if (found.character.size() == 2) {
+    EmitUtf8(0x10000 + ((char32_t{found.character[0]} - 0xD800) << 10) + (found.character[1] - 0xDC00), append);
+  } else if (!found.character.empty() && (found.character[0] < 0xD800 || found.character[0] > 0xDFFF)) {
+    EmitUtf8(found.character[0], append);
+  } else if (!found.character.empty()) {
+    // Half of a surrogate pair has no UTF-8 of its own; its code names it.
+    static const char kHex[] = "0123456789ABCDEF";
+    character = "U+";
+    for (int shift = 12; shift >= 0; shift -= 4) character += kHex[found.character[0] >> shift & 0xF];
+  }
+  return std::to_string(found.line) + " 行目の「" + character + "」は " +
+         std::string(PaneEncodingName(encoding)) + " で保存できません";
+}
+
+std::u16string ReadableText(std::u16string_view text) {
+  std::u16string readable(text);
+  for (char16_t& c : readable)
+    if (IsStandIn(c)) c = 0xFFFD;
+  return readable;
+}
+
+bool IsWellFormed(std::string_view bytes, PaneEncoding encoding) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
+  if (encoding == PaneEncoding::kUtf8) {
+    char32_t cp = 0;
+    for (std::size_t length = 0; p < end; p += length)
+      if ((length = DecodeOne(p, end, cp)) == 0) return false;
+    return true;
+  }
+  const CharsetTables& tables = CharsetTables::Of(encoding);
+  char16_t shown = 0;
+  for (std::size_t length = 0; p < end; p += length)
+    if ((length = tables.Sequence(p, end, shown)) == 0) return false;
+  return true;
 }

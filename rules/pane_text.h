@@ -1,18 +1,52 @@
 // Codec between the bytes a conversion produces and the text the result pane shows.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
-// Decodes bytes as strict UTF-8 for display. LF becomes u'\n', which the pane
-// turns into a block break. Every byte the pane could not hand back unchanged
-// (invalid UTF-8, CR, and the characters the document rewrites) becomes its
-// own private-use stand-in, so PaneTextToBytes can restore it exactly.
-std::u16string BytesToPaneText(std::string_view bytes);
-// The same into out, which has room for bytes.size() units; returns the units written.
-std::size_t BytesToPaneText(std::string_view bytes, char16_t* out);
+#include "rules/pane_encoding.h"
 
-// Inverse of BytesToPaneText, applied to QTextDocument::toRawText(): block
-// separators become CR LF, stand-ins become their bytes, other text becomes
-// UTF-8 and a lone surrogate becomes U+FFFD.
-std::string PaneTextToBytes(std::u16string_view text);
+// Decodes bytes in the pane's encoding for display, one character at a time. A character is
+// shown only when encoding it gives back exactly the bytes it came from (so the duplicate NEC
+// and IBM codes of Shift-JIS are not) and the pane keeps it unchanged; every other byte (an
+// invalid or truncated sequence, CR, the characters the document rewrites) becomes its own
+// private-use stand-in, so PaneTextToBytes can restore it exactly. LF becomes u'\n', which the
+// pane turns into a block break.
+std::u16string BytesToPaneText(std::string_view bytes, PaneEncoding encoding);
+// The same into out, which has room for bytes.size() units; returns the units written.
+std::size_t BytesToPaneText(std::string_view bytes, PaneEncoding encoding, char16_t* out);
+
+// The line breaks PaneTextToBytes writes: CR LF for saving, LF to show the bytes again.
+enum class LineBreak { kCrLf, kLf };
+
+// Thrown by PaneTextToBytes; what() is the message to show the user.
+class UnencodableText : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Inverse of BytesToPaneText, applied to QTextDocument::toRawText(): block separators become
+// line breaks, stand-ins become their bytes and other text is written in the encoding. Throws
+// UnencodableText for a character the encoding cannot hold (a lone surrogate in any of them):
+// nothing is ever replaced. Run FindUnencodable first to name the line.
+std::string PaneTextToBytes(std::u16string_view text, PaneEncoding encoding,
+                            LineBreak lineBreak = LineBreak::kCrLf);
+
+// The first character of a text that an encoding cannot hold, and its line, counted from 1.
+struct Unencodable {
+  std::size_t line = 0;
+  std::u16string character;
+};
+std::optional<Unencodable> FindUnencodable(std::u16string_view text, PaneEncoding encoding);
+// "3 行目の「😀」は Shift-JIS で保存できません", in UTF-8.
+std::string UnencodableMessage(const Unencodable& found, PaneEncoding encoding);
+
+// The pane's text as a user reads it, for the clipboard: each stand-in becomes U+FFFD.
+std::u16string ReadableText(std::u16string_view text);
+
+// True when every byte belongs to a well-formed character of the encoding: no invalid or
+// truncated sequence, whether or not each character shows as itself.
+bool IsWellFormed(std::string_view bytes, PaneEncoding encoding);

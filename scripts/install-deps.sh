@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make
   qt6-base-dev qt6-base-dev-tools
-  libgtest-dev desktop-file-utils
+  libgtest-dev libicu-dev desktop-file-utils
   fonts-ipafont-gothic qt6-translations-l10n
   "$@"
 )

@@ -1,4 +1,5 @@
-// Tests that bytes survive the trip through the result pane and that real text displays as text.
+// Tests that bytes survive the trip through the result pane in each of its encodings and that
+// real text displays as text.
 #include "rules/pane_text.h"
 
 #include <cstddef>
@@ -6,15 +7,28 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "rules/pane_encoding.h"
 #include "tests/case_name.h"
 
 namespace {
 
 using namespace std::string_literals;
+
+constexpr PaneEncoding kUtf8 = PaneEncoding::kUtf8;
+constexpr PaneEncoding kShiftJis = PaneEncoding::kShiftJis;
+constexpr PaneEncoding kEucJp = PaneEncoding::kEucJp;
+
+std::string NameOf(PaneEncoding encoding) {
+  std::string name(PaneEncodingName(encoding));
+  for (char& c : name)
+    if (c == '-') c = '_';
+  return name;
+}
 
 std::string Bytes(std::initializer_list<unsigned char> values) {
   return std::string(values.begin(), values.end());
@@ -40,15 +54,15 @@ std::string WithCrLf(std::string_view bytes) {
   return expected;
 }
 
-void ExpectRoundTrip(const std::string& bytes) {
-  const std::u16string shown = BytesToPaneText(bytes);
+void ExpectRoundTrip(const std::string& bytes, PaneEncoding encoding) {
+  const std::u16string shown = BytesToPaneText(bytes, encoding);
   // A character the document rewrites would be a second route to a block
   // break; only the line feeds the decoder chose may become one.
   for (const char16_t c : shown) {
     EXPECT_TRUE(c != u'\r' && c != 0x2029 && c != 0xFDD0 && c != 0xFDD1)
         << "U+" << std::hex << static_cast<unsigned>(c) << " reaches the document";
   }
-  EXPECT_EQ(PaneTextToBytes(ThroughDocument(shown)), WithCrLf(bytes));
+  EXPECT_EQ(PaneTextToBytes(ThroughDocument(shown), encoding), WithCrLf(bytes));
 }
 
 struct RoundTripCase {
@@ -90,18 +104,34 @@ const std::vector<RoundTripCase> kRoundTripCases = {
     {"Japanese_UTF_8", "表計算,ｶﾅ\n😀"},
     {"valid_text_mixed_with_invalid_bytes",
      Bytes({0xE8, 0xA1, 0xA8, 0xFF, 0xE8, 0xA1, '\n', 0xA8})},
+    {"Shift_JIS_duplicate_codes", Bytes({0x87, 0x9A, 0x81, 0xE6, 0xFA, 0x5B, 0xED, 0x40, 0xFA, 0x5C})},
+    {"Shift_JIS_user_defined_area", Bytes({0xF0, 0x40, 0xF9, 0xFC})},
+    {"Shift_JIS_lead_before_line_feed", Bytes({0x95, '\n', 0x5C})},
+    {"EUC_JP_single_shifts", Bytes({0x8E, 0xB6, 0x8F, 0xB0, 0xA1, 0x8F, 0xB0, 0xA4, 0xA2, 0x8E})},
+    {"EUC_JP_text", Bytes({0xC9, 0xBD, 0xA4, 0xA2, 0xFE, 0xFE, 0xA1})},
+    {"byte_order_mark", "\uFEFFa"},
 };
 
-class RoundTrip : public testing::TestWithParam<RoundTripCase> {};
+std::string RoundTripName(const testing::TestParamInfo<std::tuple<RoundTripCase, PaneEncoding>>& info) {
+  return std::string(std::get<0>(info.param).name) + "_in_" + NameOf(std::get<1>(info.param));
+}
 
-TEST_P(RoundTrip, GivesBackTheBytesWithCrLfLineBreaks) { ExpectRoundTrip(GetParam().bytes); }
+// Every case in every encoding: whatever the pane shows, Save gives the bytes back.
+class RoundTrip : public testing::TestWithParam<std::tuple<RoundTripCase, PaneEncoding>> {};
 
-INSTANTIATE_TEST_SUITE_P(PaneText, RoundTrip, testing::ValuesIn(kRoundTripCases), CaseName());
+TEST_P(RoundTrip, GivesBackTheBytesWithCrLfLineBreaks) {
+  ExpectRoundTrip(std::get<0>(GetParam()).bytes, std::get<1>(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(PaneText, RoundTrip,
+                         testing::Combine(testing::ValuesIn(kRoundTripCases), testing::ValuesIn(kPaneEncodings)),
+                         RoundTripName);
 
 struct DecodeCase {
   const char* name;
   std::string bytes;
   std::u16string shown;
+  PaneEncoding encoding = kUtf8;
 };
 
 const std::vector<DecodeCase> kDecodeCases = {
@@ -125,24 +155,53 @@ const std::vector<DecodeCase> kDecodeCases = {
     {"truncation_resumes_at_the_next_byte", Bytes({0xE8, 0xA1, 0xE8, 0xA1, 0xA8}),
      u"\uF7E8\uF7A1表"},
     {"truncated_at_the_end", Bytes({'a', 0xF0, 0x9F, 0x98}), u"a\uF7F0\uF79F\uF798"},
+    {"byte_order_mark", "\uFEFF表", u"\uFEFF表"},
+
+    // Trail bytes 0x5C and 0x7C belong to their character, not to a \\ or | of their own.
+    {"Shift_JIS_5C_and_7C_trails", Bytes({0x95, 0x5C, 0x83, 0x5C, 0x94, 0x5C, '|', 0x83, 0x7C}),
+     u"表ソ能|ポ", kShiftJis},
+    {"Shift_JIS_half_width_katakana", Bytes({0xB6, 0xC5, 0xDE}), u"ｶﾅﾞ", kShiftJis},
+    {"Shift_JIS_NEC_row_13", Bytes({0x87, 0x40}), u"①", kShiftJis},
+    // ∵ has three codes and 纊 two; only the one that saving writes shows as the character.
+    {"Shift_JIS_duplicates_keep_their_bytes", Bytes({0x81, 0xE6, 0x87, 0x9A, 0xFA, 0x5B}),
+     u"∵\uF787\uF79A\uF7FA\uF75B", kShiftJis},
+    {"Shift_JIS_NEC_selected_IBM_duplicate", Bytes({0xED, 0x40, 0xFA, 0x5C}), u"\uF7ED\uF740纊", kShiftJis},
+    {"Shift_JIS_bytes_of_no_character", Bytes({0x80, 0xA0, 0xFD, 0xFE, 0xFF}),
+     u"\uF780\uF7A0\uF7FD\uF7FE\uF7FF", kShiftJis},
+    {"Shift_JIS_truncated_lead", Bytes({'a', 0x95}), u"a\uF795", kShiftJis},
+    {"Shift_JIS_lead_before_line_feed", Bytes({0x95, '\n', 'a'}), u"\uF795\na", kShiftJis},
+    {"Shift_JIS_invalid_trail_resumes_at_it", Bytes({0x81, 0x20, 0x82, 0xA0}), u"\uF781 あ", kShiftJis},
+    // Control characters are ASCII, as Windows has them; CR and NUL as in UTF-8.
+    {"Shift_JIS_controls", Bytes({0x1A, 0x1C, 0x7F, '\r', 0x00}), u"\x1A\x1C\x7F\uF70D\0"s, kShiftJis},
+    {"EUC_JP_text", Bytes({0xC9, 0xBD, 0xA4, 0xA2, 0x5C, 0x7E}), u"表あ\\~", kEucJp},
+    {"EUC_JP_half_width_katakana_by_SS2", Bytes({0x8E, 0xB6, 0x8E, 0xC5}), u"ｶﾅ", kEucJp},
+    {"EUC_JP_JIS_X_0212_by_SS3", Bytes({0x8F, 0xB0, 0xA1, 0x8F, 0xA2, 0xAF}), u"丂˘", kEucJp},
+    {"EUC_JP_truncated_SS3", Bytes({0x8F, 0xB0}), u"\uF78F\uF7B0", kEucJp},
+    {"EUC_JP_truncated_at_the_end", Bytes({'a', 0xA4}), u"a\uF7A4", kEucJp},
 };
+
+std::string DecodeName(const testing::TestParamInfo<DecodeCase>& info) {
+  return std::string(info.param.name) + "_in_" + NameOf(info.param.encoding);
+}
 
 class Decode : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Decode, ShowsValidTextAsItselfAndEveryOtherByteAsItsStandIn) {
-  EXPECT_EQ(BytesToPaneText(GetParam().bytes), GetParam().shown);
+  EXPECT_EQ(BytesToPaneText(GetParam().bytes, GetParam().encoding), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(PaneText, Decode, testing::ValuesIn(kDecodeCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(PaneText, Decode, testing::ValuesIn(kDecodeCases), DecodeName);
 
 struct EncodeCase {
   const char* name;
   std::u16string text;
-  std::string bytes;
+  std::string bytes;  // or, when the encoding cannot hold the text, the message refusing it
+  PaneEncoding encoding = kUtf8;
+  bool refused = false;
 };
 
 // Text typed into the pane reaches the encoder as well, so it must cope with
-// whatever a document can hold.
+// whatever a document can hold, and refuse what the encoding cannot.
 const std::vector<EncodeCase> kEncodeCases = {
     {"block_separators", u"a\u2029b\nc", "a\r\nb\r\nc"},
     {"stand_ins_at_both_ends_of_the_range", u"\uF700\uF70A\uF7FF", Bytes({0x00, 0x0A, 0xFF})},
@@ -151,20 +210,55 @@ const std::vector<EncodeCase> kEncodeCases = {
      "\u007F\u0080\u07FF\u0800\uFFFF"},
     {"surrogate_pairs", u"😀\U00010000\U0010FFFF", "😀\U00010000\U0010FFFF"},
     {"Japanese", u"表計算", "表計算"},
-    {"lone_high_surrogate_before_text", std::u16string{0xD83D, u'a'}, "\uFFFDa"},
-    {"lone_high_surrogate_at_the_end", std::u16string{u'a', 0xDBFF}, "a\uFFFD"},
-    {"lone_low_surrogate", std::u16string{0xDE00, u'a'}, "\uFFFDa"},
-    {"reversed_pair", std::u16string{0xDE00, 0xD83D}, "\uFFFD\uFFFD"},
-    {"high_surrogate_before_block_separator", std::u16string{0xD83D, 0x2029}, "\uFFFD\r\n"},
+    {"lone_high_surrogate_before_text", std::u16string{0xD83D, u'a'},
+     "1 行目の「U+D83D」は UTF-8 で保存できません", kUtf8, true},
+    {"lone_high_surrogate_at_the_end", std::u16string{u'a', 0xDBFF},
+     "1 行目の「U+DBFF」は UTF-8 で保存できません", kUtf8, true},
+    {"lone_low_surrogate", std::u16string{0xDE00, u'a'}, "1 行目の「U+DE00」は UTF-8 で保存できません",
+     kUtf8, true},
+    {"reversed_pair", std::u16string{0xDE00, 0xD83D}, "1 行目の「U+DE00」は UTF-8 で保存できません",
+     kUtf8, true},
+    {"high_surrogate_before_block_separator", std::u16string{u'a', 0x2029, 0xD83D, 0x2029},
+     "2 行目の「U+D83D」は UTF-8 で保存できません", kUtf8, true},
+
+    {"Shift_JIS_typed_text", u"\"D-9\",\"追加品\",\"500\"\u2029ｶﾅ①",
+     "\"D-9\",\"\x92\xC7\x89\xC1\x95\x69\",\"500\"\r\n\xB6\xC5\x87\x40", kShiftJis},
+    // A character with two codes is written with the one that reads back as itself.
+    {"Shift_JIS_duplicates", u"∵纊", Bytes({0x81, 0xE6, 0xFA, 0x5C}), kShiftJis},
+    {"Shift_JIS_stand_ins", u"\uF795\\", Bytes({0x95, 0x5C}), kShiftJis},
+    {"Shift_JIS_emoji", u"表\n😀", "2 行目の「😀」は Shift-JIS で保存できません", kShiftJis, true},
+    {"Shift_JIS_beyond_JIS_X_0208", u"a\u2029b\u2029吉𠮷", "3 行目の「𠮷」は Shift-JIS で保存できません",
+     kShiftJis, true},
+    {"Shift_JIS_no_break_space", u"\u00A0", "1 行目の「\u00A0」は Shift-JIS で保存できません", kShiftJis,
+     true},
+    {"EUC_JP_typed_text", u"表あ\u2029ｶ丂", Bytes({0xC9, 0xBD, 0xA4, 0xA2, '\r', '\n', 0x8E, 0xB6, 0x8F, 0xB0, 0xA1}),
+     kEucJp},
+    {"EUC_JP_emoji", u"😀", "1 行目の「😀」は EUC-JP で保存できません", kEucJp, true},
 };
+
+std::string EncodeName(const testing::TestParamInfo<EncodeCase>& info) {
+  return std::string(info.param.name) + "_in_" + NameOf(info.param.encoding);
+}
 
 class Encode : public testing::TestWithParam<EncodeCase> {};
 
-TEST_P(Encode, WritesTheSystemCharsetAndRestoresStandIns) {
-  EXPECT_EQ(PaneTextToBytes(GetParam().text), GetParam().bytes);
+TEST_P(Encode, WritesTheEncodingAndRestoresStandInsOrRefuses) {
+  const EncodeCase& test = GetParam();
+  EXPECT_EQ(FindUnencodable(test.text, test.encoding).has_value(), test.refused);
+  try {
+    EXPECT_EQ(PaneTextToBytes(test.text, test.encoding), test.bytes);
+    EXPECT_FALSE(test.refused);
+  } catch (const UnencodableText& refusal) {
+    EXPECT_EQ(refusal.what(), test.bytes);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(PaneText, Encode, testing::ValuesIn(kEncodeCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(PaneText, Encode, testing::ValuesIn(kEncodeCases), EncodeName);
+
+TEST(PaneText, LineFeedsForShowingAgainAndReadableTextForTheClipboard) {
+  EXPECT_EQ(PaneTextToBytes(u"表\u2029\uF795", kShiftJis, LineBreak::kLf), Bytes({0x95, 0x5C, '\n', 0x95}));
+  EXPECT_EQ(ReadableText(u"表\uF795\uF700\uF7FF\uF6FF\uF800"), u"表\uFFFD\uFFFD\uFFFD\uF6FF\uF800");
+}
 
 // Uniform random bytes seldom form multi-byte characters, so one generator
 // draws single bytes and the other assembles pieces near the decoder's edges.
@@ -199,6 +293,13 @@ std::string RandomPieces(std::mt19937& rng) {
       Bytes({0xC0}),
       Bytes({0xFF}),
       Bytes({0xEF, 0x9C}),
+      Bytes({0x95, 0x5C}),
+      Bytes({0x87, 0x9A}),
+      Bytes({0x81}),
+      Bytes({0x8E, 0xB6}),
+      Bytes({0x8F, 0xB0, 0xA1}),
+      Bytes({0x8F}),
+      Bytes({0xA4, 0xA2}),
   };
   std::uniform_int_distribution<int> count(0, 24);
   std::uniform_int_distribution<std::size_t> pick(0, kPieces.size() - 1);
@@ -212,21 +313,26 @@ struct PropertyCase {
   std::string (*generate)(std::mt19937&);
 };
 
-class RandomRoundTrip : public testing::TestWithParam<PropertyCase> {};
+std::string PropertyName(const testing::TestParamInfo<std::tuple<PropertyCase, PaneEncoding>>& test) {
+  return std::string(std::get<0>(test.param).name) + "_in_" + NameOf(std::get<1>(test.param));
+}
+
+class RandomRoundTrip : public testing::TestWithParam<std::tuple<PropertyCase, PaneEncoding>> {};
 
 TEST_P(RandomRoundTrip, GivesBackTheBytesWithCrLfLineBreaks) {
   std::mt19937 rng(20240611);
   for (int i = 0; i < 5000; ++i) {
-    const std::string bytes = GetParam().generate(rng);
+    const std::string bytes = std::get<0>(GetParam()).generate(rng);
     SCOPED_TRACE(testing::PrintToString(bytes));
-    ExpectRoundTrip(bytes);
+    ExpectRoundTrip(bytes, std::get<1>(GetParam()));
     if (HasFailure()) return;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(PaneText, RandomRoundTrip,
-                         testing::Values(PropertyCase{"single_bytes", RandomBytes},
-                                         PropertyCase{"pieces", RandomPieces}),
-                         CaseName());
+                         testing::Combine(testing::Values(PropertyCase{"single_bytes", RandomBytes},
+                                                          PropertyCase{"pieces", RandomPieces}),
+                                          testing::ValuesIn(kPaneEncodings)),
+                         PropertyName);
 
 }  // namespace

@@ -1,20 +1,22 @@
-// Fuzzes the pane's byte codec: any bytes shown in the pane come back unchanged on saving,
-// but for line feeds, which the pane writes as CR LF.
+// Fuzzes the pane's byte codec: any bytes shown in the pane, in any of its encodings, come back
+// unchanged on saving, but for line feeds, which the pane writes as CR LF.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "rules/pane_encoding.h"
 #include "rules/pane_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  std::u16string shown = BytesToPaneText(bytes);
-  // The document keeps each line break as a block separator.
-  for (char16_t& c : shown)
-    if (c == u'\n') c = u'\u2029';
-
   std::string expected;
   for (const char c : bytes) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  if (PaneTextToBytes(shown) != expected) __builtin_trap();
+  for (const PaneEncoding encoding : kPaneEncodings) {
+    std::u16string shown = BytesToPaneText(bytes, encoding);
+    // The document keeps each line break as a block separator.
+    for (char16_t& c : shown)
+      if (c == u'\n') c = u'\u2029';
+    if (PaneTextToBytes(shown, encoding) != expected) __builtin_trap();
+  }
   return 0;
 }
