@@ -4,26 +4,53 @@
 #include <algorithm>
 #include <string>
 
+#include "rules/charset_tables.h"
 #include "rules/pane_text.h"
 
 namespace {
 
-// How much a character says that the text is Japanese read in the right encoding. Read in the
-// wrong one, Japanese turns into half-width katakana, rare ideographs and the user-defined
-// area; kana, which make up much of any Japanese text, come out only in the right one.
-int JapaneseWeight(char16_t c) {
-  if (c >= 0x3041 && c <= 0x30FF) return 3;                   // hiragana and katakana
-  if (c >= 0x4E00 && c <= 0x9FFF) return 2;                   // ideographs
-  if (c >= 0x3000 && c <= 0x303F) return 2;                   // ideographic punctuation
-  if (c >= 0xFF01 && c <= 0xFF5E) return 2;                   // full-width letters and digits
-  if (c >= 0xFF61 && c <= 0xFF9F) return 1;                   // half-width katakana
-  if (c >= 0xE000 && c <= 0xF8FF) return -4;                  // user-defined, and stand-ins
-  return 0;
+bool IsIdeograph(char16_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
+bool IsHalfWidthKatakana(char16_t c) { return c >= 0xFF61 && c <= 0xFF9F; }
+
+// JIS X 0208 puts the common ideographs (level 1) in rows 16 to 47, which EUC-JP writes with
+// lead bytes 0xB0 to 0xCF.
+bool IsCommonIdeograph(char16_t c) {
+  std::string bytes;
+  if (!CharsetTables::Of(PaneEncoding::kEucJp).Encode(c, bytes) || bytes.size() != 2) return false;
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  return lead >= 0xB0 && lead <= 0xCF;
 }
 
+// A voiced-sound mark belongs behind a kana that takes it.
+bool TakesMark(char16_t kana, char16_t mark) {
+  const bool voiced = (kana >= u'ｶ' && kana <= u'ﾄ') || (kana >= u'ﾊ' && kana <= u'ﾎ') || kana == u'ｳ';
+  return mark == u'ﾞ' ? voiced : kana >= u'ﾊ' && kana <= u'ﾎ';
+}
+
+// How much a text says that it is Japanese read in the right encoding. Read in the wrong one,
+// Japanese turns into half-width katakana, rare ideographs, control characters and the
+// user-defined area; kana, which make up much of most Japanese text, come out only in the
+// right one. Weights measured on names, addresses and table headings written in both
+// encodings (BENCHMARKS.md, "Pane encoding").
 long JapaneseScore(std::string_view bytes, PaneEncoding encoding) {
   long score = 0;
-  for (const char16_t c : BytesToPaneText(bytes, encoding)) score += JapaneseWeight(c);
+  char16_t previous = 0;
+  for (const char16_t c : BytesToPaneText(bytes, encoding)) {
+    if (c >= 0x3041 && c <= 0x30FF) {
+      score += 12;  // hiragana and katakana
+    } else if (IsIdeograph(c)) {
+      score += IsCommonIdeograph(c) ? 8 : 4;
+      if (IsHalfWidthKatakana(previous)) score -= 16;
+    } else if ((c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF5E)) {
+      score += 8;  // ideographic punctuation, full-width letters and digits
+    } else if (IsHalfWidthKatakana(c)) {
+      const bool strayMark = (c == u'ﾞ' || c == u'ﾟ') && !TakesMark(previous, c);
+      score += strayMark || IsIdeograph(previous) ? -16 : 3;
+    } else if ((c >= 0x80 && c <= 0x9F) || (c >= 0xE000 && c <= 0xF8FF)) {
+      score -= 16;  // control characters, the user-defined area and stand-ins
+    }
+    previous = c;
+  }
   return score;
 }
 
