@@ -9,6 +9,8 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -17,6 +19,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -77,6 +80,13 @@ void Drop(QWidget* target, const QList<QUrl>& urls, const QString& text = {}) {
 // A file URL for a path given as bytes, which need not be UTF-8.
 QUrl FileUrl(const QByteArray& path) { return QUrl::fromEncoded("file://" + path.toPercentEncoding("/")); }
 
+// Text arrives as typed through the input method, which is how Japanese reaches the pane.
+void TypeText(QWidget* pane, const QString& text) {
+  QInputMethodEvent typed;
+  typed.setCommitString(text);
+  QApplication::sendEvent(pane, &typed);
+}
+
 }  // namespace
 
 class Unit1Test : public QObject {
@@ -114,6 +124,39 @@ class Unit1Test : public QObject {
     CatchErrorBox(form, seen);
     QTest::mouseClick(Button(button), Qt::LeftButton);
     return seen;
+  }
+  // Opens the pane's context menu and picks `encoding` in its "文字コード" submenu; returns
+  // the encoding that was ticked before.
+  QString ChooseEncoding(const QString& encoding) {
+    QString ticked;
+    auto* timer = new QTimer(form);
+    connect(timer, &QTimer::timeout, [&ticked, encoding, timer] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      timer->stop();
+      for (QAction* item : menu->actions()) {
+        if (item->text() != "文字コード") continue;
+        QAction* chosen = nullptr;
+        for (QAction* choice : item->menu()->actions()) {
+          if (choice->isChecked()) ticked = choice->text();
+          if (choice->text() == encoding) chosen = choice;
+        }
+        if (chosen) chosen->trigger();
+      }
+      menu->close();
+    });
+    timer->start(5);
+    const QPoint where(5, 5);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, where, Memo1()->viewport()->mapToGlobal(where));
+    QApplication::sendEvent(Memo1()->viewport(), &click);
+    delete timer;
+    return ticked;
+  }
+  void ConvertCsv(const QByteArray& bytes) {
+    WriteBytes(Scratch("input.csv"), bytes);
+    Choose(Scratch("input.csv"));
+    Tick({1});
+    Convert();
   }
   QString ExpectedTitle() const {
     QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
@@ -482,6 +525,89 @@ class Unit1Test : public QObject {
     form->findChild<QFileDialog*>()->setDirectory(scratch->path());
     QTest::mouseClick(Button("Button1"), Qt::LeftButton);
     QVERIFY(listed);
+  }
+  void aShiftJisConversionShowsJapaneseAndSavesItsBytes() {
+    Choose(kFixtures + "/shift_jis.html");
+    Tick({1, 2});
+    Convert();
+    QCOMPARE(Memo1()->toPlainText(), QString("\"表\",\"ソフト\"\n\"能\",\"十\"\n"));
+    QCOMPARE(ChooseEncoding(""), QString("Shift-JIS"));
+    Save(Scratch("out.csv"));
+    QCOMPARE(ReadBytes(Scratch("out.csv")),
+             QByteArray("\"\x95\\\",\"\x83\\\x83t\x83g\"\r\n\"\x94\\\",\"\x8F\\\"\r\n"));
+  }
+
+  void editsInAShiftJisPaneAreSavedAsShiftJis() {
+    Choose(kFixtures + "/shift_jis.html");
+    Tick({1});
+    Convert();
+    // Deleting the shown 表 deletes both of its bytes, its trail 0x5C included.
+    QTextCursor cursor = Memo1()->textCursor();
+    cursor.setPosition(2);
+    Memo1()->setTextCursor(cursor);
+    QTest::keyClick(Memo1(), Qt::Key_Backspace);
+    Memo1()->moveCursor(QTextCursor::End);
+    TypeText(Memo1(), "\"D-9\",\"追加品\",\"500\"");
+    Save(Scratch("edited.csv"));
+    QCOMPARE(ReadBytes(Scratch("edited.csv")),
+             QByteArray("\"\"\r\n\"\x94\\\"\r\n\"D-9\",\"\x92\xC7\x89\xC1\x95i\",\"500\""));
+  }
+
+  void textTheEncodingCannotHoldIsRefused() {
+    Choose(kFixtures + "/shift_jis.html");
+    Tick({1});
+    Convert();
+    Memo1()->moveCursor(QTextCursor::End);
+    TypeText(Memo1(), "x😀");
+    const QString pane = Memo1()->toPlainText();
+    WriteBytes(Scratch("old.csv"), "old");
+    // Save refuses before it asks for a name.
+    ErrorBox seen = PressExpectingError("Button3");
+    QCOMPARE(seen.text, QString("3 行目の「😀」は Shift-JIS で保存できません."));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(ReadBytes(Scratch("old.csv")), QByteArray("old"));
+    QCOMPARE(Memo1()->toPlainText(), pane);
+
+    // Showing the pane in another encoding needs its bytes, so it is refused too.
+    CatchErrorBox(form, seen);
+    ChooseEncoding("UTF-8");
+    QCOMPARE(seen.text, QString("3 行目の「😀」は Shift-JIS で保存できません."));
+    QCOMPARE(Memo1()->toPlainText(), pane);
+    QCOMPARE(ChooseEncoding(""), QString("Shift-JIS"));
+  }
+
+  void theMenuShowsTheBytesAgainInAnotherEncoding() {
+    // Four half-width katakana in Shift-JIS read as two common ideographs in EUC-JP.
+    ConvertCsv("\xB6\xC0\xB6\xC5\n");
+    QCOMPARE(ChooseEncoding("Shift-JIS"), QString("EUC-JP"));
+    QCOMPARE(Memo1()->toPlainText(), QString("<table border>\n<tr><td>ｶﾀｶﾅ</td></tr>\n</table>\n"));
+    // Typed text follows the chosen encoding.
+    Memo1()->moveCursor(QTextCursor::End);
+    TypeText(Memo1(), "ｱ");
+    Save(Scratch("out.html"));
+    QCOMPARE(ReadBytes(Scratch("out.html")),
+             QByteArray("<table border>\r\n<tr><td>\xB6\xC0\xB6\xC5</td></tr>\r\n</table>\r\n\xB1"));
+
+    // An emptied pane takes the encoding of the next conversion.
+    QTest::mouseClick(Button("Button4"), Qt::LeftButton);
+    ConvertCsv("\xEF\xBB\xBF表\n");
+    QCOMPARE(ChooseEncoding(""), QString("UTF-8"));
+    QCOMPARE(Memo1()->toPlainText(), QString("<table border>\n<tr><td>\uFEFF表</td></tr>\n</table>\n"));
+  }
+
+  void copyGivesReadableTextAndPasteKeepsTheBytes() {
+    // 0x879A is the NEC code of ∵, whose own code is 0x81E6: its bytes keep their stand-ins.
+    ConvertCsv("\x95\\\x87\x9A\n");
+    QTest::keyClick(Memo1(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Memo1(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(),
+             QString("<table border>\n<tr><td>表\uFFFD\uFFFD</td></tr>\n</table>\n"));
+    Memo1()->moveCursor(QTextCursor::End);
+    QTest::keyClick(Memo1(), Qt::Key_V, Qt::ControlModifier);
+    Save(Scratch("twice.html"));
+    const QByteArray once = "<table border>\r\n<tr><td>\x95\\\x87\x9A</td></tr>\r\n</table>\r\n";
+    QCOMPARE(ReadBytes(Scratch("twice.html")), once + once);
+    QApplication::clipboard()->clear();
   }
 };
 

@@ -3,14 +3,19 @@
 
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include <langinfo.h>
+
+#include <QActionGroup>
 #include <QApplication>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QMenu>
 #include <QMimeData>
 #include <QStyle>
 #include <QTextDocument>
@@ -87,7 +92,8 @@ QFileDialog* MakeFileDialog(QWidget* form, QFileDialog::AcceptMode mode) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), paneEncoding_(PaneEncodingForCharset(nl_langinfo(CODESET))) {
   QFont::insertSubstitution(kFormFontFamily, kFormFontStandIn);
   setupUi(this);
   QFont formFont = font();
@@ -116,6 +122,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
   connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+  Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Memo1, &QWidget::customContextMenuRequested, this, &TForm1::PaneMenuRequested);
 }
 
 void TForm1::Button1Click() {
@@ -175,7 +183,7 @@ void TForm1::Button2Click() {
                            CheckBox4->isChecked(), CheckBox5->isChecked(), CheckBox6->isChecked(),
                            CheckBox7->isChecked(), CheckBox8->isChecked()},
     };
-    PaneWriter output(Memo1);
+    PaneWriter output(Memo1, paneEncoding_);
     WaitCursor wait;
     // Lines appended before a read error stay, and so does what they did to Save.
     const auto finish = [&] {
@@ -194,17 +202,47 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
   RunCommand(this, [&] {
+    // The raw text keeps no-break spaces that plain text would turn into blanks.
+    const std::u16string text = Memo1->document()->toRawText().toStdU16String();
+    // Text the encoding cannot hold is refused before a name is asked for.
+    if (const auto unencodable = FindUnencodable(text, paneEncoding_))
+      throw UnencodableText(UnencodableMessage(*unencodable, paneEncoding_));
     SaveDialog1->setDirectory(saveInitialDir_);
     SaveDialog1->selectFile(saveFileName_);
     if (SaveDialog1->exec() != QDialog::Accepted) return;
     saveFileName_ = SaveDialog1->selectedFiles().value(0);
     WaitCursor wait;
-    // The raw text keeps no-break spaces that plain text would turn into blanks.
-    SaveBytes(PathBytes(saveFileName_), PaneTextToBytes(Memo1->document()->toRawText().toStdU16String()));
+    SaveBytes(PathBytes(saveFileName_), PaneTextToBytes(text, paneEncoding_));
   });
 }
 
 void TForm1::Button4Click() {
   Memo1->clear();
   Button3->setEnabled(false);
+}
+
+void TForm1::PaneMenuRequested(const QPoint& position) {
+  const std::unique_ptr<QMenu> menu(Memo1->createStandardContextMenu(position));
+  QMenu* encodings = menu->addMenu("文字コード");
+  auto* choices = new QActionGroup(encodings);
+  for (const PaneEncoding encoding : kPaneEncodings) {
+    const std::string_view name = PaneEncodingName(encoding);
+    QAction* choice = encodings->addAction(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    choice->setCheckable(true);
+    choice->setChecked(encoding == paneEncoding_);
+    choices->addAction(choice);
+    connect(choice, &QAction::triggered, this, [this, encoding] { ShowPaneIn(encoding); });
+  }
+  menu->exec(Memo1->viewport()->mapToGlobal(position));
+}
+
+void TForm1::ShowPaneIn(PaneEncoding encoding) {
+  RunCommand(this, [&] {
+    if (encoding == paneEncoding_) return;
+    // Throws, changing nothing, when typed text cannot be written in the pane's encoding.
+    const std::string bytes =
+        PaneTextToBytes(Memo1->document()->toRawText().toStdU16String(), paneEncoding_, LineBreak::kLf);
+    paneEncoding_ = encoding;
+    Memo1->setPlainText(QString::fromStdU16String(BytesToPaneText(bytes, encoding)));
+  });
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "rules/pane_encoding.h"
 #include "ui_Unit1.h"
 
 class QFileDialog;
@@ -31,12 +32,18 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   void Button2Click();  // convert
   void Button3Click();  // save the pane
   void Button4Click();  // clear the pane
+  void PaneMenuRequested(const QPoint& position);
 
  private:
+  // Shows the bytes the pane would save, read again in `encoding`, which the pane keeps.
+  void ShowPaneIn(PaneEncoding encoding);
+
   QFileDialog* OpenDialog1;
   QFileDialog* SaveDialog1;
   // What the dialogs offer when they open next: the last choice or the input's presets.
   QString openFileName_;
   QString saveInitialDir_;
   QString saveFileName_;
+  // The pane's encoding: a conversion's bytes show in it, and typed text is saved in it.
+  PaneEncoding paneEncoding_;
 };

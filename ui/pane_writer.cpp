@@ -18,8 +18,11 @@ bool EndsWithLineBreak(const QPlainTextEdit* pane) {
 
 }  // namespace
 
-PaneWriter::PaneWriter(QPlainTextEdit* pane)
-    : cursor_(pane->document()), lines_(EndsWithLineBreak(pane)) {
+PaneWriter::PaneWriter(QPlainTextEdit* pane, PaneEncoding& encoding)
+    : cursor_(pane->document()),
+      encoding_(encoding),
+      choosingEncoding_(pane->document()->isEmpty()),
+      lines_(EndsWithLineBreak(pane)) {
   cursor_.movePosition(QTextCursor::End);
   cursor_.beginEditBlock();
 }
@@ -37,8 +40,14 @@ void PaneWriter::Finish() {
 void PaneWriter::InsertGathered() {
   if (lines_.Text().empty()) return;
   const std::string& bytes = lines_.Text();
+  if (choosingEncoding_) {
+    if (const auto chosen = PaneEncodingOf(bytes)) {
+      encoding_ = *chosen;
+      choosingEncoding_ = false;
+    }
+  }
   text_.resize(static_cast<qsizetype>(bytes.size()));
-  const std::size_t units = BytesToPaneText(bytes, reinterpret_cast<char16_t*>(text_.data()));
+  const std::size_t units = BytesToPaneText(bytes, encoding_, reinterpret_cast<char16_t*>(text_.data()));
   text_.truncate(static_cast<qsizetype>(units));
   cursor_.insertText(text_);
   lines_.ClearText();

@@ -8,15 +8,19 @@
 
 #include "convert/output_sink.h"
 #include "rules/pane_append.h"
+#include "rules/pane_encoding.h"
 
 class QPlainTextEdit;
 
 // Lines are gathered by the pane's append rule and inserted a large piece at a time, so that
 // a million lines cost about what one insertion of their text costs, and the gathered bytes
-// never grow past a piece. One conversion is one step for undo.
+// never grow past a piece. One conversion is one step for undo. Into an empty pane, the first
+// piece that is not all ASCII chooses the pane's encoding; the text before it reads the same in
+// every encoding.
 class PaneWriter : public OutputSink {
  public:
-  explicit PaneWriter(QPlainTextEdit* pane);
+  // encoding: the pane's, which the lines are shown in and which an empty pane's lines choose.
+  PaneWriter(QPlainTextEdit* pane, PaneEncoding& encoding);
 
   void AppendLines(std::string_view lines) override;
   void EnableSave() override { lines_.EnableSave(); }
@@ -29,6 +33,8 @@ class PaneWriter : public OutputSink {
   void InsertGathered();
 
   QTextCursor cursor_;
+  PaneEncoding& encoding_;
+  bool choosingEncoding_;
   PaneAppendBuffer lines_;
   QString text_;  // the gathered lines as text, kept so that its memory serves every piece
 };
