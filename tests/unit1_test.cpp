@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCompleter>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -608,6 +609,29 @@ class Unit1Test : public QObject {
     const QByteArray once = "<table border>\r\n<tr><td>\x95\\\x87\x9A</td></tr>\r\n</table>\r\n";
     QCOMPARE(ReadBytes(Scratch("twice.html")), once + once);
     QApplication::clipboard()->clear();
+  }
+
+  void theCompletionPopupCloses() {
+    WriteBytes(Scratch("page-one.html"), "x");
+    WriteBytes(Scratch("page-two.html"), "x");
+    QWidget* popup = nullptr;
+    OnNextModal(form, [&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (!dialog) return false;
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      name->setFocus();
+      // Typing the start of two names opens the list of completions, as it does for a user.
+      QTest::keyClicks(name, Scratch("page-"));
+      popup = name->completer()->popup();
+      if (!QTest::qWaitFor([popup] { return popup->isVisible(); }, 5000)) qWarning("no completions shown");
+      QTest::keyClicks(name, "one.html");
+      QTest::keyClick(name, Qt::Key_Return);
+      return true;
+    });
+    QTest::mouseClick(Button("Button1"), Qt::LeftButton);
+    QVERIFY(popup);
+    QCOMPARE(Control<QLabel>("Label1")->text(), QString("page-one.htm"));
+    QVERIFY(!popup->isVisible());
   }
 };
 

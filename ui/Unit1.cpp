@@ -9,8 +9,10 @@
 
 #include <langinfo.h>
 
+#include <QAbstractItemView>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCompleter>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -87,6 +89,11 @@ QFileDialog* MakeFileDialog(QWidget* form, QFileDialog::AcceptMode mode) {
   dialog->setNameFilter("すべて(*.*)");
   // "*.*" means every file here, names without a dot included.
   if (auto* model = dialog->findChild<QFileSystemModel*>()) model->setNameFilters({"*"});
+  // The list of completions for a typed name can outlive the dialog that Enter closed, and
+  // would take the user's next click; it goes with the dialog.
+  QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
+    for (auto* completer : dialog->findChildren<QCompleter*>()) completer->popup()->hide();
+  });
   return dialog;
 }
 
