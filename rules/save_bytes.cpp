@@ -122,8 +122,9 @@ void ReplaceFile(const std::string& path, const std::string& target, const struc
                  std::string_view bytes) {
   const std::size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  TemporaryFile temp((slash == std::string::npos ? "" : folder) + "." + name + ".XXXXXX");
+  // A short name of its own, not the target's name with more around it: that would pass the
+  // file system's limit of 255 bytes for a target name of 248 bytes or more.
+  TemporaryFile temp((slash == std::string::npos ? "" : folder) + ".tabuvex-XXXXXX");
   if (!temp.created()) ThrowCannotCreate(path);
 
   if (!WriteAll(temp.fd(), bytes) || ::fsync(temp.fd()) != 0) ThrowWriteFailed();

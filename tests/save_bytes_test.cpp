@@ -123,8 +123,19 @@ struct SavedCase {
   unsigned mode;
 };
 
+// The longest name a Linux file system takes: 255 bytes.
+const std::string kLongestName = std::string(251, 'n') + ".csv";
+
 const std::vector<SavedCase> kSavedCases = {
     {"new_file", OutCsv, 022, "a,b\r\n", "out.csv", 0644},
+    {"new_file_with_the_longest_name", [](const fs::path& f) { return (f / kLongestName).string(); }, 022,
+     "new", kLongestName.c_str(), 0644},
+    {"existing_file_with_the_longest_name",
+     [](const fs::path& f) {
+       WriteFile(f / kLongestName, "old", 0644);
+       return (f / kLongestName).string();
+     },
+     022, "new", kLongestName.c_str(), 0644},
     {"new_file_under_a_strict_umask", OutCsv, 077, "a,b\r\n", "out.csv", 0600},
     {"new_empty_file", OutCsv, 022, "", "out.csv", 0644},
     {"every_byte_value", OutCsv, 022, EveryByte(), "out.csv", 0644},
