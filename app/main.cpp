@@ -1,5 +1,8 @@
 // Tabuvex: starts the application, shows the main window, and runs until it closes.
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <memory>
 
 #include <QApplication>
 #include <QIcon>
@@ -13,21 +16,26 @@
 
 int main(int argc, char** argv) {
   QuietStart quiet;
+  // Declared outside the try, so that the application still lives to show what went wrong.
+  std::unique_ptr<QApplication> application;
   try {
-    QApplication application(argc, argv);
-    application.setWindowIcon(QIcon(":/tabuvex.xpm"));
+    application = std::make_unique<QApplication>(argc, argv);
+    application->setWindowIcon(QIcon(":/tabuvex.xpm"));
     // The window speaks Japanese, and so do the toolkit's file dialogs and questions.
     QTranslator toolkitTexts;
     if (toolkitTexts.load(QLocale(QLocale::Japanese), "qtbase", "_",
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-      application.installTranslator(&toolkitTexts);
+      application->installTranslator(&toolkitTexts);
     TForm1 Form1;
     // A file named on the command line, as the desktop entry passes it, is chosen at once.
     if (argc > 1) Form1.ChooseInputFile(argv[1]);
     Form1.show();
-    application.exec();
+    return application->exec();
   } catch (const std::exception& error) {
-    ShowErrorBox(nullptr, error.what());
+    if (application)
+      ShowErrorBox(nullptr, error.what());
+    else
+      std::fprintf(stderr, "tabuvex: %s\n", error.what());
+    return EXIT_FAILURE;
   }
-  return 0;
 }
