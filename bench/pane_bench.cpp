@@ -1,9 +1,12 @@
 // tabuvex-pane-bench: times the result pane filling up. "convert" presses Convert in the real
 // window until the pane holds the conversion's lines; "insert" puts the same text into an
-// empty QPlainTextEdit, the least any pane can cost. Prints lines, milliseconds, peak memory.
+// empty QPlainTextEdit, the least any pane can cost; "decode" only turns the conversion's bytes
+// into the pane's text, in the encoding they choose. Prints lines, milliseconds, peak memory.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include <QApplication>
@@ -78,16 +81,34 @@ int InsertIntoEmptyEdit(const QString& csvPath, bool shapedLikePane) {
   return 0;
 }
 
+int DecodeOnly(const QString& csvPath) {
+  PaneAppendBuffer output(true);
+  ConvertRequest request{ikCsv, QFile::encodeName(csvPath).toStdString(), "", {}};
+  request.ColumnSelected.fill(true);
+  Convert(request, output);
+  const PaneEncoding encoding = PaneEncodingOf(output.Text()).value_or(PaneEncoding::kUtf8);
+  // The tables of a legacy encoding are built on first use, which is timed too.
+  QElapsedTimer timer;
+  timer.start();
+  const std::u16string text = BytesToPaneText(output.Text(), encoding);
+  const qint64 elapsed = timer.elapsed();
+  const auto lines = std::count(text.begin(), text.end(), u'\n');
+  std::printf("decode-%s ", std::string(PaneEncodingName(encoding)).c_str());
+  Report("", static_cast<int>(lines), elapsed);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const std::string_view mode = argc == 3 ? argv[1] : "";
-  if (mode != "convert" && mode != "insert" && mode != "insert-pane-shaped") {
-    std::fprintf(stderr, "usage: tabuvex-pane-bench convert|insert|insert-pane-shaped CSVFILE\n");
+  if (mode != "convert" && mode != "insert" && mode != "insert-pane-shaped" && mode != "decode") {
+    std::fprintf(stderr, "usage: tabuvex-pane-bench convert|insert|insert-pane-shaped|decode CSVFILE\n");
     return 2;
   }
   const QString csvPath = QFile::decodeName(argv[2]);
   if (mode == "convert") return PressConvert(csvPath);
+  if (mode == "decode") return DecodeOnly(csvPath);
   return InsertIntoEmptyEdit(csvPath, mode == "insert-pane-shaped");
 }
