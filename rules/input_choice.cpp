@@ -2,7 +2,10 @@
 #include "rules/input_choice.h"
 
 InputChoice ChooseInput(std::string_view InputPath, char separator) {
-  InputPathParts parts = SplitInputPath(InputPath, separator);
+  return ChooseInput(SplitInputPath(InputPath, separator));
+}
+
+InputChoice ChooseInput(const InputPathParts& parts) {
   const TInputKind kind = KindOfExtension(parts.extension);
   InputChoice choice{
       .parts = parts,

@@ -31,3 +31,5 @@ struct InputChoice {
 };
 
 InputChoice ChooseInput(std::string_view InputPath, char separator);
+// The same for a path that the caller has split already.
+InputChoice ChooseInput(const InputPathParts& parts);

@@ -1,6 +1,7 @@
 // Splits a chosen input path into folder, base name and extension, and names its kind.
 #pragma once
 
+#include <bitset>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,15 @@ struct InputPathParts {
 // leftmost dot of the file name ends the base. A name without a dot has an empty base,
 // and its "extension" is the first three bytes of the path, which is no known kind.
 InputPathParts SplitInputPath(std::string_view path, char separator);
+
+// The bytes that begin a double-byte character in a code page.
+using LeadByteSet = std::bitset<256>;
+
+// The same split for a path in a double-byte code page, scanned a character at a time: the
+// second byte of a double-byte character is never taken for a separator or a dot (in
+// Shift-JIS the second byte of 表 is a backslash), and the extension ends before a character
+// that would not fit whole in its three bytes.
+InputPathParts SplitInputPath(std::string_view path, char separator, const LeadByteSet& leadBytes);
 
 // "csv"/"CSV" is CSV, "htm"/"HTM" is HTML; mixed case and anything else is not convertible.
 TInputKind KindOfExtension(std::string_view extension);

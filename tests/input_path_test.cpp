@@ -28,7 +28,25 @@ void ExpectSplit(const PathCase& c, char separator) {
   EXPECT_EQ(KindOfExtension(parts.extension), c.kind);
 }
 
+// The bytes that begin a double-byte character in Shift-JIS.
+LeadByteSet ShiftJisLeadBytes() {
+  LeadByteSet lead;
+  for (int b = 0x81; b <= 0xFC; ++b) lead[static_cast<std::size_t>(b)] = b <= 0x9F || b >= 0xE0;
+  return lead;
+}
+
+void ExpectSplit(const PathCase& c, const LeadByteSet& leadBytes) {
+  const InputPathParts parts = SplitInputPath(c.path, '\\', leadBytes);
+  EXPECT_EQ(parts.InputDir, c.dir);
+  EXPECT_EQ(parts.InputBase, c.base);
+  EXPECT_EQ(parts.extension, c.extension);
+  EXPECT_EQ(KindOfExtension(parts.extension), c.kind);
+}
+
 TEST_P(Paths, SplitOnBackslash) { ExpectSplit(GetParam(), '\\'); }
+
+// A path of single-byte characters splits the same a character at a time.
+TEST_P(Paths, SplitOnBackslashByCharacters) { ExpectSplit(GetParam(), ShiftJisLeadBytes()); }
 
 // The same paths with "/" for "\" split the same way on "/".
 TEST_P(Paths, SplitOnSlash) {
@@ -61,5 +79,22 @@ TEST(Paths, SecondByteOfADoubleByteCharacterCountsAsBackslash) {
   EXPECT_EQ(parts.InputBase, "");
   EXPECT_EQ(parts.extension, "csv");
 }
+
+class DoubleBytePaths : public testing::TestWithParam<PathCase> {};
+
+// 表 is 95 5C and ソ is 83 5C in Shift-JIS: their second byte is no backslash.
+TEST_P(DoubleBytePaths, SecondBytesAreNoSeparators) { ExpectSplit(GetParam(), ShiftJisLeadBytes()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    ShiftJis, DoubleBytePaths,
+    testing::Values(
+        PathCase{"NameOfOneCharacter", "C:\\data\\\x95\x5C.csv", "C:\\data\\", "\x95\x5C", "csv", ikCsv},
+        PathCase{"FolderEndingInATrailBackslash", "C:\\\x83\x5C\x83\x74\x83\x67\\list.html",
+                 "C:\\\x83\x5C\x83\x74\x83\x67\\", "list", "htm", ikHtml},
+        PathCase{"NoDotInTheName", "C:\\data\\\x95\x5C", "C:\\data\\", "", "C:\\", ikNone},
+        PathCase{"ExtensionKeepsWholeCharacters", "C:\\d\\a.\x95\x5C\x95\x5C", "C:\\d\\", "a", "\x95\x5C",
+                 ikNone},
+        PathCase{"LoneLeadByteAtTheEnd", "C:\\d\\a.cs\x95", "C:\\d\\", "a", "cs\x95", ikNone}),
+    CaseName());
 
 }  // namespace
