@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "convert/convert_error.h"
+#include "convert/open_input.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::string CannotReadMessage(const std::string& name) {
 }  // namespace
 
 LineReader::LineReader(const std::string& path) : displayName_(path), block_(kBlockSize) {
-  file_.reset(std::fopen(path.c_str(), "rb"));
+  file_.reset(OpenInputFile(path));
   if (!file_) throw InputFileError(CannotOpenMessage(path));
   // Blocks are large: the stream's own buffer would only add a copy.
   std::setvbuf(file_.get(), nullptr, _IONBF, 0);

@@ -19,8 +19,9 @@ struct LinePiece {
 // at once or, so that a line of any length costs no more memory than a block, in pieces.
 class LineReader {
  public:
-  // Opens the file and reads its first block, so that a file that cannot be read at all
-  // (a folder, say) is refused here. Throws InputFileError.
+  // Opens the file (the path spelled as OpenInputFile takes it) and reads its first block,
+  // so that a file that cannot be read at all (a folder, say) is refused here. Throws
+  // InputFileError.
   explicit LineReader(const std::string& path);
   // Reads from a stream that is already open; displayName is used in messages. Tests pass
   // a small block size to reach the block boundaries with small inputs.
