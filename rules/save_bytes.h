@@ -14,5 +14,6 @@ class SaveError : public std::runtime_error {
 // Saves bytes at path. A regular file (new or existing, also behind a
 // symbolic link) is replaced atomically through a temporary file in its
 // folder and keeps its permissions; a device or FIFO is written in place.
-// A write-protected file is refused even for root.
+// A write-protected file is refused even for root. On Windows the path is
+// UTF-8, and a file is replaced the same way, keeping its attributes.
 void SaveBytes(const std::string& path, std::string_view bytes);
