@@ -7,7 +7,7 @@ inline constexpr char16_t kStandInFirst = 0xF700;
 inline constexpr char16_t kStandInLast = kStandInFirst + 0xFF;
 
 constexpr bool IsStandIn(char32_t c) { return c >= kStandInFirst && c <= kStandInLast; }
-constexpr char16_t StandInFor(unsigned char byte) { return static_cast<char16_t>(kStandInFirst + byte); }
+constexpr char16_t StandInFor(unsigned char b) { return static_cast<char16_t>(kStandInFirst + b); }
 
 // Characters a QTextDocument does not hand back unchanged from insertText + toRawText (checked
 // over every code point on Qt 6.4): CR, U+FDD0 and U+FDD1 come back as U+2029, and U+2029 is
