@@ -1,0 +1,450 @@
+// Window tests: the real Win32 TForm1 driven through its buttons and dialogs, as a user would.
+#include "win32/Unit1.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "tests/case_name.h"
+#include "tests/win32/modal_answers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ErrorBox {
+  std::wstring title;
+  std::wstring text;
+  bool errorIcon = false;
+  int buttons = 0;
+};
+
+std::wstring TextOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[32] = {};
+  ::GetClassNameW(window, name, 32);
+  return name;
+}
+
+std::vector<HWND> Children(HWND parent) {
+  std::vector<HWND> children;
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    children.push_back(child);
+  return children;
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// The executable's name up to its first dot, lower case after its first letter.
+std::wstring ExpectedTitle() {
+  wchar_t path[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring name = fs::path(path).filename().wstring();
+  name = name.substr(0, name.find(L'.'));
+  for (std::size_t i = 1; i < name.size(); ++i) name[i] = static_cast<wchar_t>(::towlower(name[i]));
+  return name;
+}
+
+class Unit1Test : public testing::Test {
+ protected:
+  void SetUp() override {
+    static int number = 0;
+    scratch_ = fs::temp_directory_path() /
+               (L"tabuvex-window-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++number));
+    fs::create_directories(scratch_);
+    form_ = std::make_unique<TForm1>(false);
+    form_->Show();
+  }
+  void TearDown() override {
+    form_.reset();
+    EXPECT_EQ(answers_.Unanswered(), 0) << "a dialog that did not come";
+    for (const auto& item : fs::recursive_directory_iterator(scratch_))
+      ::SetFileAttributesW(item.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+    fs::remove_all(scratch_);
+  }
+
+  HWND Control(const std::wstring& name) const {
+    for (const auto& control : kForm1Controls)
+      if (name == control.name) return ::GetDlgItem(form_->Handle(), control.id);
+    ADD_FAILURE() << "no control";
+    return nullptr;
+  }
+  bool Enabled(const std::wstring& name) const { return ::IsWindowEnabled(Control(name)) != 0; }
+  std::wstring Text(const std::wstring& name) const { return TextOf(Control(name)); }
+  fs::path Scratch(const std::wstring& name) const { return scratch_ / name; }
+  // A fixture copied into the test's folder, so that dialogs see a Windows path.
+  fs::path Fixture(const char* name) const {
+    const fs::path copy = scratch_ / name;
+    fs::copy_file(fs::path(TABUVEX_FIXTURES) / name, copy);
+    return copy;
+  }
+
+  void Click(const std::wstring& button) {
+    ASSERT_TRUE(Enabled(button));
+    ::SendMessageW(Control(button), BM_CLICK, 0, 0);
+  }
+  void Choose(const fs::path& path) {
+    answers_.AnswerFileDialog(path.wstring());
+    Click(L"Button1");
+  }
+  void Tick(const std::vector<int>& columns) {
+    for (int column : columns)
+      ::SendMessageW(Control(L"CheckBox" + std::to_wstring(column)), BM_SETCHECK, BST_CHECKED, 0);
+  }
+  void Convert() { Click(L"Button2"); }
+  void Save(const fs::path& path) {
+    answers_.AnswerFileDialog(path.wstring());
+    Click(L"Button3");
+  }
+  void Type(const std::wstring& text) {
+    for (const wchar_t c : text) ::SendMessageW(Control(L"Memo1"), WM_CHAR, c, 1);
+  }
+  void CatchErrorBox(ErrorBox& seen) {
+    answers_.OnNextDialog([&seen](HWND box) {
+      if (IsFileDialog(box) || !::GetDlgItem(box, IDOK) || ::GetDlgItem(box, IDYES)) return false;
+      seen = {TextOf(box), L"", false, 0};
+      for (const HWND child : Children(box)) {
+        const LONG style = ::GetWindowLongW(child, GWL_STYLE);
+        if (ClassOf(child) == L"Button") ++seen.buttons;
+        if (ClassOf(child) != L"Static") continue;
+        if ((style & SS_TYPEMASK) == SS_ICON)
+          seen.errorIcon = reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0)) ==
+                           ::LoadIconW(nullptr, IDI_ERROR);
+        else if (!TextOf(child).empty())
+          seen.text = TextOf(child);
+      }
+      PressLater(box, IDOK);
+      return true;
+    });
+  }
+  ErrorBox PressExpectingError(const std::wstring& button) {
+    ErrorBox seen;
+    CatchErrorBox(seen);
+    Click(button);
+    return seen;
+  }
+  // Runs the messages already queued through the window, as the program's loop does.
+  void Pump() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (form_->HandleDialogKeys(message)) continue;
+      ::TranslateMessage(&message);
+      ::DispatchMessageW(&message);
+    }
+  }
+
+  fs::path scratch_;
+  ModalAnswers answers_;
+  std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(Unit1Test, StartsWithOnlyTheChoiceControlsEnabled) {
+  const HWND form = form_->Handle();
+  EXPECT_EQ(TextOf(form), L"Tabuvex");
+  RECT client{};
+  ::GetClientRect(form, &client);
+  EXPECT_EQ(client.right, 298);
+  EXPECT_EQ(client.bottom, 274);
+  EXPECT_EQ(::GetWindowLongW(form, GWL_STYLE) & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
+  EXPECT_EQ(Text(L"Label1"), std::wstring(10, L'\u3000'));
+  EXPECT_EQ(Text(L"BitBtn1"), L"閉じる(&C)");
+  EXPECT_NE(::SendMessageW(Control(L"BitBtn1"), BM_GETIMAGE, IMAGE_ICON, 0), 0);
+  for (const wchar_t* enabled : {L"Button1", L"Button4", L"BitBtn1", L"Memo1"}) EXPECT_TRUE(Enabled(enabled));
+  for (const wchar_t* disabled : {L"Button2", L"Button3", L"Edit2", L"GroupBox4", L"Label2"})
+    EXPECT_FALSE(Enabled(disabled));
+  for (int k = 1; k <= 8; ++k) {
+    const std::wstring box = L"CheckBox" + std::to_wstring(k);
+    EXPECT_TRUE(Enabled(box));
+    EXPECT_EQ(::SendMessageW(Control(box), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  }
+  EXPECT_EQ(::GetWindowLongW(Control(L"Memo1"), GWL_STYLE) & ES_READONLY, 0);
+}
+
+TEST_F(Unit1Test, CaptionsUseTheFormFontInAJapaneseGothic) {
+  const auto font = reinterpret_cast<HFONT>(::SendMessageW(Control(L"GroupBox3"), WM_GETFONT, 0, 0));
+  LOGFONTW asked{};
+  ::GetObjectW(font, sizeof asked, &asked);
+  EXPECT_EQ(asked.lfHeight, -12);
+  EXPECT_EQ(std::wstring(asked.lfFaceName), L"ＭＳ Ｐゴシック");
+  // The face drawn has the captions' characters: none falls back to a missing glyph.
+  HDC dc = ::GetDC(Control(L"GroupBox3"));
+  const HGDIOBJ old = ::SelectObject(dc, font);
+  const std::wstring caption = Text(L"GroupBox3");
+  std::vector<WORD> glyphs(caption.size());
+  ::GetGlyphIndicesW(dc, caption.c_str(), static_cast<int>(caption.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(Control(L"GroupBox3"), dc);
+  for (const WORD glyph : glyphs) EXPECT_NE(glyph, 0xFFFF);
+}
+
+TEST_F(Unit1Test, TabVisitsTheControlsInTheirOrder) {
+  const std::vector<std::wstring> expected = {L"Button1",   L"CheckBox1", L"CheckBox2", L"CheckBox3", L"CheckBox4",
+                                              L"CheckBox5", L"CheckBox6", L"CheckBox7", L"CheckBox8", L"Button2",
+                                              L"BitBtn1",   L"Edit2",     L"Memo1",     L"Button4",   L"Button3"};
+  // The order of the stack, which Tab follows among the controls that take focus.
+  std::vector<std::wstring> order;
+  for (const HWND child : Children(form_->Handle())) {
+    if (!(::GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP)) continue;
+    for (const auto& control : kForm1Controls)
+      if (control.id == ::GetDlgCtrlID(child)) order.push_back(control.name);
+  }
+  EXPECT_EQ(order, expected);
+  // And Tab moves along it, over the disabled ones.
+  ::SetFocus(Control(L"CheckBox8"));
+  ::PostMessageW(Control(L"CheckBox8"), WM_KEYDOWN, VK_TAB, 0);
+  Pump();
+  EXPECT_EQ(::GetFocus(), Control(L"BitBtn1"));
+}
+
+TEST_F(Unit1Test, NeitherEscNorEnterPressesAButton) {
+  for (const wchar_t* control : {L"CheckBox1", L"Memo1"}) {
+    ::SetFocus(Control(control));
+    ::PostMessageW(Control(control), WM_KEYDOWN, VK_ESCAPE, 0);
+    ::PostMessageW(Control(L"CheckBox1"), WM_KEYDOWN, VK_RETURN, 0);
+    Pump();
+  }
+  EXPECT_TRUE(::IsWindow(form_->Handle()));
+  EXPECT_TRUE(::IsWindowVisible(form_->Handle()));
+}
+
+TEST_F(Unit1Test, AltCClosesTheWindow) {
+  Type(L"unsaved");
+  ::SetFocus(Control(L"Memo1"));
+  // Alt+C as the keyboard sends it: the character with the Alt key's context bit.
+  ::PostMessageW(Control(L"Memo1"), WM_SYSCHAR, L'c', 1 << 29);
+  Pump();
+  EXPECT_FALSE(::IsWindow(form_->Handle()));
+}
+
+struct ChoiceCase {
+  const char* name;
+  std::wstring file;
+  std::wstring label;
+  bool convert;
+  bool tableBox;
+  std::wstring tableText;
+};
+
+class Choosing : public Unit1Test, public testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(Choosing, SetsTheWindowUp) {
+  const ChoiceCase& c = GetParam();
+  Choose(Scratch(c.file));
+  EXPECT_EQ(Text(L"Label1"), c.label);
+  EXPECT_EQ(Enabled(L"Button2"), c.convert);
+  EXPECT_EQ(Enabled(L"Edit2"), c.tableBox);
+  EXPECT_EQ(Enabled(L"GroupBox4"), c.tableBox);
+  EXPECT_EQ(Enabled(L"Label2"), c.tableBox);
+  EXPECT_EQ(Text(L"Edit2"), c.tableText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Choosing,
+    testing::Values(ChoiceCase{"html", L"list.html", L"list.htm", true, true, L"1"},
+                    ChoiceCase{"HTM", L"LIST.HTM", L"LIST.HTM", true, true, L"1"},
+                    ChoiceCase{"csv", L"sales.csv", L"sales.csv", true, false, L" "},
+                    ChoiceCase{"mixed_case", L"sales.Csv", L"sales.Csv", false, false, L""},
+                    ChoiceCase{"first_dot", L"v1.2.csv", L"v1.2.c", false, false, L""},
+                    // The second byte of 表 in Shift-JIS is a backslash: the name stays whole.
+                    ChoiceCase{"double_byte_name", L"表.csv", L"表.csv", true, false, L" "}),
+    CaseName());
+
+TEST_F(Unit1Test, AnUnknownFileLeavesTheTableBoxAndCancelChangesNothing) {
+  Choose(Scratch(L"page.html"));
+  ::SetWindowTextW(Control(L"Edit2"), L"3");
+  Choose(Scratch(L"notes.txt"));
+  EXPECT_FALSE(Enabled(L"Button2"));
+  EXPECT_TRUE(Enabled(L"Edit2"));
+  EXPECT_EQ(Text(L"Edit2"), L"3");
+
+  Choose(Scratch(L"data.csv"));
+  answers_.CancelFileDialog();
+  Click(L"Button1");
+  EXPECT_EQ(Text(L"Label1"), L"data.csv");
+  EXPECT_TRUE(Enabled(L"Button2"));
+}
+
+struct ConvertCase {
+  const char* name;
+  const char* fixture;
+  std::wstring tableText;
+  std::vector<int> columns;
+  int presses;
+  std::string saved;
+};
+
+class Converting : public Unit1Test, public testing::WithParamInterface<ConvertCase> {};
+
+TEST_P(Converting, ThenSavingWritesThePaneBytes) {
+  const ConvertCase& c = GetParam();
+  Choose(Fixture(c.fixture));
+  if (Enabled(L"Edit2")) ::SetWindowTextW(Control(L"Edit2"), c.tableText.c_str());
+  Tick(c.columns);
+  for (int i = 0; i < c.presses; ++i) Convert();
+  EXPECT_TRUE(Enabled(L"Button3"));
+  // A longer file already there leaves no trace.
+  WriteBytes(Scratch(L"out.txt"), std::string(4096, 'z'));
+  Save(Scratch(L"out.txt"));
+  EXPECT_EQ(ReadBytes(Scratch(L"out.txt")), c.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, Converting,
+    testing::Values(
+        ConvertCase{"html_columns_1_and_3", "four_lines.html", L"1", {1, 3}, 1, "\"a\",\"c\"\r\n\"1\",\"3\"\r\n"},
+        ConvertCase{"twice_accumulates", "four_lines.html", L" 1", {2}, 2, "\"b\"\r\n\"2\"\r\n\"b\"\r\n\"2\"\r\n"},
+        ConvertCase{"csv", "crlf_lines.csv", L"", {1, 2}, 1,
+                    "<table border>\r\n<tr><td>a</td><td>b</td></tr>\r\n<tr><td>1</td><td>2</td></tr>\r\n</table>\r\n"},
+        ConvertCase{"shift_jis_byte_exact", "shift_jis.html", L"1", {1, 2}, 1,
+                    "\"\x95\x5C\",\"\x83\x5C\x83\x74\x83\x67\"\r\n\"\x94\x5C\",\"\x8F\x5C\"\r\n"}),
+    CaseName());
+
+TEST_F(Unit1Test, TheSaveDialogProposesTheInputsNameAndFolder) {
+  Choose(Fixture("four_lines.html"));
+  std::wstring proposed;
+  answers_.OnNextDialog([&proposed](HWND dialog) {
+    if (!::GetDlgItem(dialog, 0x47C)) return false;
+    proposed = DialogItemText(dialog, 0x47C);
+    PressLater(dialog, IDCANCEL);
+    return true;
+  });
+  Tick({1});
+  Convert();
+  Click(L"Button3");
+  EXPECT_EQ(proposed, L"four_lines.csv");
+}
+
+TEST_F(Unit1Test, LinesGoBehindTypedTextAndTheTextKeepsEveryByte) {
+  Type(L"xあ");
+  Choose(Fixture("every_byte.csv"));
+  Tick({1});
+  Convert();
+  Save(Scratch(L"typed.txt"));
+
+  std::string expected = "x\xE3\x81\x82\r\n<table border>";
+  std::string input = ReadBytes(Scratch(L"every_byte.csv"));
+  input.pop_back();
+  for (std::size_t start = 0, end; start <= input.size(); start = end + 1) {
+    end = std::min(input.find('\n', start), input.size());
+    expected += "\r\n<tr><td>" + input.substr(start, end - start) + "</td></tr>";
+  }
+  expected += "\r\n</table>";
+  EXPECT_EQ(ReadBytes(Scratch(L"typed.txt")), expected);
+}
+
+TEST_F(Unit1Test, AConversionLargerThanTheEditControlsDefaultLimitArrivesWhole) {
+  std::string input;
+  std::string expected = "<table border>\r\n";
+  for (int row = 0; row < 20000; ++row) {
+    const std::string field = "row " + std::to_string(row);
+    input += field + "\n";
+    expected += "<tr><td>" + field + "</td></tr>\r\n";
+  }
+  expected += "</table>\r\n";
+  WriteBytes(Scratch(L"large.csv"), input);
+  Choose(Scratch(L"large.csv"));
+  Tick({1});
+  Convert();
+  Save(Scratch(L"large.txt"));
+  EXPECT_EQ(ReadBytes(Scratch(L"large.txt")), expected);
+}
+
+TEST_F(Unit1Test, ClearEmptiesThePaneAndOnlyAConversionEnablesSave) {
+  Choose(Fixture("lf_lines.csv"));
+  Convert();
+  EXPECT_FALSE(Text(L"Memo1").empty());
+  Click(L"Button4");
+  EXPECT_TRUE(Text(L"Memo1").empty());
+  EXPECT_FALSE(Enabled(L"Button3"));
+  Type(L"typed");
+  EXPECT_FALSE(Enabled(L"Button3"));
+
+  // An HTML table that gives no line leaves Save alone.
+  Choose(Fixture("four_lines.html"));
+  ::SetWindowTextW(Control(L"Edit2"), L"2");
+  Tick({1});
+  Convert();
+  EXPECT_FALSE(Enabled(L"Button3"));
+  EXPECT_EQ(Text(L"Memo1"), L"typed");
+}
+
+TEST_F(Unit1Test, ATableTextThatIsNotANumberIsShownInAnErrorBox) {
+  Choose(Fixture("four_lines.html"));
+  ::SetWindowTextW(Control(L"Edit2"), L"two");
+  Tick({1});
+  const ErrorBox seen = PressExpectingError(L"Button2");
+  EXPECT_EQ(seen.text, L"'two' は数値ではありません.");
+  EXPECT_EQ(seen.title, ExpectedTitle());
+  EXPECT_TRUE(seen.errorIcon);
+  EXPECT_EQ(seen.buttons, 1);
+  EXPECT_TRUE(Text(L"Memo1").empty());
+
+  // The window stays usable.
+  ::SetWindowTextW(Control(L"Edit2"), L"1");
+  Convert();
+  EXPECT_EQ(Text(L"Memo1"), L"\"a\"\r\n\"1\"\r\n");
+}
+
+TEST_F(Unit1Test, AnInputThatCannotBeOpenedIsReportedBeforeAnyOutput) {
+  const fs::path missing = Scratch(L"gone.csv");
+  Choose(missing);
+  const ErrorBox seen = PressExpectingError(L"Button2");
+  EXPECT_EQ(seen.text, L"ﾌｧｲﾙ " + missing.wstring() + L" を開けません.");
+  EXPECT_TRUE(Text(L"Memo1").empty());
+  EXPECT_FALSE(Enabled(L"Button3"));
+}
+
+struct FailedSaveCase {
+  const char* name;
+  std::wstring file;  // in the test's folder
+};
+
+class FailedSave : public Unit1Test, public testing::WithParamInterface<FailedSaveCase> {};
+
+TEST_P(FailedSave, IsReportedAndLeavesFilesAlone) {
+  const fs::path path = Scratch(GetParam().file);
+  const fs::path readOnly = Scratch(L"read-only.csv");
+  WriteBytes(readOnly, "old");
+  ::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
+  const fs::path input = Fixture("lf_lines.csv");
+
+  Choose(input);
+  Convert();
+  const std::wstring pane = Text(L"Memo1");
+  ErrorBox seen;
+  CatchErrorBox(seen);
+  Save(path);
+  EXPECT_EQ(seen.text, L"ﾌｧｲﾙ " + path.wstring() + L" を作成できません.");
+  EXPECT_EQ(seen.title, ExpectedTitle());
+  EXPECT_EQ(Text(L"Memo1"), pane);
+  EXPECT_TRUE(Enabled(L"Button3"));
+  EXPECT_EQ(ReadBytes(readOnly), "old");
+  std::vector<std::wstring> left;
+  for (const auto& item : fs::directory_iterator(scratch_)) left.push_back(item.path().filename().wstring());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::wstring>{L"lf_lines.csv", L"read-only.csv"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FailedSave,
+                         testing::Values(FailedSaveCase{"missing_folder", L"no-such-folder\\out.csv"},
+                                         FailedSaveCase{"read_only_file", L"read-only.csv"}),
+                         CaseName());
+
+}  // namespace

@@ -1,0 +1,273 @@
+// Unit1: the main window TForm1 and its four commands.
+#include "win32/Unit1.h"
+
+#include <exception>
+#include <vector>
+
+#include "convert/convert_command.h"
+#include "rules/input_choice.h"
+#include "rules/save_bytes.h"
+#include "win32/chosen_path.h"
+#include "win32/error_box.h"
+#include "win32/pane_writer.h"
+#include "win32/wide_text.h"
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"TForm1";
+constexpr int kFormFontPixels = 12;
+constexpr wchar_t kFileFilter[] = L"すべて(*.*)\0*.*\0";
+// The dialogs' file name buffer: room for any path Windows can name.
+constexpr std::size_t kPathRoom = 32768;
+
+// An error ends the command that raised it and is shown; it never reaches the message loop.
+template <typename Command>
+void RunCommand(HWND form, Command&& command) {
+  try {
+    command();
+  } catch (const std::exception& error) {
+    ShowErrorBox(form, error.what());
+  }
+}
+
+class WaitCursor {
+ public:
+  WaitCursor() : previous_(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
+  ~WaitCursor() { ::SetCursor(previous_); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  HCURSOR previous_;
+};
+
+struct ControlClass {
+  const wchar_t* name;
+  DWORD style;
+  DWORD exStyle;
+};
+
+ControlClass ClassOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::GroupBox: return {L"BUTTON", BS_GROUPBOX, 0};
+    case ControlKind::Bevel: return {L"STATIC", SS_ETCHEDFRAME, 0};
+    case ControlKind::Label: return {L"STATIC", SS_LEFT, 0};
+    case ControlKind::PushButton: return {L"BUTTON", BS_PUSHBUTTON, 0};
+    case ControlKind::CheckBox: return {L"BUTTON", BS_AUTOCHECKBOX, 0};
+    case ControlKind::LineEdit: return {L"EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::Memo:
+      return {L"EDIT", ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL,
+              WS_EX_CLIENTEDGE};
+  }
+  return {L"STATIC", 0, 0};
+}
+
+// Labels size themselves to their text, the "&" of an access key not counted.
+void FitToText(HWND label) {
+  const std::wstring text = WindowText(label);
+  HDC dc = ::GetDC(label);
+  const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(label, WM_GETFONT, 0, 0)));
+  RECT bounds{};
+  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(label, dc);
+  RECT place{};
+  ::GetWindowRect(label, &place);
+  ::SetWindowPos(label, nullptr, 0, 0, bounds.right - bounds.left, place.bottom - place.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Runs the open or save dialog on fileName, which holds what it offers and then the choice.
+bool RunFileDialog(HWND owner, bool save, std::wstring& fileName, const std::wstring& initialDir,
+                   const std::wstring& defaultExt) {
+  std::vector<wchar_t> buffer(kPathRoom, L'\0');
+  fileName.copy(buffer.data(), std::min(fileName.size(), kPathRoom - 1));
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = kFileFilter;
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = buffer.data();
+  dialog.nMaxFile = static_cast<DWORD>(buffer.size());
+  dialog.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
+  dialog.lpstrDefExt = defaultExt.empty() ? nullptr : defaultExt.c_str();
+  // Neither the file nor its folder has to exist; saving over a file asks first.
+  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT : 0);
+  if (!(save ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog))) return false;
+  fileName = buffer.data();
+  return true;
+}
+
+}  // namespace
+
+TForm1::TForm1(bool quitsOnClose) : quitsOnClose_(quitsOnClose) {
+  const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  if (!::GetClassInfoExW(instance, kWindowClass, &windowClass)) {
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = ::LoadIconW(instance, L"MAINICON");
+    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kWindowClass;
+    ::RegisterClassExW(&windowClass);
+  }
+
+  // A fixed dialog border: the window moves but neither resizes nor minimises.
+  constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  constexpr DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+  RECT frame{0, 0, kForm1Window.clientWidth, kForm1Window.clientHeight};
+  ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  ::CreateWindowExW(exStyle, kWindowClass, kForm1Window.caption, style, kForm1Window.left, kForm1Window.top,
+                    frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, this);
+  // Windows puts a Japanese Gothic in its place where the face is missing.
+  font_ = ::CreateFontW(-kFormFontPixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                        kForm1Window.fontFace);
+  CreateControls();
+}
+
+TForm1::~TForm1() {
+  if (::IsWindow(Form1)) {
+    quitsOnClose_ = false;
+    ::DestroyWindow(Form1);
+  }
+  ::DeleteObject(font_);
+  if (closeGlyph_) ::DestroyIcon(closeGlyph_);
+}
+
+void TForm1::CreateControls() {
+  const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  for (const FormControl<Unit1Controls>& control : kForm1Controls) {
+    const ControlClass kind = ClassOf(control.kind);
+    // Each control keeps clear of the ones stacked above it, so that a group box or the
+    // bevel never paints over the controls inside.
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | kind.style;
+    if (control.tabStop) style |= WS_TABSTOP;
+    if (!control.enabled) style |= WS_DISABLED;
+    const HWND handle = ::CreateWindowExW(
+        kind.exStyle, kind.name, control.caption, style, control.left, control.top, control.width, control.height,
+        Form1, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance, nullptr);
+    ::SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    this->*control.handle = handle;
+  }
+  LiftTextLimit(Memo1);
+  closeGlyph_ = static_cast<HICON>(::LoadImageW(instance, L"CLOSEGLYPH", IMAGE_ICON, 16, 16, 0));
+  ::SendMessageW(BitBtn1, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(closeGlyph_));
+}
+
+void TForm1::Show() const {
+  ::ShowWindow(Form1, SW_SHOW);
+  ::UpdateWindow(Form1);
+  ::SetFocus(Button1);
+}
+
+bool TForm1::HandleDialogKeys(MSG& message) const {
+  if (!::IsWindow(Form1) || (message.hwnd != Form1 && !::IsChild(Form1, message.hwnd))) return false;
+  // Esc does nothing here: no button cancels, and the pane would otherwise close the window.
+  if ((message.message == WM_KEYDOWN || message.message == WM_CHAR) && message.wParam == VK_ESCAPE) return true;
+  return ::IsDialogMessageW(Form1, &message) != 0;
+}
+
+LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    form->Form1 = window;
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  auto* form = reinterpret_cast<TForm1*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  return form ? form->Handle(message, wParam, lParam) : ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      // Enter and Esc come as IDOK and IDCANCEL from no control: no button answers them.
+      if (lParam != 0 && HIWORD(wParam) == BN_CLICKED) Command(reinterpret_cast<HWND>(lParam));
+      return 0;
+    case WM_DESTROY:
+      if (quitsOnClose_) ::PostQuitMessage(0);
+      return 0;
+    default:
+      return ::DefWindowProcW(Form1, message, wParam, lParam);
+  }
+}
+
+void TForm1::Command(HWND control) {
+  if (control == Button1) Button1Click();
+  else if (control == Button2) Button2Click();
+  else if (control == Button3) Button3Click();
+  else if (control == Button4) Button4Click();
+  else if (control == BitBtn1) ::DestroyWindow(Form1);
+}
+
+void TForm1::Button1Click() {
+  RunCommand(Form1, [&] {
+    if (!RunFileDialog(Form1, false, openFileName_, {}, L"html")) return;
+
+    InputPath = Narrow(openFileName_);
+    const InputChoice choice = ChooseInput(SplitChosenPath(openFileName_));
+    InputDir = choice.parts.InputDir;
+    InputBase = choice.parts.InputBase;
+    InputKind = choice.InputKind;
+
+    SetWindowUtf8(Label1, choice.label);
+    FitToText(Label1);
+    // The save dialog opens in the input's folder, whatever the kind.
+    saveInitialDir_ = Wide(InputDir);
+    if (choice.savePreset) {
+      saveFileName_ = Wide(choice.savePreset->fileName);
+      saveDefaultExt_ = Wide(choice.savePreset->defaultExt);
+    }
+    if (choice.tableBox) {
+      SetWindowUtf8(Edit2, choice.tableBox->text);
+      ::EnableWindow(Edit2, choice.tableBox->enabled);
+      ::EnableWindow(GroupBox4, choice.tableBox->enabled);
+      ::EnableWindow(Label2, choice.tableBox->enabled);
+    }
+    ::EnableWindow(Button2, choice.convertEnabled);
+  });
+}
+
+void TForm1::Button2Click() {
+  RunCommand(Form1, [&] {
+    ColumnFlags ColumnSelected{};
+    const HWND boxes[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8};
+    for (std::size_t k = 0; k < ColumnSelected.size(); ++k)
+      ColumnSelected[k] = ::SendMessageW(boxes[k], BM_GETCHECK, 0, 0) == BST_CHECKED;
+    const ConvertRequest request{
+        .InputKind = InputKind,
+        .InputPath = InputPath,
+        .TableText = Narrow(WindowText(Edit2)),
+        .ColumnSelected = ColumnSelected,
+    };
+    PaneWriter output(Memo1);
+    WaitCursor wait;
+    // Lines appended before a read error stay, and so does what they did to Save.
+    const auto finish = [&] {
+      output.Finish();
+      if (output.SaveEnabled()) ::EnableWindow(Button3, TRUE);
+    };
+    try {
+      Convert(request, output);
+    } catch (...) {
+      finish();
+      throw;
+    }
+    finish();
+  });
+}
+
+void TForm1::Button3Click() {
+  RunCommand(Form1, [&] {
+    if (!RunFileDialog(Form1, true, saveFileName_, saveInitialDir_, saveDefaultExt_)) return;
+    WaitCursor wait;
+    SaveBytes(Narrow(saveFileName_), PaneBytes(Memo1));
+  });
+}
+
+void TForm1::Button4Click() {
+  ::SetWindowTextW(Memo1, L"");
+  ::EnableWindow(Button3, FALSE);
+}

@@ -1,0 +1,54 @@
+// Unit1: the main window TForm1 and its four commands.
+#pragma once
+
+#include <string>
+
+#include <windows.h>
+
+#include "convert/input_kind.h"
+#include "win32/Unit1_form.h"
+
+// The controls come from the form description; the handlers read and set them and leave
+// every rule to the plain code they call.
+class TForm1 : private Unit1Controls {
+ public:
+  // quitsOnClose: closing the window ends the application's message loop.
+  explicit TForm1(bool quitsOnClose);
+  ~TForm1();
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  HWND Handle() const { return Form1; }
+  void Show() const;
+  // Gives the window the keys that move between its controls and press them (Tab, Alt+C);
+  // true when the message was the window's.
+  bool HandleDialogKeys(MSG& message) const;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void CreateControls();
+  void Command(HWND control);
+
+  void Button1Click();  // choose the input file
+  void Button2Click();  // convert
+  void Button3Click();  // save the pane
+  void Button4Click();  // clear the pane
+
+  HWND Form1 = nullptr;
+  HFONT font_ = nullptr;
+  HICON closeGlyph_ = nullptr;
+  bool quitsOnClose_;
+
+  // The input chosen last; the Convert command reads it. Paths are UTF-8.
+  std::string InputPath;
+  std::string InputDir;
+  std::string InputBase;
+  TInputKind InputKind = ikNone;
+
+  // What the dialogs offer when they open next: the last choice or the input's presets.
+  std::wstring openFileName_;
+  std::wstring saveInitialDir_;
+  std::wstring saveFileName_;
+  std::wstring saveDefaultExt_;
+};

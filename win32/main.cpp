@@ -1,0 +1,23 @@
+// Tabuvex for Windows: shows the main window and runs until it closes.
+#include <exception>
+
+#include <windows.h>
+
+#include "win32/Unit1.h"
+#include "win32/error_box.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  try {
+    TForm1 Form1(true);
+    Form1.Show();
+    MSG message;
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+      if (Form1.HandleDialogKeys(message)) continue;
+      ::TranslateMessage(&message);
+      ::DispatchMessageW(&message);
+    }
+  } catch (const std::exception& error) {
+    ShowErrorBox(nullptr, error.what());
+  }
+  return 0;
+}

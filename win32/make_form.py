@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Turns the form description ui/Unit1.ui into the Win32 control table of TForm1.
+
+Usage: make_form.py Unit1.ui Unit1_form.h
+
+The window's geometry, captions, initial states and tab order are written once, in the
+form description that the Qt window is built from; this writes them out as a C++ table.
+Positions become form client coordinates, since every control of the Win32 window is a
+child of the form (a group box is drawn around its controls, it does not hold them).
+"""
+import sys
+import xml.etree.ElementTree as ElementTree
+
+KINDS = {
+    "QGroupBox": "GroupBox",
+    "QFrame": "Bevel",
+    "QLabel": "Label",
+    "QPushButton": "PushButton",
+    "QCheckBox": "CheckBox",
+    "QLineEdit": "LineEdit",
+    "QPlainTextEdit": "Memo",
+}
+
+
+def wide_literal(text):
+    """A C++ wide string literal; characters beyond ASCII as universal character names."""
+    out = []
+    for c in text:
+        if c in '\\"':
+            out.append("\\" + c)
+        elif 32 <= ord(c) < 127:
+            out.append(c)
+        else:
+            out.append("\\u%04X" % ord(c) if ord(c) <= 0xFFFF else "\\U%08X" % ord(c))
+    return 'L"' + "".join(out) + '"'
+
+
+def prop(widget, name):
+    return widget.find(f"./property[@name='{name}']")
+
+
+def text_of(widget, name):
+    found = prop(widget, name)
+    return found.findtext("string", "") if found is not None else ""
+
+
+def enabled(widget):
+    found = prop(widget, "enabled")
+    return found is None or found.findtext("bool") != "false"
+
+
+def rect(widget):
+    r = prop(widget, "geometry").find("rect")
+    return [int(r.findtext(k)) for k in ("x", "y", "width", "height")]
+
+
+def walk(widget, left, top, parent, out):
+    """Every control in document order, with its position in the form's client area."""
+    for child in widget.findall("./widget"):
+        x, y, w, h = rect(child)
+        out.append({
+            "name": child.get("name"),
+            "kind": KINDS[child.get("class")],
+            "parent": parent,
+            "geometry": (left + x, top + y, w, h),
+            "caption": text_of(child, "title") or text_of(child, "text"),
+            "enabled": enabled(child),
+        })
+        walk(child, left + x, top + y, child.get("name"), out)
+
+
+def cut_where_covered(controls):
+    """The VCL and Qt stack a later control above an earlier one; Windows stacks by tab
+    order. A control that a later sibling covers on its right is cut where that sibling
+    begins, so that the window shows what the form shows (the first column of check boxes
+    reaches under the second)."""
+    for i, c in enumerate(controls):
+        left, top, width, height = c["geometry"]
+        for later in controls[i + 1:]:
+            x, y, w, h = later["geometry"]
+            if (later["parent"] == c["parent"] and left < x < left + width < x + w
+                    and y < top + height and top < y + h):
+                width = x - left
+        c["geometry"] = (left, top, width, height)
+
+
+def main(source, target):
+    root = ElementTree.parse(source).getroot()
+    form = root.find("widget")
+    _, _, width, height = rect(form)
+    x, y, _, _ = rect(form)
+    font = prop(form, "font").findtext("font/family")
+    controls = []
+    walk(form, 0, 0, "", controls)
+    cut_where_covered(controls)
+    tab_order = [t.text for t in root.findall("./tabstops/tabstop")]
+    by_name = {c["name"]: c for c in controls}
+    # Windows stacks the first-made control on top and tabs through the stack: the controls
+    # that take focus come first, in tab order, above the labels, bevel and group boxes,
+    # which are stacked like Qt paints them, later ones and children on top.
+    others = [c for c in controls if c["name"] not in tab_order]
+    ordered = [by_name[n] for n in tab_order] + list(reversed(others))
+
+    lines = [
+        "// Generated from ui/Unit1.ui by win32/make_form.py: the controls of TForm1. Do not edit.",
+        "#pragma once",
+        "",
+        '#include "win32/form_control.h"',
+        "",
+        "// The controls by their designer names; TForm1 holds one of each.",
+        "struct Unit1Controls {",
+    ]
+    lines += [f"  HWND {c['name']} = nullptr;" for c in controls]
+    lines += [
+        "};",
+        "",
+        f"inline constexpr FormWindow kForm1Window{{{wide_literal(text_of(form, 'windowTitle'))}, "
+        f"{x}, {y}, {width}, {height}, {wide_literal(font)}}};",
+        "",
+        "// In the order the controls are made: the order of Tab, then the rest.",
+        "inline constexpr FormControl<Unit1Controls> kForm1Controls[] = {",
+    ]
+    for number, c in enumerate(ordered):
+        left, top, w, h = c["geometry"]
+        lines.append(
+            f"    {{&Unit1Controls::{c['name']}, {100 + number}, L\"{c['name']}\", "
+            f"ControlKind::{c['kind']}, L\"{c['parent']}\", {left}, {top}, {w}, {h}, "
+            f"{wide_literal(c['caption'])}, {'true' if c['enabled'] else 'false'}, "
+            f"{'true' if c['name'] in tab_order else 'false'}}},")
+    lines += ["};", ""]
+    with open(target, "w", encoding="utf-8") as out:
+        out.write("\n".join(lines))
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:])

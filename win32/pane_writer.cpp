@@ -1,0 +1,56 @@
+// Puts a conversion's lines into the result pane, a multi-line edit, and reads its bytes back.
+#include "win32/pane_writer.h"
+
+#include "rules/pane_stand_in.h"
+#include "rules/pane_text.h"
+#include "win32/wide_text.h"
+
+namespace {
+
+constexpr std::size_t kInsertSize = 1 << 20;
+
+// The edit control ends its lines in CR LF and holds no lone line feed.
+bool EndsWithLineBreak(HWND pane) {
+  const std::wstring text = WindowText(pane);
+  return text.empty() || text.ends_with(L"\r\n");
+}
+
+}  // namespace
+
+PaneWriter::PaneWriter(HWND pane) : pane_(pane), lines_(EndsWithLineBreak(pane)) {}
+
+void PaneWriter::AppendLines(std::string_view lines) {
+  lines_.AppendLines(lines);
+  if (lines_.Text().size() >= kInsertSize) InsertGathered();
+}
+
+void PaneWriter::Finish() { InsertGathered(); }
+
+void PaneWriter::InsertGathered() {
+  if (lines_.Text().empty()) return;
+  const std::u16string decoded = BytesToPaneText(lines_.Text());
+  // A line feed becomes the edit control's CR LF; a carriage return of the bytes has its
+  // own stand-in, so no CR LF is made that the bytes did not hold as a line feed. The
+  // control's text ends at a zero, so a zero byte is shown by its stand-in too.
+  text_.clear();
+  for (const char16_t unit : decoded) {
+    if (unit == u'\n') text_ += L'\r';
+    text_ += static_cast<wchar_t>(unit == 0 ? StandInFor(0) : unit);
+  }
+  const LRESULT end = ::SendMessageW(pane_, WM_GETTEXTLENGTH, 0, 0);
+  ::SendMessageW(pane_, EM_SETSEL, static_cast<WPARAM>(end), end);
+  ::SendMessageW(pane_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text_.c_str()));
+  lines_.ClearText();
+}
+
+std::string PaneBytes(HWND pane) {
+  const std::wstring text = WindowText(pane);
+  // The codec writes CR LF for each line feed: the CR of the control's CR LF goes first.
+  std::u16string lines;
+  lines.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')) lines += static_cast<char16_t>(text[i]);
+  return PaneTextToBytes(lines);
+}
+
+void LiftTextLimit(HWND pane) { ::SendMessageW(pane, EM_SETLIMITTEXT, 0, 0); }
