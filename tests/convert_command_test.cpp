@@ -11,6 +11,10 @@
 #include "convert/convert_error.h"
 #include "tests/recording_sink.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -65,9 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
                  OneLineTableRows()}),
     CaseName());
 
+// The files the process holds open: its handles on Windows, its descriptors elsewhere.
 int OpenFileCount() {
+#ifdef _WIN32
+  DWORD handles = 0;
+  ::GetProcessHandleCount(::GetCurrentProcess(), &handles);
+  return static_cast<int>(handles);
+#else
   return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
                                         std::filesystem::directory_iterator()));
+#endif
 }
 
 struct ErrorCase {
