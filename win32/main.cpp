@@ -3,10 +3,15 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include "win32/Unit1.h"
 #include "win32/error_box.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // The standard controls of the manifest's comctl32 6: a button that shows its glyph and text.
+  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+  ::InitCommonControlsEx(&controls);
   try {
     TForm1 Form1(true);
     Form1.Show();
