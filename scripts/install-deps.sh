@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running Tabuvex need, when missing.
-# Extra package names given as arguments are installed too.
+# With --windows first, also what the Windows program's cross-build and its tests under Wine
+# need. Extra package names given as arguments are installed too.
 set -euo pipefail
+
+windows=false
+if [ "${1:-}" = --windows ]; then
+  windows=true
+  shift
+fi
 
 packages=(
   cmake g++ make
@@ -10,6 +17,12 @@ packages=(
   fonts-ipafont-gothic qt6-translations-l10n
   "$@"
 )
+if $windows; then
+  packages+=(
+    g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest python3
+    wine wine32:i386 wine64 xvfb xauth openbox locales fonts-ipafont-gothic
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -22,5 +35,9 @@ done
 echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+# Wine's 32-bit half comes from the i386 architecture.
+if $windows && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo[@]}" dpkg --add-architecture i386
+fi
 "${sudo[@]}" apt-get update -q
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -19,3 +19,6 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTABUVEX_WERROR=ON -DTABUVEX_
 cmake --build build-asan --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600
+
+# --- The Windows program: cross-built, its tests under Wine (scripts/test-windows.sh) ---
+scripts/test-windows.sh
