@@ -54,19 +54,20 @@ def rect(widget):
     return [int(r.findtext(k)) for k in ("x", "y", "width", "height")]
 
 
-def walk(widget, left, top, parent, out):
+def walk(widget, left, top, parent, bases, out):
     """Every control in document order, with its position in the form's client area."""
     for child in widget.findall("./widget"):
         x, y, w, h = rect(child)
+        cls = child.get("class")
         out.append({
             "name": child.get("name"),
-            "kind": KINDS[child.get("class")],
+            "kind": KINDS[bases.get(cls, cls)],
             "parent": parent,
             "geometry": (left + x, top + y, w, h),
             "caption": text_of(child, "title") or text_of(child, "text"),
             "enabled": enabled(child),
         })
-        walk(child, left + x, top + y, child.get("name"), out)
+        walk(child, left + x, top + y, child.get("name"), bases, out)
 
 
 def cut_where_covered(controls):
@@ -90,8 +91,10 @@ def main(source, target):
     _, _, width, height = rect(form)
     x, y, _, _ = rect(form)
     font = prop(form, "font").findtext("font/family")
+    # A widget of the Qt window's own class stands for the standard one it extends.
+    bases = {c.findtext("class"): c.findtext("extends") for c in root.findall("./customwidgets/customwidget")}
     controls = []
-    walk(form, 0, 0, "", controls)
+    walk(form, 0, 0, "", bases, controls)
     cut_where_covered(controls)
     tab_order = [t.text for t in root.findall("./tabstops/tabstop")]
     by_name = {c["name"]: c for c in controls}
