@@ -100,7 +100,8 @@ bool RunFileDialog(HWND owner, bool save, std::wstring& fileName, const std::wst
 
 }  // namespace
 
-TForm1::TForm1(bool quitsOnClose) : quitsOnClose_(quitsOnClose) {
+TForm1::TForm1(bool quitsOnClose)
+    : quitsOnClose_(quitsOnClose), paneEncoding_(PaneEncodingForCharset("CP" + std::to_string(::GetACP()))) {
   const HINSTANCE instance = ::GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
@@ -242,7 +243,7 @@ void TForm1::Button2Click() {
         .TableText = Narrow(WindowText(Edit2)),
         .ColumnSelected = ColumnSelected,
     };
-    PaneWriter output(Memo1);
+    PaneWriter output(Memo1, paneEncoding_);
     WaitCursor wait;
     // Lines appended before a read error stay, and so does what they did to Save.
     const auto finish = [&] {
@@ -261,9 +262,11 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
   RunCommand(Form1, [&] {
+    // Text the encoding cannot hold is refused before a name is asked for.
+    const std::string bytes = PaneBytes(Memo1, paneEncoding_);
     if (!RunFileDialog(Form1, true, saveFileName_, saveInitialDir_, saveDefaultExt_)) return;
     WaitCursor wait;
-    SaveBytes(Narrow(saveFileName_), PaneBytes(Memo1));
+    SaveBytes(Narrow(saveFileName_), bytes);
   });
 }
 

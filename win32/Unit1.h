@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "convert/input_kind.h"
+#include "rules/pane_encoding.h"
 #include "win32/Unit1_form.h"
 
 // The controls come from the form description; the handlers read and set them and leave
@@ -45,6 +46,10 @@ class TForm1 : private Unit1Controls {
   std::string InputDir;
   std::string InputBase;
   TInputKind InputKind = ikNone;
+
+  // The result pane's encoding: the system code page's to start with, then the one that
+  // the lines appended to an empty pane call for.
+  PaneEncoding paneEncoding_;
 
   // What the dialogs offer when they open next: the last choice or the input's presets.
   std::wstring openFileName_;

@@ -17,7 +17,11 @@ bool EndsWithLineBreak(HWND pane) {
 
 }  // namespace
 
-PaneWriter::PaneWriter(HWND pane) : pane_(pane), lines_(EndsWithLineBreak(pane)) {}
+PaneWriter::PaneWriter(HWND pane, PaneEncoding& encoding)
+    : pane_(pane),
+      encoding_(encoding),
+      choosingEncoding_(::GetWindowTextLengthW(pane) == 0),
+      lines_(EndsWithLineBreak(pane)) {}
 
 void PaneWriter::AppendLines(std::string_view lines) {
   lines_.AppendLines(lines);
@@ -28,7 +32,13 @@ void PaneWriter::Finish() { InsertGathered(); }
 
 void PaneWriter::InsertGathered() {
   if (lines_.Text().empty()) return;
-  const std::u16string decoded = BytesToPaneText(lines_.Text());
+  if (choosingEncoding_) {
+    if (const auto chosen = PaneEncodingOf(lines_.Text())) {
+      encoding_ = *chosen;
+      choosingEncoding_ = false;
+    }
+  }
+  const std::u16string decoded = BytesToPaneText(lines_.Text(), encoding_);
   // A line feed becomes the edit control's CR LF; a carriage return of the bytes has its
   // own stand-in, so no CR LF is made that the bytes did not hold as a line feed. The
   // control's text ends at a zero, so a zero byte is shown by its stand-in too.
@@ -43,14 +53,16 @@ void PaneWriter::InsertGathered() {
   lines_.ClearText();
 }
 
-std::string PaneBytes(HWND pane) {
+std::string PaneBytes(HWND pane, PaneEncoding encoding) {
   const std::wstring text = WindowText(pane);
   // The codec writes CR LF for each line feed: the CR of the control's CR LF goes first.
   std::u16string lines;
   lines.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i)
     if (!(text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')) lines += static_cast<char16_t>(text[i]);
-  return PaneTextToBytes(lines);
+  if (const auto unencodable = FindUnencodable(lines, encoding))
+    throw UnencodableText(UnencodableMessage(*unencodable, encoding));
+  return PaneTextToBytes(lines, encoding);
 }
 
 void LiftTextLimit(HWND pane) { ::SendMessageW(pane, EM_SETLIMITTEXT, 0, 0); }

@@ -8,12 +8,15 @@
 
 #include "convert/output_sink.h"
 #include "rules/pane_append.h"
+#include "rules/pane_encoding.h"
 
 // Lines are gathered by the pane's append rule and inserted at the end of the pane a large
-// piece at a time, so that a big conversion costs a few insertions.
+// piece at a time, so that a big conversion costs a few insertions. Into an empty pane, the
+// first piece that is not all ASCII chooses the pane's encoding, as in the Qt pane.
 class PaneWriter : public OutputSink {
  public:
-  explicit PaneWriter(HWND pane);
+  // encoding: the pane's, which the lines are shown in and which an empty pane's lines choose.
+  PaneWriter(HWND pane, PaneEncoding& encoding);
 
   void AppendLines(std::string_view lines) override;
   void EnableSave() override { lines_.EnableSave(); }
@@ -26,12 +29,15 @@ class PaneWriter : public OutputSink {
   void InsertGathered();
 
   HWND pane_;
+  PaneEncoding& encoding_;
+  bool choosingEncoding_;
   PaneAppendBuffer lines_;
   std::wstring text_;  // the gathered lines as the pane's text, kept so that its memory serves every piece
 };
 
-// The pane's text as the bytes that Save writes: its lines separated by CR LF.
-std::string PaneBytes(HWND pane);
+// The pane's text as the bytes that Save writes: its lines separated by CR LF, in the pane's
+// encoding. Throws UnencodableText, naming the line, for typed text the encoding cannot hold.
+std::string PaneBytes(HWND pane, PaneEncoding encoding);
 
 // Lifts the edit control's default limit of 32767 characters, which a conversion passes quickly.
 void LiftTextLimit(HWND pane);

@@ -316,6 +316,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"\x95\x5C\",\"\x83\x5C\x83\x74\x83\x67\"\r\n\"\x94\x5C\",\"\x8F\x5C\"\r\n"}),
     CaseName());
 
+// Into an empty pane, Shift-JIS lines show as Japanese, as in the Qt window.
+TEST_F(Unit1Test, AShiftJisConversionShowsJapaneseText) {
+  Choose(Fixture("shift_jis.html"));
+  Tick({1, 2});
+  Convert();
+  EXPECT_EQ(Text(L"Memo1"), L"\"表\",\"ソフト\"\r\n\"能\",\"十\"\r\n");
+}
+
 TEST_F(Unit1Test, TheSaveDialogProposesTheInputsNameAndFolder) {
   Choose(Fixture("four_lines.html"));
   std::wstring proposed;
@@ -338,7 +346,8 @@ TEST_F(Unit1Test, LinesGoBehindTypedTextAndTheTextKeepsEveryByte) {
   Convert();
   Save(Scratch(L"typed.txt"));
 
-  std::string expected = "x\xE3\x81\x82\r\n<table border>";
+  // Typed text is written in the pane's encoding, the system code page's: Shift-JIS.
+  std::string expected = "x\x82\xA0\r\n<table border>";
   std::string input = ReadBytes(Scratch(L"every_byte.csv"));
   input.pop_back();
   for (std::size_t start = 0, end; start <= input.size(); start = end + 1) {
