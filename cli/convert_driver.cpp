@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,27 +23,37 @@ constexpr int kBadInputFile = 5;
 // gathered and written in large pieces, which spares two locked stream calls per line.
 class StdoutSink : public OutputSink {
  public:
-  // Room past the write size for the line that crosses it, so the store never moves.
-  StdoutSink() { pending_.reserve(2 * kWriteSize); }
   void AppendLines(std::string_view lines) override {
-    for (std::size_t end; (end = lines.find('\n')) != std::string_view::npos; lines.remove_prefix(end + 1)) {
-      pending_.append(lines.data(), end);
-      pending_.append("\r\n", 2);
+    // Every line feed becomes CR LF: the lines take at most twice their size.
+    if (used_ + 2 * lines.size() > size_) {
+      Write();
+      if (2 * lines.size() > size_) {
+        size_ = 2 * lines.size();
+        store_ = std::make_unique_for_overwrite<char[]>(size_);
+      }
     }
-    if (pending_.size() >= kWriteSize) Write();
+    char* out = store_.get() + used_;
+    for (std::size_t end; (end = lines.find('\n')) != std::string_view::npos; lines.remove_prefix(end + 1)) {
+      std::memcpy(out, lines.data(), end);
+      out[end] = '\r';
+      out[end + 1] = '\n';
+      out += end + 2;
+    }
+    used_ = static_cast<std::size_t>(out - store_.get());
   }
   void EnableSave() override {}
 
   // Hands the gathered lines to standard output; called once more after the conversion,
   // whether it ended well or not, so that the lines given before an error come out.
   void Write() {
-    std::fwrite(pending_.data(), 1, pending_.size(), stdout);
-    pending_.clear();
+    std::fwrite(store_.get(), 1, used_, stdout);
+    used_ = 0;
   }
 
  private:
-  static constexpr std::size_t kWriteSize = 1 << 20;
-  std::string pending_;
+  std::size_t size_ = std::size_t{2} << 20;
+  std::unique_ptr<char[]> store_ = std::make_unique_for_overwrite<char[]>(size_);
+  std::size_t used_ = 0;
 };
 
 int Usage() {
