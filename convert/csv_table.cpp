@@ -15,9 +15,11 @@ constexpr std::string_view kRowClose = "</tr>\n";
 constexpr std::string_view kCellOpen = "<td>";
 constexpr std::string_view kCellClose = "</td>";
 
-// Fields are copied this many bytes at a time; the block's padding covers the last chunk.
+// Fields are copied this many bytes at a time after a first copy of kFirstCopy, which holds most
+// of them whole; the block's padding covers what is read past a field.
 constexpr std::size_t kChunk = 16;
-static_assert(kChunk <= kMarkGroup);
+constexpr std::size_t kFirstCopy = 32;
+static_assert(kFirstCopy <= kMarkGroup);
 // A line of one byte and its line feed gives the longest row for its size: a row opening, one
 // cell and a row closing, 20 bytes for 2.
 constexpr std::size_t kMostOutputPerByte = 10;
@@ -37,7 +39,9 @@ char* Put(char* out, std::string_view text) {
 // Whole chunks are moved instead; the bytes written past the field are where the rest of the
 // row goes next, or lie beyond the row.
 char* PutField(char* out, const char* from, std::size_t length) {
-  for (std::size_t done = 0; done < length; done += kChunk) std::memcpy(out + done, from + done, kChunk);
+  std::memcpy(out, from, kFirstCopy);
+  for (std::size_t done = kFirstCopy; done < length; done += kChunk)
+    std::memcpy(out + done, from + done, kChunk);
   return out + length;
 }
 

@@ -2,6 +2,7 @@
 #include "convert/html_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "convert/mark_scan.h"
@@ -15,9 +16,11 @@ constexpr std::size_t kHeadSize = 8;
 // the next one, so that the common tags are always decided with all their bytes at hand.
 constexpr std::size_t kTagSpan = 16;
 static_assert(kTagSpan <= LineReader::kMaxKeep);
-// Cell texts are copied this many bytes at a time; the block's padding covers the last chunk.
+// Cell texts are copied this many bytes at a time after a first copy of kFirstCopy, which holds
+// most of them whole; the block's padding covers what is read past a text.
 constexpr std::size_t kChunk = 16;
-static_assert(kChunk <= kMarkGroup);
+constexpr std::size_t kFirstCopy = 32;
+static_assert(kFirstCopy <= kMarkGroup);
 
 struct TagAction {
   enum Kind { Other, OpensTable, ClosesTable, OpensRow, ClosesRow, OpensCell } kind;
@@ -61,6 +64,27 @@ std::uint32_t Load4(const char* bytes) {
   std::uint32_t word;
   std::memcpy(&word, bytes, sizeof word);
   return word;
+}
+
+std::uint64_t Load8(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+constexpr std::uint64_t Repeated(char c) { return 0x0101010101010101 * static_cast<unsigned char>(c); }
+
+// The offset of the first of the eight bytes of word, in memory order, that equals the byte of
+// one of the patterns; 8 when there is none. A byte can answer wrongly for a pattern only above a
+// byte that truly equals it, so the first answer is right.
+template <typename... Patterns>
+std::size_t FirstOf(std::uint64_t word, Patterns... patterns) {
+  static_assert(std::endian::native == std::endian::little, "byte k must be the k-th lowest");
+  const auto zeros = [](std::uint64_t x) {
+    return (x - 0x0101010101010101) & ~x & 0x8080808080808080;
+  };
+  const std::uint64_t found = (zeros(word ^ patterns) | ...);
+  return found != 0 ? static_cast<std::size_t>(std::countr_zero(found)) / 8 : 8;
 }
 
 constexpr std::uint32_t Word(const char (&text)[5]) {
@@ -194,26 +218,34 @@ void HtmlTableExtractor::Run(LineReader& reader) {
         break;
     }
   };
-  // Copies cell text, leaving out the blanks at its front; a chunk may be written past it.
-  const auto putText = [&](const char* from, const char* to) {
-    if (out == cellStart)
-      while (from < to && IsTrimmedByte(*from)) ++from;
-    const std::size_t length = static_cast<std::size_t>(to - from);
-    for (std::size_t done = 0; done < length; done += kChunk) std::memcpy(out + done, from + done, kChunk);
+  // Copies bytes of cell text in whole chunks: the bytes written past them are where the row
+  // goes on, or lie beyond it.
+  const auto copy = [&](const char* from, const char* to) {
+    const auto length = static_cast<std::size_t>(to - from);
+    std::memcpy(out, from, kFirstCopy);
+    for (std::size_t done = kFirstCopy; done < length; done += kChunk)
+      std::memcpy(out + done, from + done, kChunk);
     out += length;
   };
-  // The text of a cell runs to the next "<" or to the end of its line. Returns false when it
-  // runs to the end of the block and goes on in the next.
+  // The text of a cell runs to the next "<" or to the end of its line, and loses the blanks at
+  // its ends. Returns false when it runs to the end of the block and goes on in the next.
   const auto takeText = [&](std::size_t from) {
     const std::size_t end = nextMark(from);
+    const char* first = d + from;
+    const char* last = d + std::min(end, n);
+    if (out == cellStart)
+      while (first < last && IsTrimmedByte(*first)) ++first;
     if (end >= n) {
-      putText(d + from, d + n);
+      copy(first, last);
       resume = Resume::CellText;
       pos = n;
       return false;
     }
-    putText(d + from, d + end);
-    while (out > cellStart && IsTrimmedByte(out[-1])) --out;
+    while (last > first && IsTrimmedByte(last[-1])) --last;
+    // A piece of blanks behind text from an earlier block ends that text.
+    if (first == last)
+      while (out > cellStart && IsTrimmedByte(out[-1])) --out;
+    copy(first, last);
     out[0] = '"';
     out[1] = ',';
     out += 2;
@@ -233,16 +265,24 @@ void HtmlTableExtractor::Run(LineReader& reader) {
   // The attributes of a cell opening end at the first ">" outside quotes; a tag that does not
   // end on its line leaves its cell an empty text.
   const auto skipAttributes = [&](std::size_t from) {
-    for (std::size_t at = from; at < n; ++at) {
+    std::size_t at = from;
+    while (at < n) {
+      // Eight bytes at a time: the zero bytes that pad the block stop nothing.
+      const std::uint64_t word = Load8(d + at);
+      const std::size_t stop = quote != 0 ? FirstOf(word, Repeated(quote), Repeated('\n'))
+                                          : FirstOf(word, Repeated('>'), Repeated('"'), Repeated('\''), Repeated('\n'));
+      at += stop;
+      if (stop == 8 || at >= n) continue;
       const char c = d[at];
       if (c == '\n') return cellOpening(at);
       if (quote != 0) {
-        if (c == quote) quote = 0;
+        quote = 0;
       } else if (c == '>') {
         return cellOpening(at + 1);
-      } else if (c == '"' || c == '\'') {
+      } else {
         quote = c;
       }
+      ++at;
     }
     resume = Resume::TagRest;
     pos = n;
@@ -293,7 +333,8 @@ void HtmlTableExtractor::Run(LineReader& reader) {
   while (going) {
     const std::size_t lt = nextMark(pos);
     if (lt >= n) break;
-    if (d[lt] == '\n') {
+    const std::uint32_t word = Load4(d + lt);
+    if ((word & 0xFF) == '\n') {
       pos = lt + 1;
       continue;
     }
@@ -301,8 +342,9 @@ void HtmlTableExtractor::Run(LineReader& reader) {
       keep = n - lt;
       break;
     }
-    const std::uint32_t word = Load4(d + lt);
-    if (LineEndsWithinThree(word)) {
+    // The mark after this "<" tells whether a line feed can be close; mostly it cannot.
+    ++next;
+    if (positions[next] <= lt + 3 && LineEndsWithinThree(word)) {
       pos = lt + 1;
       continue;
     }
