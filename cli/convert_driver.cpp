@@ -1,5 +1,6 @@
 // tabuvex-convert: runs one conversion from the command line and writes the bytes that the
 // result pane would hold, for batch work and for measuring speed without the window.
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -10,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "convert/convert_command.h"
 #include "convert/convert_error.h"
 
@@ -19,27 +24,51 @@ constexpr int kBadArguments = 2;
 constexpr int kBadTableText = 4;
 constexpr int kBadInputFile = 5;
 
+// Copies lines with each line feed turned into CR LF; returns the end of the copy. Sixteen bytes
+// at a time where the processor has SSE2, which may write up to sixteen bytes past the end.
+char* CopyWithCrLf(const char* from, const char* end, char* out) {
+#ifdef __SSE2__
+  const __m128i lineFeeds = _mm_set1_epi8('\n');
+  while (end - from >= 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lineFeeds)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), chunk);
+    if (found == 0) {
+      from += 16;
+      out += 16;
+      continue;
+    }
+    const auto lineFeed = static_cast<std::size_t>(std::countr_zero(found));
+    out[lineFeed] = '\r';
+    out[lineFeed + 1] = '\n';
+    from += lineFeed + 1;
+    out += lineFeed + 2;
+  }
+#endif
+  for (; from < end; ++from) {
+    if (*from == '\n') *out++ = '\r';
+    *out++ = *from;
+  }
+  return out;
+}
+
 // Each appended line is followed by CR LF, as in a pane filled by conversions only. Lines are
 // gathered and written in large pieces, which spares two locked stream calls per line.
 class StdoutSink : public OutputSink {
  public:
   void AppendLines(std::string_view lines) override {
-    // Every line feed becomes CR LF: the lines take at most twice their size.
-    if (used_ + 2 * lines.size() > size_) {
+    // The lines take at most twice their size, and a chunk more may be written.
+    const std::size_t most = 2 * lines.size() + 16;
+    if (used_ + most > size_) {
       Write();
-      if (2 * lines.size() > size_) {
-        size_ = 2 * lines.size();
+      if (most > size_) {
+        size_ = most;
         store_ = std::make_unique_for_overwrite<char[]>(size_);
       }
     }
-    char* out = store_.get() + used_;
-    for (std::size_t end; (end = lines.find('\n')) != std::string_view::npos; lines.remove_prefix(end + 1)) {
-      std::memcpy(out, lines.data(), end);
-      out[end] = '\r';
-      out[end + 1] = '\n';
-      out += end + 2;
-    }
-    used_ = static_cast<std::size_t>(out - store_.get());
+    char* const start = store_.get();
+    used_ = static_cast<std::size_t>(
+        CopyWithCrLf(lines.data(), lines.data() + lines.size(), start + used_) - start);
   }
   void EnableSave() override {}
 
