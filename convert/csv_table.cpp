@@ -145,8 +145,12 @@ std::size_t CsvTableBuilder::BuildRows(const char* bytes, std::size_t size,
         const char* last = bytes + mark;
         while (first < last && IsTrimmedByte(*first)) ++first;
         while (last > first && IsTrimmedByte(last[-1])) --last;
-        if (first < last && *first == '"') ++first;
-        if (first < last && last[-1] == '"') --last;
+        // Whether a field is quoted varies from field to field: the quotes are counted off
+        // rather than branched on.
+        if (first < last) {
+          first += *first == '"';
+          last -= last > first && last[-1] == '"';
+        }
         if (first < last) {
           out = Put(out, kCellOpen);
           out = PutField(out, first, static_cast<std::size_t>(last - first));
