@@ -1,6 +1,7 @@
 // tabuvex-convert: runs one conversion from the command line and writes the bytes that the
 // result pane would hold, for batch work and for measuring speed without the window.
 #include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -24,18 +25,22 @@ constexpr int kBadArguments = 2;
 constexpr int kBadTableText = 4;
 constexpr int kBadInputFile = 5;
 
-// Copies lines with each line feed turned into CR LF; returns the end of the copy. Sixteen bytes
-// at a time where the processor has SSE2, which may write up to sixteen bytes past the end.
+// Copies lines with each line feed turned into CR LF; returns the end of the copy. Thirty-two
+// bytes at a time where the processor has SSE2, which may write up to that many bytes past the
+// end; only a stretch that holds a line feed stops the copy.
 char* CopyWithCrLf(const char* from, const char* end, char* out) {
 #ifdef __SSE2__
   const __m128i lineFeeds = _mm_set1_epi8('\n');
-  while (end - from >= 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lineFeeds)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), chunk);
+  while (end - from >= 32) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
+    const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, lineFeeds))) |
+                       static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, lineFeeds))) << 16;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), high);
     if (found == 0) {
-      from += 16;
-      out += 16;
+      from += 32;
+      out += 32;
       continue;
     }
     const auto lineFeed = static_cast<std::size_t>(std::countr_zero(found));
@@ -57,8 +62,8 @@ char* CopyWithCrLf(const char* from, const char* end, char* out) {
 class StdoutSink : public OutputSink {
  public:
   void AppendLines(std::string_view lines) override {
-    // The lines take at most twice their size, and a chunk more may be written.
-    const std::size_t most = 2 * lines.size() + 16;
+    // The lines take at most twice their size, and a stretch more may be written.
+    const std::size_t most = 2 * lines.size() + 32;
     if (used_ + most > size_) {
       Write();
       if (most > size_) {
