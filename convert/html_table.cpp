@@ -262,9 +262,34 @@ void HtmlTableExtractor::Run(LineReader& reader) {
     cellStart = out;
     return takeText(from);
   };
+  // The cells of a table mostly repeat their attributes: the last stretch of attributes that
+  // ended a tag, its ">" included, is compared whole with what follows the next cell opening
+  // before that is looked at one stop at a time. Up to sixteen bytes are kept, with a mask each
+  // for the first and the last eight.
+  std::size_t knownLength = 0;
+  std::uint64_t knownFirst = 0;
+  std::uint64_t knownLast = 0;
+  std::uint64_t knownFirstMask = 0;
+  std::uint64_t knownLastMask = 0;
+  const auto byteMask = [](std::size_t bytes) {
+    return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
+  };
+  const auto learnAttributes = [&](std::size_t from, std::size_t length) {
+    knownLength = length <= 16 ? length : 0;
+    knownFirst = Load8(d + from);
+    knownLast = Load8(d + from + 8);
+    knownFirstMask = byteMask(length);
+    knownLastMask = length > 8 ? byteMask(length - 8) : 0;
+  };
+  const auto knownAttributes = [&](std::size_t from) {
+    return knownLength != 0 && from + knownLength <= n &&
+           ((Load8(d + from) ^ knownFirst) & knownFirstMask) == 0 &&
+           ((Load8(d + from + 8) ^ knownLast) & knownLastMask) == 0;
+  };
   // The attributes of a cell opening end at the first ">" outside quotes; a tag that does not
-  // end on its line leaves its cell an empty text.
-  const auto skipAttributes = [&](std::size_t from) {
+  // end on its line leaves its cell an empty text. With `learn`, the skip starts outside quotes
+  // and a stretch that ends at ">" is kept for the next cell opening.
+  const auto skipAttributes = [&](std::size_t from, bool learn) {
     std::size_t at = from;
     while (at < n) {
       // Eight bytes at a time: the zero bytes that pad the block stop nothing.
@@ -278,6 +303,7 @@ void HtmlTableExtractor::Run(LineReader& reader) {
       if (quote != 0) {
         quote = 0;
       } else if (c == '>') {
+        if (learn) learnAttributes(from, at + 1 - from);
         return cellOpening(at + 1);
       } else {
         quote = c;
@@ -309,7 +335,7 @@ void HtmlTableExtractor::Run(LineReader& reader) {
       return true;
     }
     quote = 0;
-    return action.hasAttributes ? skipAttributes(behind) : cellOpening(behind);
+    return action.hasAttributes ? skipAttributes(behind, false) : cellOpening(behind);
   };
   // Blanks behind "<" are read as if they were not there.
   const auto tagAfterLt = [&](std::size_t from) {
@@ -326,7 +352,7 @@ void HtmlTableExtractor::Run(LineReader& reader) {
   switch (resume_) {
     case Resume::Text: break;
     case Resume::TagAfterLt: going = tagAfterLt(0); break;
-    case Resume::TagRest: going = skipAttributes(0); break;
+    case Resume::TagRest: going = skipAttributes(0, false); break;
     case Resume::CellText: going = takeText(0); break;
   }
 
@@ -364,8 +390,12 @@ void HtmlTableExtractor::Run(LineReader& reader) {
       pos = lt + 5 - (d[lt + 4] == '\n');
     } else if ((fold12 & kFirstThree) == (Word("<td ") & kFirstThree) ||
                (fold12 & kFirstThree) == (Word("<th ") & kFirstThree)) {
-      quote = 0;
-      going = skipAttributes(lt + 4);
+      if (knownAttributes(lt + 4)) {
+        going = cellOpening(lt + 4 + knownLength);
+      } else {
+        quote = 0;
+        going = skipAttributes(lt + 4, true);
+      }
     } else {
       going = tagAfterLt(lt + 1);
     }

@@ -181,6 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"Byte26", "<table><tr><td>a</tr><tr><td>b\x1a</tr><tr><td>c</tr>", {R"("a")", R"("b")"}},
         BoundaryCase{"CellText", "<table><tr><td>   a long cell text, cut anywhere  \t</td><td>\n</tr>",
                      {R"("a long cell text, cut anywhere","")"}},
+        BoundaryCase{"RepeatedAttributes",
+                     R"(<table><tr><td class="n">1<td class="n">2<td class="m">3</tr>)"
+                     R"(<tr><td class="n>4<td class="n">5</td></tr>)" "\n"
+                     R"(<tr><td class="n">6<td class="n")" "\n"
+                     R"(>7</tr><tr><td a=b>x<td a=b>y<td a=bc>z</tr>)",
+                     {R"("1","2","3")", R"("")", R"("6","")", R"("x","y","z")"}},
         BoundaryCase{"ShortLineEnds", "<table><tr>\n<td\n< td\n<td>x</tr>", {R"("","x")"}}),
     CaseName());
 
