@@ -48,12 +48,7 @@ char* PutField(char* out, const char* from, std::size_t length) {
 }  // namespace
 
 CsvTableBuilder::CsvTableBuilder(const ColumnFlags& columnSelected, OutputSink& sink)
-    : SelectedBits([&] {
-        unsigned bits = 0;
-        for (std::size_t k = 0; k < columnSelected.size(); ++k)
-          bits |= static_cast<unsigned>(columnSelected[k]) << k;
-        return bits;
-      }()),
+    : SelectedBits(ColumnBits(columnSelected)),
       ColumnsToSplit(CountColumnsToSplit(columnSelected)),
       sink_(sink) {}
 

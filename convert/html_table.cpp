@@ -112,12 +112,7 @@ bool LineEndsWithinThree(std::uint32_t word) {
 HtmlTableExtractor::HtmlTableExtractor(std::int32_t tableNumber, const ColumnFlags& columnSelected,
                                        OutputSink& sink)
     : TableNumber(tableNumber),
-      SelectedBits([&] {
-        unsigned bits = 0;
-        for (std::size_t k = 0; k < columnSelected.size(); ++k)
-          bits |= static_cast<unsigned>(columnSelected[k]) << k;
-        return bits;
-      }()),
+      SelectedBits(ColumnBits(columnSelected)),
       sink_(sink) {}
 
 void HtmlTableExtractor::Run(LineReader& reader) {
