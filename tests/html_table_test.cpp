@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/convert_error.h"
 #include "tests/case_name.h"
 #include "tests/memory_input.h"
 #include "tests/recording_sink.h"
@@ -189,5 +190,16 @@ INSTANTIATE_TEST_SUITE_P(
                      {R"("1","2","3")", R"("")", R"("6","")", R"("x","y","z")"}},
         BoundaryCase{"ShortLineEnds", "<table><tr>\n<td\n< td\n<td>x</tr>", {R"("","x")"}}),
     CaseName());
+
+// The rows go over a block at a time; a read error after some blocks leaves their rows in the
+// sink, and Save enabled with them, as when each row went over by itself.
+TEST(ReadError, KeepsTheRowsOfTheBlocksBeforeIt) {
+  const std::string rows = "<table><tr><td>a</tr>\n<tr><td>b</tr>\n";
+  RecordingSink sink;
+  MemoryInput input(rows + std::string(100, ' '), 16, FastestMarkScan(), true);
+  EXPECT_THROW(HtmlTableExtractor(1, kAll, sink).Run(input.reader()), InputFileError);
+  EXPECT_EQ(sink.lines, (Lines{R"("a")", R"("b")"}));
+  EXPECT_TRUE(sink.saveEnabled);
+}
 
 }  // namespace
