@@ -1,13 +1,20 @@
 // tabuvex-convert: runs one conversion from the command line and writes the bytes that the
 // result pane would hold, for batch work and for measuring speed without the window.
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "convert/convert_command.h"
 #include "convert/convert_error.h"
@@ -18,31 +25,69 @@ constexpr int kBadArguments = 2;
 constexpr int kBadTableText = 4;
 constexpr int kBadInputFile = 5;
 
+// Copies lines with each line feed turned into CR LF; returns the end of the copy. Thirty-two
+// bytes at a time where the processor has SSE2, which may write up to that many bytes past the
+// end; only a stretch that holds a line feed stops the copy.
+char* CopyWithCrLf(const char* from, const char* end, char* out) {
+#ifdef __SSE2__
+  const __m128i lineFeeds = _mm_set1_epi8('\n');
+  while (end - from >= 32) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
+    const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, lineFeeds))) |
+                       static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, lineFeeds))) << 16;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), high);
+    if (found == 0) {
+      from += 32;
+      out += 32;
+      continue;
+    }
+    const auto lineFeed = static_cast<std::size_t>(std::countr_zero(found));
+    out[lineFeed] = '\r';
+    out[lineFeed + 1] = '\n';
+    from += lineFeed + 1;
+    out += lineFeed + 2;
+  }
+#endif
+  for (; from < end; ++from) {
+    if (*from == '\n') *out++ = '\r';
+    *out++ = *from;
+  }
+  return out;
+}
+
 // Each appended line is followed by CR LF, as in a pane filled by conversions only. Lines are
 // gathered and written in large pieces, which spares two locked stream calls per line.
 class StdoutSink : public OutputSink {
  public:
-  // Room past the write size for the line that crosses it, so the store never moves.
-  StdoutSink() { pending_.reserve(2 * kWriteSize); }
   void AppendLines(std::string_view lines) override {
-    for (std::size_t end; (end = lines.find('\n')) != std::string_view::npos; lines.remove_prefix(end + 1)) {
-      pending_.append(lines.data(), end);
-      pending_.append("\r\n", 2);
+    // The lines take at most twice their size, and a stretch more may be written.
+    const std::size_t most = 2 * lines.size() + 32;
+    if (used_ + most > size_) {
+      Write();
+      if (most > size_) {
+        size_ = most;
+        store_ = std::make_unique_for_overwrite<char[]>(size_);
+      }
     }
-    if (pending_.size() >= kWriteSize) Write();
+    char* const start = store_.get();
+    used_ = static_cast<std::size_t>(
+        CopyWithCrLf(lines.data(), lines.data() + lines.size(), start + used_) - start);
   }
   void EnableSave() override {}
 
   // Hands the gathered lines to standard output; called once more after the conversion,
   // whether it ended well or not, so that the lines given before an error come out.
   void Write() {
-    std::fwrite(pending_.data(), 1, pending_.size(), stdout);
-    pending_.clear();
+    std::fwrite(store_.get(), 1, used_, stdout);
+    used_ = 0;
   }
 
  private:
-  static constexpr std::size_t kWriteSize = 1 << 20;
-  std::string pending_;
+  std::size_t size_ = std::size_t{2} << 20;
+  std::unique_ptr<char[]> store_ = std::make_unique_for_overwrite<char[]>(size_);
+  std::size_t used_ = 0;
 };
 
 int Usage() {

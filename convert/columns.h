@@ -12,3 +12,11 @@ inline bool IsColumnSelected(const ColumnFlags& ColumnSelected, std::int64_t col
   return column >= 1 && column <= static_cast<std::int64_t>(ColumnSelected.size()) &&
          ColumnSelected[static_cast<std::size_t>(column - 1)];
 }
+
+// The flags as bits, bit k - 1 for column k, for a test without a branch per column.
+inline unsigned ColumnBits(const ColumnFlags& ColumnSelected) {
+  unsigned bits = 0;
+  for (std::size_t k = 0; k < ColumnSelected.size(); ++k)
+    bits |= static_cast<unsigned>(ColumnSelected[k]) << k;
+  return bits;
+}

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "convert/columns.h"
+#include "convert/line_reader.h"
 #include "convert/output_sink.h"
 
 // Plain splitting: every "," ends a field, also inside double quotes; a field only loses
@@ -14,19 +17,28 @@ class CsvTableBuilder {
  public:
   CsvTableBuilder(const ColumnFlags& ColumnSelected, OutputSink& sink);
 
-  // Enables Save and writes the table opening, before any line is read.
-  void Start();
-  void ProcessLine(std::string_view InputLine);
-  // Writes the table closing.
-  void Finish();
+  // Enables Save and writes the table opening before any line is read, then a row for every
+  // line that is not empty, a block of rows at a time, then the table closing.
+  void Run(LineReader& reader);
 
  private:
-  const ColumnFlags ColumnSelected;
+  void BuildBlock(const ScannedBlock& block, MarkScan scan);
+  void BuildSpanningLine(MarkScan scan);
+  std::size_t BuildRows(const char* bytes, std::size_t size, const std::uint32_t* positions,
+                        std::size_t from);
+
+  const unsigned SelectedBits;  // bit k - 1 for column k
   // Fields after the last selected column never go into a row, so splitting stops there.
-  const std::size_t ColumnsToSplit;
+  const unsigned ColumnsToSplit;
   OutputSink& sink_;
-  // Both only grow. The line is copied with zero bytes after it, so that it can be read in
-  // whole groups and chunks; a row is written in place and handed on as a view of its start.
+
+  // The rows of a block, written in place and handed over together.
+  std::unique_ptr<char[]> out_;
+  std::size_t outSize_ = 0;
+  char* outEnd_ = nullptr;
+  // A line that runs past the end of its block, gathered until its line feed comes, with the
+  // positions of its commas.
   std::string LineCopy;
-  std::string RowText;
+  bool spanning_ = false;
+  std::vector<std::uint32_t> linePositions_;
 };

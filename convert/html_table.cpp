@@ -2,41 +2,39 @@
 #include "convert/html_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
+#include "convert/mark_scan.h"
 #include "convert/trim.h"
 
 namespace {
 
-// Every tag the recogniser knows is told apart by "<" and the seven bytes after it.
+// "<" and the seven bytes after it tell every tag the recogniser knows apart.
 constexpr std::size_t kHeadSize = 8;
+// A "<" closer than this to the end of a block is handed back to be seen again at the front of
+// the next one, so that the common tags are always decided with all their bytes at hand.
+constexpr std::size_t kTagSpan = 16;
+static_assert(kTagSpan <= LineReader::kMaxKeep);
+// Cell texts are copied this many bytes at a time after a first copy of kFirstCopy, which holds
+// most of them whole; the block's padding covers what is read past a text.
+constexpr std::size_t kChunk = 16;
+constexpr std::size_t kFirstCopy = 32;
+static_assert(kFirstCopy <= kMarkGroup);
+
+struct TagAction {
+  enum Kind { Other, OpensTable, ClosesTable, OpensRow, ClosesRow, OpensCell } kind;
+  std::size_t skip;     // bytes of the rest that the tag uses up
+  bool hasAttributes;   // a cell opening whose fourth byte is not ">" is skipped up to its ">"
+};
 
 bool IsEither(char c, char lower) { return c == lower || c == lower - ('a' - 'A'); }
 
-// Tags and cell texts are short: a plain look at the next few bytes beats a call to memchr.
-std::size_t Find(std::string_view piece, std::size_t pos, char c) {
-  const std::size_t nearEnd = std::min(piece.size(), pos + 16);
-  for (; pos < nearEnd; ++pos)
-    if (piece[pos] == c) return pos;
-  if (pos == piece.size()) return pos;
-  const void* found = std::memchr(piece.data() + pos, c, piece.size() - pos);
-  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - piece.data())
-               : piece.size();
-}
-
-}  // namespace
-
-struct HtmlTableExtractor::TagAction {
-  enum Kind { Other, OpensTable, ClosesTable, OpensRow, ClosesRow, OpensCell } kind;
-  std::size_t skip;  // bytes of the head that the tag uses up
-  bool tagEnded;     // a cell opening whose fourth byte is ">" has no attributes to skip
-};
-
-// Tells what a tag is from its head: "<" and the bytes after it, blanks behind "<" dropped.
-// A byte past the end of the head matches nothing.
-HtmlTableExtractor::TagAction HtmlTableExtractor::Classify(std::string_view head) {
+// Tells what a tag is from its head: "<" and the bytes of the line after it, blanks behind "<"
+// dropped, zero past the end of the line.
+TagAction Classify(const char (&head)[kHeadSize]) {
   using Action = TagAction;
-  auto byte = [&](std::size_t k) { return k <= head.size() ? head[k - 1] : '\0'; };
+  auto byte = [&](std::size_t k) { return head[k - 1]; };
   // The last three letters of "table" count only all small or all capital.
   auto ble = [&](std::size_t k) {
     return (byte(k) == 'b' && byte(k + 1) == 'l' && byte(k + 2) == 'e') ||
@@ -54,211 +52,372 @@ HtmlTableExtractor::TagAction HtmlTableExtractor::Classify(std::string_view head
     if (IsEither(byte(3), 'a'))
       return ble(4) ? Action{Action::OpensTable, 7, false} : Action{Action::Other, 3, false};
     if (IsEither(byte(3), 'd') || IsEither(byte(3), 'h'))
-      return {Action::OpensCell, 4, byte(4) == '>'};
+      return {Action::OpensCell, 4, byte(4) != '>'};
     if (IsEither(byte(3), 'r')) return {Action::OpensRow, 4, false};
     return {Action::Other, 3, false};
   }
   return {Action::Other, 2, false};
 }
 
+// Four bytes in memory order as one number, so that a tag is told by one compare.
+std::uint32_t Load4(const char* bytes) {
+  std::uint32_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+std::uint64_t Load8(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+constexpr std::uint64_t Repeated(char c) { return 0x0101010101010101 * static_cast<unsigned char>(c); }
+
+// The offset of the first of the eight bytes of word, in memory order, that equals the byte of
+// one of the patterns; 8 when there is none. A byte can answer wrongly for a pattern only above a
+// byte that truly equals it, so the first answer is right.
+template <typename... Patterns>
+std::size_t FirstOf(std::uint64_t word, Patterns... patterns) {
+  static_assert(std::endian::native == std::endian::little, "byte k must be the k-th lowest");
+  const auto zeros = [](std::uint64_t x) {
+    return (x - 0x0101010101010101) & ~x & 0x8080808080808080;
+  };
+  const std::uint64_t found = (zeros(word ^ patterns) | ...);
+  return found != 0 ? static_cast<std::size_t>(std::countr_zero(found)) / 8 : 8;
+}
+
+constexpr std::uint32_t Word(const char (&text)[5]) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])) << 24;
+}
+
+// Setting bit 5 of a byte folds a capital letter onto its small one and no other byte onto a
+// letter, so one compare tests a letter in either case. These fold bytes 1 and 2, or 2 and 3.
+constexpr std::uint32_t kFold12 = 0x00202000;
+constexpr std::uint32_t kFold23 = 0x20200000;
+constexpr std::uint32_t kFirstThree = 0x00FFFFFF;
+
+// Whether one of bytes 1 to 3 of the word is a line feed: a "<" with three bytes or fewer
+// left on its line starts no tag.
+bool LineEndsWithinThree(std::uint32_t word) {
+  const std::uint32_t x = word ^ 0x0A0A0A0A;
+  return ((x - 0x01010100) & ~x & 0x80808000) != 0;
+}
+
+}  // namespace
+
 HtmlTableExtractor::HtmlTableExtractor(std::int32_t tableNumber, const ColumnFlags& columnSelected,
                                        OutputSink& sink)
-    : TableNumber(tableNumber), ColumnSelected(columnSelected), sink_(sink) {}
+    : TableNumber(tableNumber),
+      SelectedBits(ColumnBits(columnSelected)),
+      sink_(sink) {}
 
-void HtmlTableExtractor::ProcessPiece(std::string_view piece, bool endsLine) {
+void HtmlTableExtractor::Run(LineReader& reader) {
+  std::size_t keep = 0;
+  for (;;) {
+    const ScannedBlock block = reader.NextBlock('<', keep);
+    keep = ScanBlock(block);
+    HandOver();
+    if (block.last) break;
+  }
+  // The end of the file: a row still open is emitted.
+  if (RowOpen && rowEnd_ != rowStart_ && TableCount == TableNumber) {
+    out_[rowEnd_ - 1] = '\n';
+    rowStart_ = rowEnd_;
+  }
+  HandOver();
+}
+
+// Scans one block; returns how many bytes at its end are to come again with the next block.
+// The converter state is copied into locals for the scan: writes through the output pointer
+// would otherwise make the compiler reload every member after each byte written. Flattening keeps
+// the steps below in registers: a step left out of line takes the locals it shares to memory.
+[[gnu::flatten]] std::size_t HtmlTableExtractor::ScanBlock(const ScannedBlock& block) {
+  const char* const d = block.bytes;
+  const std::size_t n = block.size;
+  const std::uint32_t* const positions = block.positions;
+
+  // A block adds at most two bytes of output for each of its bytes, and a chunk past them.
+  const std::size_t need = rowEnd_ + 2 * n + 2 * kMarkGroup;
+  if (outSize_ < need) {
+    const std::size_t size = std::max(need, 2 * outSize_);
+    auto grown = std::make_unique_for_overwrite<char[]>(size);
+    if (rowEnd_ > 0) std::memcpy(grown.get(), out_.get(), rowEnd_);
+    out_ = std::move(grown);
+    outSize_ = size;
+  }
+  char* const base = out_.get();
+  char* out = base + rowEnd_;
+  char* rowStart = base + rowStart_;
+  char* cellStart = base + cellStart_;
+
+  const std::int64_t tableNumber = TableNumber;
+  const unsigned selected = SelectedBits;
+  std::int64_t tableCount = TableCount;
+  bool inTable = InTable;
+  bool rowOpen = RowOpen;
+  std::int64_t cellIndex = CellIndex;
+  bool capturing = inTable && tableCount == tableNumber;
+
+  Resume resume = Resume::Text;
+  char quote = quote_;
+  std::size_t keep = 0;
   std::size_t pos = 0;
-  while (pos < piece.size()) {
-    switch (scan_) {
-      case Scan::Text: pos = ScanText(piece, pos, endsLine); break;
-      case Scan::TagHead: pos = CollectHead(piece, pos); break;
-      case Scan::TagRest: pos = SkipTagRest(piece, pos); break;
-      case Scan::CellText: pos = TakeCellText(piece, pos); break;
+  std::size_t next = 0;  // index of the first position not passed yet
+
+  // The first "<" or line feed at or after `from`. Walking a list, rather than searching the
+  // bits again, lets the processor fetch the next position before this tag is decided.
+  const auto nextMark = [&](std::size_t from) -> std::size_t {
+    while (positions[next] < from) ++next;
+    return positions[next];
+  };
+
+  // Emits the row and empties RowText. Checked when the row ends, not when its cells were taken.
+  const auto emitRow = [&] {
+    if (out != rowStart && tableCount == tableNumber) {
+      out[-1] = '\n';  // the comma behind the last cell ends the line
+      rowStart = out;
     }
-  }
-  if (endsLine) EndLine();
-}
-
-// The loop over every tag of the file: flattening it keeps each tag free of calls.
-[[gnu::flatten]] std::size_t HtmlTableExtractor::ScanText(std::string_view piece, std::size_t pos,
-                                                           bool endsLine) {
-  while (pos < piece.size()) {
-    pos = Find(piece, pos, '<');
-    const std::size_t left = piece.size() - pos;
-    // The last three bytes of a line never start a tag: every known tag is longer.
-    if (left == 0 || (endsLine && left <= 3)) return piece.size();
-    // A tag that may go on in the next piece, or with blanks behind "<", takes the slow road.
-    if ((left < kHeadSize && !endsLine) || piece[pos + 1] == ' ') {
-      head_.assign(1, '<');
-      headLength_ = 1;
-      scan_ = Scan::TagHead;
-      return pos + 1;
+    out = rowStart;
+  };
+  const auto apply = [&](TagAction::Kind kind) {
+    switch (kind) {
+      case TagAction::Other:
+      case TagAction::OpensCell:
+        break;
+      case TagAction::OpensTable:
+        // A flag, not a depth: an open row stays open.
+        inTable = true;
+        ++tableCount;
+        capturing = tableCount == tableNumber;
+        break;
+      case TagAction::ClosesTable:
+        inTable = false;
+        capturing = false;
+        if (rowOpen) emitRow();
+        rowOpen = false;
+        out = rowStart;
+        break;
+      case TagAction::OpensRow:
+        if (rowOpen) emitRow();
+        out = rowStart;
+        cellIndex = 0;
+        rowOpen = true;
+        break;
+      case TagAction::ClosesRow:
+        emitRow();
+        rowOpen = false;
+        break;
     }
-    const TagAction action = Classify(piece.substr(pos, kHeadSize));
-    pos = std::min(piece.size(), pos + action.skip);
-    Apply(action);
-    // Most cells end within the piece: take them here rather than one state at a time.
-    if (scan_ == Scan::TagRest) pos = SkipTagRest(piece, pos);
-    if (scan_ == Scan::CellText) pos = TakeCellText(piece, pos);
-    if (scan_ != Scan::Text) break;
+  };
+  // Copies bytes of cell text in whole chunks: the bytes written past them are where the row
+  // goes on, or lie beyond it.
+  const auto copy = [&](const char* from, const char* to) {
+    const auto length = static_cast<std::size_t>(to - from);
+    std::memcpy(out, from, kFirstCopy);
+    for (std::size_t done = kFirstCopy; done < length; done += kChunk)
+      std::memcpy(out + done, from + done, kChunk);
+    out += length;
+  };
+  // The text of a cell runs to the next "<" or to the end of its line, and loses the blanks at
+  // its ends. Returns false when it runs to the end of the block and goes on in the next.
+  const auto takeText = [&](std::size_t from) {
+    const std::size_t end = nextMark(from);
+    const char* first = d + from;
+    const char* last = d + std::min(end, n);
+    if (out == cellStart)
+      while (first < last && IsTrimmedByte(*first)) ++first;
+    if (end >= n) {
+      copy(first, last);
+      resume = Resume::CellText;
+      pos = n;
+      return false;
+    }
+    while (last > first && IsTrimmedByte(last[-1])) --last;
+    // A piece of blanks behind text from an earlier block ends that text.
+    if (first == last)
+      while (out > cellStart && IsTrimmedByte(out[-1])) --out;
+    copy(first, last);
+    out[0] = '"';
+    out[1] = ',';
+    out += 2;
+    pos = end;
+    return true;
+  };
+  // A cell opening whose tag ends before `from`.
+  const auto cellOpening = [&](std::size_t from) {
+    pos = from;
+    if (!capturing) return true;
+    ++cellIndex;
+    if (cellIndex > 8 || ((selected >> (cellIndex - 1)) & 1) == 0) return true;
+    *out++ = '"';
+    cellStart = out;
+    return takeText(from);
+  };
+  // The cells of a table mostly repeat their attributes: the last stretch of attributes that
+  // ended a tag, its ">" included, is compared whole with what follows the next cell opening
+  // before that is looked at one stop at a time. Up to sixteen bytes are kept, with a mask each
+  // for the first and the last eight.
+  std::size_t knownLength = 0;
+  std::uint64_t knownFirst = 0;
+  std::uint64_t knownLast = 0;
+  std::uint64_t knownFirstMask = 0;
+  std::uint64_t knownLastMask = 0;
+  const auto byteMask = [](std::size_t bytes) {
+    return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
+  };
+  const auto learnAttributes = [&](std::size_t from, std::size_t length) {
+    knownLength = length <= 16 ? length : 0;
+    knownFirst = Load8(d + from);
+    knownLast = Load8(d + from + 8);
+    knownFirstMask = byteMask(length);
+    knownLastMask = length > 8 ? byteMask(length - 8) : 0;
+  };
+  const auto knownAttributes = [&](std::size_t from) {
+    return knownLength != 0 && from + knownLength <= n &&
+           ((Load8(d + from) ^ knownFirst) & knownFirstMask) == 0 &&
+           ((Load8(d + from + 8) ^ knownLast) & knownLastMask) == 0;
+  };
+  // The attributes of a cell opening end at the first ">" outside quotes; a tag that does not
+  // end on its line leaves its cell an empty text. With `learn`, the skip starts outside quotes
+  // and a stretch that ends at ">" is kept for the next cell opening.
+  const auto skipAttributes = [&](std::size_t from, bool learn) {
+    std::size_t at = from;
+    while (at < n) {
+      // Eight bytes at a time: the zero bytes that pad the block stop nothing.
+      const std::uint64_t word = Load8(d + at);
+      const std::size_t stop = quote != 0 ? FirstOf(word, Repeated(quote), Repeated('\n'))
+                                          : FirstOf(word, Repeated('>'), Repeated('"'), Repeated('\''), Repeated('\n'));
+      at += stop;
+      if (stop == 8 || at >= n) continue;
+      const char c = d[at];
+      if (c == '\n') return cellOpening(at);
+      if (quote != 0) {
+        quote = 0;
+      } else if (c == '>') {
+        if (learn) learnAttributes(from, at + 1 - from);
+        return cellOpening(at + 1);
+      } else {
+        quote = c;
+      }
+      ++at;
+    }
+    resume = Resume::TagRest;
+    pos = n;
+    return false;
+  };
+  // A tag whose name starts at `from`, behind a "<" and any blanks, on a line long enough for
+  // a tag. Returns false when the block ends first.
+  const auto tagNamedAt = [&](std::size_t from) {
+    if (n - from < kHeadSize && !block.last) {
+      resume = Resume::TagAfterLt;
+      keep = n - from;
+      pos = n;
+      return false;
+    }
+    char head[kHeadSize] = {'<'};
+    std::size_t length = 1;  // of the rest in the head: "<" and the bytes of the line after it
+    for (; length < kHeadSize && d[from + length - 1] != '\n'; ++length) head[length] = d[from + length - 1];
+    const TagAction action = Classify(head);
+    // Removing more bytes than the line holds leaves it empty.
+    const std::size_t behind = from + std::min(action.skip, length) - 1;
+    apply(action.kind);
+    if (action.kind != TagAction::OpensCell) {
+      pos = behind;
+      return true;
+    }
+    quote = 0;
+    return action.hasAttributes ? skipAttributes(behind, false) : cellOpening(behind);
+  };
+  // Blanks behind "<" are read as if they were not there.
+  const auto tagAfterLt = [&](std::size_t from) {
+    while (d[from] == ' ') ++from;  // the block's padding is not blank
+    if (from == n) {
+      resume = Resume::TagAfterLt;
+      pos = n;
+      return false;
+    }
+    return tagNamedAt(from);
+  };
+
+  bool going = true;
+  switch (resume_) {
+    case Resume::Text: break;
+    case Resume::TagAfterLt: going = tagAfterLt(0); break;
+    case Resume::TagRest: going = skipAttributes(0, false); break;
+    case Resume::CellText: going = takeText(0); break;
   }
-  return pos;
-}
 
-std::size_t HtmlTableExtractor::CollectHead(std::string_view piece, std::size_t pos) {
-  while (pos < piece.size() && head_.size() < kHeadSize) {
-    const char c = piece[pos++];
-    ++headLength_;
-    // Blanks right after "<" are read as if they were not there.
-    if (head_.size() > 1 || c != ' ') head_ += c;
-  }
-  if (head_.size() == kHeadSize) DecideHead(false);
-  return pos;
-}
-
-void HtmlTableExtractor::DecideHead(bool lineEnded) {
-  const TagAction action = Classify(head_);
-  // Bytes of the head behind the tag are scanned again, like the rest of the line.
-  const std::string behind = head_.size() > action.skip ? head_.substr(action.skip) : std::string();
-  head_.clear();
-  scan_ = Scan::Text;
-  Apply(action);
-  ProcessPiece(behind, lineEnded);
-}
-
-std::size_t HtmlTableExtractor::SkipTagRest(std::string_view piece, std::size_t pos) {
-  // The attributes end at the first ">" outside quotes.
-  while (pos < piece.size()) {
-    if (quote_ != 0) {
-      pos = Find(piece, pos, quote_);
-      if (pos == piece.size()) break;
-      quote_ = 0;
-      ++pos;
+  while (going) {
+    const std::size_t lt = nextMark(pos);
+    if (lt >= n) break;
+    const std::uint32_t word = Load4(d + lt);
+    if ((word & 0xFF) == '\n') {
+      pos = lt + 1;
       continue;
     }
-    std::size_t mark = pos;
-    while (mark < piece.size() && piece[mark] != '>' && piece[mark] != '"' && piece[mark] != '\'')
-      ++mark;
-    if (mark == piece.size()) return mark;
-    pos = mark + 1;
-    if (piece[mark] != '>') {
-      quote_ = piece[mark];
+    if (n - lt < kTagSpan && !block.last) {
+      keep = n - lt;
+      break;
+    }
+    // The mark after this "<" tells whether a line feed can be close; mostly it cannot.
+    ++next;
+    if (positions[next] <= lt + 3 && LineEndsWithinThree(word)) {
+      pos = lt + 1;
       continue;
     }
-    scan_ = Scan::Text;
-    CellOpening();
-    break;
-  }
-  return pos;
-}
-
-std::size_t HtmlTableExtractor::TakeCellText(std::string_view piece, std::size_t pos) {
-  // The text runs to the next "<" or to the end of the line; blanks at its ends go.
-  const std::size_t end = Find(piece, pos, '<');
-  if (RowText.size() == cellStart_)
-    while (pos < end && IsTrimmedByte(piece[pos])) ++pos;
-  RowText.append(piece.data() + pos, end - pos);
-  if (end < piece.size()) FinishCell();
-  return end;
-}
-
-void HtmlTableExtractor::EndLine() {
-  switch (scan_) {
-    case Scan::Text:
-      break;
-    case Scan::TagHead:
-      // The last three bytes of a line never start a tag: every known tag is longer.
-      if (headLength_ > 3) {
-        DecideHead(true);
+    // The common tags first, each by one compare; a closing's fifth byte is on its line unless
+    // it is the line feed.
+    const std::uint32_t fold12 = word | kFold12;
+    const std::uint32_t fold23 = word | kFold23;
+    if (fold12 == Word("<td>") || fold12 == Word("<th>")) {
+      going = cellOpening(lt + 4);
+    } else if (fold23 == Word("</td") || fold23 == Word("</th")) {
+      pos = lt + 5 - (d[lt + 4] == '\n');
+    } else if ((fold12 & kFirstThree) == (Word("<tr ") & kFirstThree)) {
+      apply(TagAction::OpensRow);
+      pos = lt + 4;
+    } else if (fold23 == Word("</tr")) {
+      apply(TagAction::ClosesRow);
+      pos = lt + 5 - (d[lt + 4] == '\n');
+    } else if ((fold12 & kFirstThree) == (Word("<td ") & kFirstThree) ||
+               (fold12 & kFirstThree) == (Word("<th ") & kFirstThree)) {
+      if (knownAttributes(lt + 4)) {
+        going = cellOpening(lt + 4 + knownLength);
       } else {
-        head_.clear();
-        scan_ = Scan::Text;
+        quote = 0;
+        going = skipAttributes(lt + 4, true);
       }
-      break;
-    case Scan::TagRest:
-      // A tag that does not end on its line leaves its cell an empty text.
-      scan_ = Scan::Text;
-      quote_ = 0;
-      CellOpening();
-      if (scan_ == Scan::CellText) FinishCell();
-      break;
-    case Scan::CellText:
-      FinishCell();
-      break;
+    } else {
+      going = tagAfterLt(lt + 1);
+    }
   }
+
+  TableCount = tableCount;
+  InTable = inTable;
+  RowOpen = rowOpen;
+  CellIndex = cellIndex;
+  resume_ = resume;
+  quote_ = quote;
+  rowStart_ = static_cast<std::size_t>(rowStart - base);
+  rowEnd_ = static_cast<std::size_t>(out - base);
+  cellStart_ = static_cast<std::size_t>(cellStart - base);
+  return keep;
 }
 
-void HtmlTableExtractor::Apply(const TagAction& action) {
-  switch (action.kind) {
-    case TagAction::Other: break;
-    case TagAction::OpensTable: TableOpening(); break;
-    case TagAction::ClosesTable: TableClosing(); break;
-    case TagAction::OpensRow: RowOpening(); break;
-    case TagAction::ClosesRow: RowClosing(); break;
-    case TagAction::OpensCell:
-      // Attributes are not cell text: the rest of the tag is skipped first.
-      if (action.tagEnded) {
-        CellOpening();
-      } else {
-        scan_ = Scan::TagRest;
-        quote_ = 0;
-      }
-      break;
-  }
-}
-
-void HtmlTableExtractor::CellOpening() {
-  if (!InWantedTable()) return;
-  ++CellIndex;
-  if (!IsColumnSelected(ColumnSelected, CellIndex)) return;
-  RowText += '"';
-  cellStart_ = RowText.size();
-  scan_ = Scan::CellText;
-}
-
-void HtmlTableExtractor::FinishCell() {
-  while (RowText.size() > cellStart_ && IsTrimmedByte(RowText.back())) RowText.pop_back();
-  RowText += "\",";
-  scan_ = Scan::Text;
-}
-
-void HtmlTableExtractor::TableOpening() {
-  // A flag, not a depth: an open row stays open.
-  InTable = true;
-  ++TableCount;
-}
-
-void HtmlTableExtractor::TableClosing() {
-  InTable = false;
-  if (RowOpen) {
-    EmitRow();
-    RowOpen = false;
-  }
-  RowText.clear();
-}
-
-void HtmlTableExtractor::RowOpening() {
-  if (RowOpen) EmitRow();
-  RowText.clear();
-  CellIndex = 0;
-  RowOpen = true;
-}
-
-void HtmlTableExtractor::RowClosing() {
-  EmitRow();
-  RowText.clear();
-  RowOpen = false;
-}
-
-void HtmlTableExtractor::Finish() {
-  if (RowOpen) EmitRow();
-}
-
-void HtmlTableExtractor::EmitRow() {
-  if (RowText.empty()) return;
-  // Checked when the row ends, not when its cells were taken.
-  if (TableCount == TableNumber) {
-    RowText.back() = '\n';  // the comma behind the last cell ends the line
-    sink_.AppendLines(RowText);
+// Hands the finished rows to the sink in one piece and moves RowText to the front.
+void HtmlTableExtractor::HandOver() {
+  if (rowStart_ == 0) return;
+  sink_.AppendLines({out_.get(), rowStart_});
+  if (!saveEnabled_) {
     sink_.EnableSave();
+    saveEnabled_ = true;
   }
+  std::memmove(out_.get(), out_.get() + rowStart_, rowEnd_ - rowStart_);
+  cellStart_ = cellStart_ >= rowStart_ ? cellStart_ - rowStart_ : 0;
+  rowEnd_ -= rowStart_;
+  rowStart_ = 0;
 }

@@ -2,68 +2,56 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <string_view>
 
 #include "convert/columns.h"
+#include "convert/line_reader.h"
 #include "convert/output_sink.h"
 
 // A small tag recogniser, not an HTML parser: it looks at the first bytes after each "<"
 // and knows table, row and cell openings and closings by their first letters alone.
-// A line may come in pieces of any size: a table written on one line of many megabytes
-// costs no more memory than a line of a hundred bytes.
+// The text comes a block at a time: a table written on one line of many megabytes costs no
+// more memory than a line of a hundred bytes.
 class HtmlTableExtractor {
  public:
   HtmlTableExtractor(std::int32_t TableNumber, const ColumnFlags& ColumnSelected, OutputSink& sink);
 
-  // Scans the next stretch of the current line; endsLine says that the line ends with it.
-  void ProcessPiece(std::string_view piece, bool endsLine);
-  void ProcessLine(std::string_view InputLine) { ProcessPiece(InputLine, true); }
-  // Emits a row left open at the end of the file.
-  void Finish();
+  // Reads the whole input and hands the rows to the sink, a block of them at a time; a row
+  // left open at the end of the file is emitted too.
+  void Run(LineReader& reader);
 
  private:
-  // Where the scan of the current line stands between two pieces.
-  enum class Scan {
-    Text,      // looking for the next "<"
-    TagHead,   // a "<" whose next bytes have not all arrived
-    TagRest,   // skipping the attributes of a cell opening
-    CellText,  // taking the text of a cell
+  // Where the scan stands when a block ends.
+  enum class Resume {
+    Text,        // between tags
+    TagAfterLt,  // a "<" and blanks behind it, long enough to be a tag; the name comes next
+    TagRest,     // skipping the attributes of a cell opening
+    CellText,    // taking the text of a cell
   };
-  struct TagAction;
-  static TagAction Classify(std::string_view head);
 
-  std::size_t ScanText(std::string_view piece, std::size_t pos, bool endsLine);
-  std::size_t CollectHead(std::string_view piece, std::size_t pos);
-  std::size_t SkipTagRest(std::string_view piece, std::size_t pos);
-  std::size_t TakeCellText(std::string_view piece, std::size_t pos);
-  void DecideHead(bool lineEnded);
-  void EndLine();
-
-  void Apply(const TagAction& action);
-  void TableOpening();
-  void TableClosing();
-  void RowOpening();
-  void RowClosing();
-  void CellOpening();
-  void FinishCell();
-  void EmitRow();
-
-  bool InWantedTable() const { return InTable && TableCount == TableNumber; }
+  std::size_t ScanBlock(const ScannedBlock& block);
+  void HandOver();
 
   const std::int64_t TableNumber;
-  const ColumnFlags ColumnSelected;
+  const unsigned SelectedBits;  // bit k - 1 for column k
   OutputSink& sink_;
 
   std::int64_t TableCount = 0;
   bool InTable = false;
   bool RowOpen = false;
   std::int64_t CellIndex = 0;
-  std::string RowText;  // "cell", for each captured cell, the last comma included
 
-  Scan scan_ = Scan::Text;
-  std::string head_;            // "<" and the bytes after it, blanks behind "<" dropped
-  std::size_t headLength_ = 0;  // bytes since "<", dropped blanks included
-  char quote_ = 0;              // the quote that is open inside a tag, or 0
-  std::size_t cellStart_ = 0;   // where the text of the cell being taken starts in RowText
+  Resume resume_ = Resume::Text;
+  char quote_ = 0;  // the quote that is open inside a tag, or 0
+
+  // Rows are written in place: the finished rows, then RowText, the row being built: for each
+  // captured cell a double quote, the text, a double quote and a comma. The comma behind the
+  // last cell becomes the line feed when the row is kept.
+  std::unique_ptr<char[]> out_;
+  std::size_t outSize_ = 0;
+  std::size_t rowStart_ = 0;   // where RowText starts
+  std::size_t rowEnd_ = 0;     // where it ends
+  std::size_t cellStart_ = 0;  // where the text of the cell being taken starts
+  bool saveEnabled_ = false;
 };

@@ -22,75 +22,110 @@ std::string CannotReadMessage(const std::string& name) {
 
 }  // namespace
 
-LineReader::LineReader(const std::string& path) : displayName_(path), block_(kBlockSize) {
+LineReader::LineReader(const std::string& path)
+    : displayName_(path),
+      blockSize_(kBlockSize),
+      scan_(FastestMarkScan()),
+      buffer_(kMaxKeep + kBlockSize + 1 + kMarkGroup),
+      positions_(std::make_unique_for_overwrite<std::uint32_t[]>(PositionsRoom(kMaxKeep + kBlockSize + 1))) {
   file_.reset(OpenInputFile(path));
   if (!file_) throw InputFileError(CannotOpenMessage(path));
   // Blocks are large: the stream's own buffer would only add a copy.
   std::setvbuf(file_.get(), nullptr, _IONBF, 0);
   try {
-    ReadBlock();
+    firstRead_ = ReadRaw(buffer_.data() + kMaxKeep);
   } catch (const InputFileError&) {
     throw InputFileError(CannotOpenMessage(path));
   }
+  firstPending_ = true;
 }
 
-LineReader::LineReader(std::FILE* stream, std::string displayName, std::size_t blockSize)
-    : file_(stream), displayName_(std::move(displayName)), block_(blockSize) {
-  ReadBlock();
+LineReader::LineReader(std::FILE* stream, std::string displayName, std::size_t blockSize,
+                       MarkScan scan)
+    : file_(stream),
+      displayName_(std::move(displayName)),
+      blockSize_(blockSize),
+      scan_(scan),
+      buffer_(kMaxKeep + blockSize + 1 + kMarkGroup),
+      positions_(std::make_unique_for_overwrite<std::uint32_t[]>(PositionsRoom(kMaxKeep + blockSize + 1))) {
+  firstRead_ = ReadRaw(buffer_.data() + kMaxKeep);
+  firstPending_ = true;
 }
 
-void LineReader::ReadBlock() {
-  blockPos_ = 0;
-  blockLen_ = 0;
-  // A block of nothing but carriage returns is empty once they are gone, yet the file goes
-  // on: only a read that finds nothing, or a byte 26, ends the input.
-  while (blockLen_ == 0 && !dataEnded_) ReadBlockOnce();
-}
-
-void LineReader::ReadBlockOnce() {
-  blockLen_ = std::fread(block_.data(), 1, block_.size(), file_.get());
-  if (blockLen_ < block_.size()) {
+// Every read of the file goes through here.
+std::size_t LineReader::ReadRaw(char* into) {
+  const std::size_t got = std::fread(into, 1, blockSize_, file_.get());
+  if (got < blockSize_) {
     if (std::ferror(file_.get())) throw InputFileError(CannotReadMessage(displayName_));
     dataEnded_ = true;
   }
-  char* const begin = block_.data();
-  if (const void* stop = std::memchr(begin, kEndOfText, blockLen_)) {
-    blockLen_ = static_cast<std::size_t>(static_cast<const char*>(stop) - begin);
-    dataEnded_ = true;
-  }
-  // Carriage returns go once per block, so that lines can be handed out in place.
-  if (std::memchr(begin, '\r', blockLen_) != nullptr)
-    blockLen_ = static_cast<std::size_t>(std::remove(begin, begin + blockLen_, '\r') - begin);
+  return got;
 }
 
-LinePiece LineReader::NextPiece() {
-  if (blockPos_ == blockLen_) {
-    ReadBlock();
-    if (blockLen_ == 0) {
-      // Like a C stream, the end is known only once a read finds nothing more: a final
-      // line feed is therefore followed by one more, empty, line.
-      atEnd_ = true;
-      return {{}, true};
+// Cuts the bytes at the first byte 26 and drops every carriage return; returns what is left.
+std::size_t LineReader::Clean(char* bytes, std::size_t size) {
+  if (const void* stop = std::memchr(bytes, kEndOfText, size)) {
+    size = static_cast<std::size_t>(static_cast<const char*>(stop) - bytes);
+    dataEnded_ = true;
+  }
+  return static_cast<std::size_t>(std::remove(bytes, bytes + size, '\r') - bytes);
+}
+
+ScannedBlock LineReader::NextBlock(char mark, std::size_t keep) {
+  char* const fresh = buffer_.data() + kMaxKeep;
+  char* const start = fresh - keep;
+  if (keep > 0) std::memmove(start, block_.bytes + block_.size - keep, keep);
+  std::size_t size = keep;
+  // Marks the bytes from start; the end of the input ends its last line.
+  const auto scan = [&](std::size_t got) {
+    size = keep + got;
+    if (dataEnded_) start[size++] = '\n';
+    std::memset(start + size, 0, kMarkGroup);
+    return scan_(start, size, mark, positions_.get());
+  };
+  for (;;) {
+    std::size_t got = 0;
+    if (firstPending_) {
+      got = firstRead_;
+      firstPending_ = false;
+    } else if (!dataEnded_) {
+      got = ReadRaw(fresh);
     }
+    // Carriage returns and byte 26 are rare: only a block that holds one pays a second pass.
+    if (!scan(got)) break;
+    got = Clean(fresh, got);
+    scan(got);
+    // A block of nothing but carriage returns is empty once they are gone, yet the file goes
+    // on: only a read that finds nothing, or a byte 26, ends the input.
+    if (got > 0 || dataEnded_) break;
   }
-  const std::string_view rest(block_.data() + blockPos_, blockLen_ - blockPos_);
-  const std::size_t lf = rest.find('\n');
-  if (lf == std::string_view::npos) {
-    blockPos_ = blockLen_;
-    return {rest, false};
-  }
-  blockPos_ += lf + 1;
-  return {rest.substr(0, lf), true};
+  block_ = {start, size, positions_.get(), dataEnded_};
+  return block_;
 }
 
 std::string_view LineReader::NextLine() {
-  LinePiece piece = NextPiece();
-  // Most lines lie inside one block: hand them out in place.
-  if (piece.endsLine) return piece.bytes;
-  line_.assign(piece.bytes);
-  do {
-    piece = NextPiece();
-    line_.append(piece.bytes);
-  } while (!piece.endsLine);
-  return line_;
+  bool spanning = false;
+  for (;;) {
+    if (linePos_ == block_.size) {
+      NextBlock('\n');
+      linePos_ = 0;
+      nextFeed_ = 0;
+    }
+    const std::size_t lineFeed = block_.positions[nextFeed_++];
+    if (lineFeed < block_.size) {
+      const std::string_view piece(block_.bytes + linePos_, lineFeed - linePos_);
+      linePos_ = lineFeed + 1;
+      // Like a C stream, the end is known only once a read finds nothing more: a final
+      // line feed is therefore followed by one more, empty, line.
+      if (block_.last && linePos_ == block_.size) atEnd_ = true;
+      if (!spanning) return piece;
+      line_.append(piece);
+      return line_;
+    }
+    // Most lines lie inside one block and are handed out in place; this one goes on.
+    if (!spanning) line_.clear();
+    spanning = true;
+    line_.append(block_.bytes + linePos_, block_.size - linePos_);
+    linePos_ = block_.size;
+  }
 }

@@ -1,22 +1,30 @@
 // Reads an input file as lines, the way a C text stream on the original platform hands them out.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// A stretch of one line. A line is the pieces up to and including one with endsLine set;
-// its last piece may be empty.
-struct LinePiece {
-  std::string_view bytes;
-  bool endsLine;
+#include "convert/mark_scan.h"
+
+// A block of the input, cleaned and scanned. The end of the input ends the last line as a line
+// feed would: the last block ends with a line feed that is not in the file.
+struct ScannedBlock {
+  const char* bytes;  // readable, zero bytes past size, up to a whole group and one more
+  std::size_t size;
+  // Where the mark and the line feeds stand, in order, then size.
+  const std::uint32_t* positions;
+  bool last;  // the input ends with this block
 };
 
 // Every carriage return is dropped wherever it stands, the first byte 26 ends the input,
 // and a line feed ends a line. Lines come whole, whatever their length or content, either
-// at once or, so that a line of any length costs no more memory than a block, in pieces.
+// one at a time or a block at a time, with the marks a conversion looks for found in the same
+// pass that looks for carriage returns and byte 26.
 class LineReader {
  public:
   // Opens the file (the path spelled as OpenInputFile takes it) and reads its first block,
@@ -24,10 +32,13 @@ class LineReader {
   // InputFileError.
   explicit LineReader(const std::string& path);
   // Reads from a stream that is already open; displayName is used in messages. Tests pass
-  // a small block size to reach the block boundaries with small inputs.
-  LineReader(std::FILE* stream, std::string displayName, std::size_t blockSize = kBlockSize);
+  // a small block size to reach the block boundaries with small inputs, and each scan path.
+  LineReader(std::FILE* stream, std::string displayName, std::size_t blockSize = kBlockSize,
+             MarkScan scan = FastestMarkScan());
 
   static constexpr std::size_t kBlockSize = 256 * 1024;
+  // The most bytes a conversion may hand back to see again at the front of the next block.
+  static constexpr std::size_t kMaxKeep = 64;
 
   // The end-of-file indicator: set only by a read that ran out of data.
   bool AtEnd() const { return atEnd_; }
@@ -36,23 +47,34 @@ class LineReader {
   // Throws InputFileError when the file cannot be read further.
   std::string_view NextLine();
 
-  // The next piece of the current line; valid until the next call. Throws like NextLine.
-  LinePiece NextPiece();
+  // The next block, scanned for `mark`; the last `keep` bytes of the block before (at most
+  // kMaxKeep) come first again. Valid until the next call. Throws like NextLine.
+  ScannedBlock NextBlock(char mark, std::size_t keep = 0);
+
+  // The scan path the blocks go through, for bytes a conversion gathers from several blocks.
+  MarkScan Scan() const { return scan_; }
 
  private:
   struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
 
-  void ReadBlock();
-  void ReadBlockOnce();
+  std::size_t ReadRaw(char* into);
+  std::size_t Clean(char* bytes, std::size_t size);
 
   std::unique_ptr<std::FILE, FileCloser> file_;
   std::string displayName_;
-  std::vector<char> block_;
-  std::size_t blockPos_ = 0;
-  std::size_t blockLen_ = 0;
+  const std::size_t blockSize_;
+  const MarkScan scan_;
+  // kMaxKeep bytes for what is kept, then the block, its line feed at the end and the padding.
+  std::vector<char> buffer_;
+  std::unique_ptr<std::uint32_t[]> positions_;
+  ScannedBlock block_{};
+  std::size_t firstRead_ = 0;  // bytes of the first block, read when the file was opened
+  bool firstPending_ = false;
   bool dataEnded_ = false;  // the file's end or a byte 26 has been reached
   bool atEnd_ = false;
-  std::string line_;  // a line that spans blocks
+  std::size_t linePos_ = 0;   // where the next line starts in the block
+  std::size_t nextFeed_ = 0;  // the index of its line feed in the block's positions
+  std::string line_;         // a line that spans blocks
 };

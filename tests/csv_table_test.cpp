@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/case_name.h"
+#include "tests/memory_input.h"
 #include "tests/recording_sink.h"
 
 namespace {
@@ -25,18 +26,30 @@ struct BuildCase {
 
 class Building : public testing::TestWithParam<BuildCase> {};
 
-TEST_P(Building, FramesTheRowsInATable) {
+RecordingSink Build(const std::string& text, const ColumnFlags& columns, std::size_t blockSize,
+                    MarkScan scan) {
   RecordingSink sink;
-  CsvTableBuilder builder(GetParam().columns, sink);
-  builder.Start();
-  for (const std::string& line : GetParam().input) builder.ProcessLine(line);
-  builder.Finish();
+  MemoryInput input(text, blockSize, scan);
+  CsvTableBuilder(columns, sink).Run(input.reader());
+  return sink;
+}
 
+// Whole, and cut into blocks of a few bytes on every scan path, so that fields and lines also
+// stand across block boundaries.
+TEST_P(Building, FramesTheRowsInATable) {
+  std::string text;
+  for (const std::string& line : GetParam().input) text += line + "\n";
   Lines expected = {"<table border>"};
   expected.insert(expected.end(), GetParam().rows.begin(), GetParam().rows.end());
   expected.push_back("</table>");
-  EXPECT_EQ(sink.lines, expected);
-  EXPECT_TRUE(sink.saveEnabled);
+  for (const MarkScanPath& path : RunnableMarkScans()) {
+    for (const std::size_t blockSize : {std::size_t{1}, std::size_t{3}, std::size_t{7},
+                                        std::size_t{16}, LineReader::kBlockSize}) {
+      const RecordingSink sink = Build(text, GetParam().columns, blockSize, path.scan);
+      EXPECT_EQ(sink.lines, expected) << path.name << ", blocks of " << blockSize;
+      EXPECT_TRUE(sink.saveEnabled);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,6 +76,36 @@ INSTANTIATE_TEST_SUITE_P(
         BuildCase{"LongLineIsOneRow", {std::string(300, 'w') + "," + std::string(300, 'v')}, kAll,
                   {"<tr><td>" + std::string(300, 'w') + "</td><td>" + std::string(300, 'v') +
                    "</td></tr>"}}),
+    CaseName());
+
+// The reader's share, and pieces cut by a block boundary: the same rows for every block size.
+struct BoundaryCase {
+  const char* name;
+  std::string text;
+  Lines rows;
+};
+
+class BlockBoundaries : public testing::TestWithParam<BoundaryCase> {};
+
+TEST_P(BlockBoundaries, CutNothing) {
+  const BoundaryCase& c = GetParam();
+  Lines expected = {"<table border>"};
+  expected.insert(expected.end(), c.rows.begin(), c.rows.end());
+  expected.push_back("</table>");
+  for (const MarkScanPath& path : RunnableMarkScans()) {
+    for (std::size_t blockSize = 1; blockSize <= c.text.size() + 1; ++blockSize)
+      EXPECT_EQ(Build(c.text, kAll, blockSize, path.scan).lines, expected)
+          << path.name << ", blocks of " << blockSize;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, BlockBoundaries,
+    testing::Values(
+        BoundaryCase{"QuotedFields", R"("a b", "c,d" ,e)", {"<tr><td>a b</td><td>c</td><td>d</td><td>e</td></tr>"}},
+        BoundaryCase{"CrLf", "a,b\r\n\r\nc\r,d\r\n", {"<tr><td>a</td><td>b</td></tr>", "<tr><td>c</td><td>d</td></tr>"}},
+        BoundaryCase{"Byte26", "a,b\nc,d\x1a,e\nf\n", {"<tr><td>a</td><td>b</td></tr>", "<tr><td>c</td><td>d</td></tr>"}},
+        BoundaryCase{"LastLineWithoutLineFeed", "a\n  long field text  ,x", {"<tr><td>a</td></tr>", "<tr><td>long field text</td><td>x</td></tr>"}}),
     CaseName());
 
 }  // namespace

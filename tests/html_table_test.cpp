@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "convert/convert_error.h"
 #include "tests/case_name.h"
+#include "tests/memory_input.h"
 #include "tests/recording_sink.h"
 
 namespace {
@@ -27,21 +29,35 @@ struct ExtractCase {
   Lines output;
 };
 
-RecordingSink Extract(const ExtractCase& c) {
+RecordingSink Extract(const std::string& text, std::int32_t table, const ColumnFlags& columns,
+                      std::size_t blockSize, MarkScan scan) {
   RecordingSink sink;
-  HtmlTableExtractor extractor(c.table, c.columns, sink);
-  for (const std::string& line : c.input) extractor.ProcessLine(line);
-  extractor.Finish();
+  MemoryInput input(text, blockSize, scan);
+  HtmlTableExtractor(table, columns, sink).Run(input.reader());
   return sink;
+}
+
+std::string Joined(const Lines& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
 }
 
 class Extraction : public testing::TestWithParam<ExtractCase> {};
 
+// Whole, and cut into blocks of a few bytes on every scan path, so that each tag and each
+// cell text of the case also stands across a block boundary.
 TEST_P(Extraction, AppendsTheRowsOfTheWantedTable) {
-  const RecordingSink sink = Extract(GetParam());
-  EXPECT_EQ(sink.lines, GetParam().output);
-  // Save follows the lines: a run that appends nothing leaves it alone.
-  EXPECT_EQ(sink.saveEnabled, !GetParam().output.empty());
+  const ExtractCase& c = GetParam();
+  for (const MarkScanPath& path : RunnableMarkScans()) {
+    for (const std::size_t blockSize : {std::size_t{1}, std::size_t{3}, std::size_t{7},
+                                        std::size_t{16}, LineReader::kBlockSize}) {
+      const RecordingSink sink = Extract(Joined(c.input), c.table, c.columns, blockSize, path.scan);
+      EXPECT_EQ(sink.lines, c.output) << path.name << ", blocks of " << blockSize;
+      // Save follows the lines: a run that appends nothing leaves it alone.
+      EXPECT_EQ(sink.saveEnabled, !c.output.empty()) << path.name << ", blocks of " << blockSize;
+    }
+  }
 }
 
 const Lines kFourLines = {
@@ -129,5 +145,61 @@ INSTANTIATE_TEST_SUITE_P(
                     {R"(<table><tr><td title="<table>">a</tr></table><table><tr><td>b</tr>)"}, 2,
                     kAll, {R"("b")"}}),
     CaseName());
+
+// What the reader does to the bytes, and each piece that a block boundary may cut: the output
+// is the same for every block size, from one byte to the whole text.
+struct BoundaryCase {
+  const char* name;
+  std::string text;
+  Lines output;
+};
+
+class BlockBoundaries : public testing::TestWithParam<BoundaryCase> {};
+
+TEST_P(BlockBoundaries, CutNothing) {
+  const BoundaryCase& c = GetParam();
+  for (const MarkScanPath& path : RunnableMarkScans()) {
+    for (std::size_t blockSize = 1; blockSize <= c.text.size() + 1; ++blockSize) {
+      const RecordingSink sink = Extract(c.text, 1, kAll, blockSize, path.scan);
+      EXPECT_EQ(sink.lines, c.output) << path.name << ", blocks of " << blockSize;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, BlockBoundaries,
+    testing::Values(
+        BoundaryCase{"Tags", "<table><tr><td>a</td><TH>b</th></tr><tr><td>c</TABLE>",
+                     {R"("a","b")", R"("c")"}},
+        BoundaryCase{"BlanksBehindLessThan", "<table><tr><     td>a<      /tr><tr><td>b</table>",
+                     {R"("a")", R"("b")"}},
+        BoundaryCase{"AttributeSkip", "<table><tr><td class=n id=x7>a<td\tx>b</tr>", {R"("a","b")"}},
+        BoundaryCase{"QuotedStretch",
+                     R"(<table><tr><td title="a>b<td>c" data-x='>'>v</td><td a=">>">w</tr>)",
+                     {R"("v","w")"}},
+        BoundaryCase{"CrLf", "<table>\r\n<tr><td>a\r\n</td></tr>\r\n<tr><td>\rb\r</tr>\r\n",
+                     {R"("a")", R"("b")"}},
+        BoundaryCase{"Byte26", "<table><tr><td>a</tr><tr><td>b\x1a</tr><tr><td>c</tr>", {R"("a")", R"("b")"}},
+        BoundaryCase{"CellText", "<table><tr><td>   a long cell text, cut anywhere  \t</td><td>\n</tr>",
+                     {R"("a long cell text, cut anywhere","")"}},
+        BoundaryCase{"RepeatedAttributes",
+                     R"(<table><tr><td class="n">1<td class="n">2<td class="m">3</tr>)"
+                     R"(<tr><td class="n>4<td class="n">5</td></tr>)" "\n"
+                     R"(<tr><td class="n">6<td class="n")" "\n"
+                     R"(>7</tr><tr><td a=b>x<td a=b>y<td a=bc>z</tr>)",
+                     {R"("1","2","3")", R"("")", R"("6","")", R"("x","y","z")"}},
+        BoundaryCase{"ShortLineEnds", "<table><tr>\n<td\n< td\n<td>x</tr>", {R"("","x")"}}),
+    CaseName());
+
+// The rows go over a block at a time; a read error after some blocks leaves their rows in the
+// sink, and Save enabled with them, as when each row went over by itself.
+TEST(ReadError, KeepsTheRowsOfTheBlocksBeforeIt) {
+  const std::string rows = "<table><tr><td>a</tr>\n<tr><td>b</tr>\n";
+  RecordingSink sink;
+  MemoryInput input(rows + std::string(100, ' '), 16, FastestMarkScan(), true);
+  EXPECT_THROW(HtmlTableExtractor(1, kAll, sink).Run(input.reader()), InputFileError);
+  EXPECT_EQ(sink.lines, (Lines{R"("a")", R"("b")"}));
+  EXPECT_TRUE(sink.saveEnabled);
+}
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Fuzzes the CSV table building against a plain rendering of its rules: split at every comma,
-// trim, drop one quote at each end, keep the non-empty fields of the selected columns.
+// Fuzzes the CSV table building, reading its input in blocks of a few bytes on every scan path,
+// against a plain rendering of its rules over a plain reading: split at every comma, trim, drop
+// one quote at each end, keep the non-empty fields of the selected columns.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -7,6 +8,8 @@
 
 #include "convert/csv_table.h"
 #include "convert/trim.h"
+#include "tests/fuzzing/plain_lines.h"
+#include "tests/memory_input.h"
 
 namespace {
 
@@ -39,26 +42,23 @@ std::string SlowRow(std::string_view line, const ColumnFlags& columns) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 1) return 0;
+  if (size < 2) return 0;
   ColumnFlags columns{};
   for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = (data[0] >> k) & 1;
-  const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::size_t blockSize = FuzzBlockSize(data[1]);
+  const std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
 
-  Collect fast;
   std::vector<std::string> slow = {"<table border>"};
-  CsvTableBuilder builder(columns, fast);
-  builder.Start();
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t lf = text.find('\n', start);
-    const std::string_view line = text.substr(start, lf == std::string_view::npos ? lf : lf - start);
-    builder.ProcessLine(line);
+  for (const std::string& line : PlainLines(text))
     if (!line.empty()) slow.push_back(SlowRow(line, columns));
-    if (lf == std::string_view::npos) break;
-    start = lf + 1;
-  }
-  builder.Finish();
   slow.push_back("</table>");
-  if (fast.lines != slow) __builtin_trap();
+
+  static const std::vector<MarkScanPath> paths = RunnableMarkScans();
+  for (const MarkScanPath& path : paths) {
+    Collect fast;
+    MemoryInput input(text, blockSize, path.scan);
+    CsvTableBuilder(columns, fast).Run(input.reader());
+    if (fast.lines != slow) __builtin_trap();
+  }
   return 0;
 }

@@ -1,5 +1,6 @@
-// Fuzzes the HTML table extraction, fed its lines in pieces of any size, against a plain,
-// slow rendering of the same rules that takes whole lines and removes bytes from their front.
+// Fuzzes the HTML table extraction, reading its input in blocks of a few bytes on every scan
+// path, against a plain, slow rendering of the same rules that takes whole lines from a plain
+// reading and removes bytes from their front.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -8,6 +9,8 @@
 
 #include "convert/html_table.h"
 #include "convert/trim.h"
+#include "tests/fuzzing/plain_lines.h"
+#include "tests/memory_input.h"
 
 namespace {
 
@@ -123,31 +126,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ColumnFlags columns{};
   for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = (data[0] >> k) & 1;
   const std::int32_t table = static_cast<std::int8_t>(data[1]) % 4;
-  std::uint32_t pieceSeed = data[2];
-  const std::string_view text(reinterpret_cast<const char*>(data) + 3, size - 3);
+  const std::size_t blockSize = FuzzBlockSize(data[2]);
+  const std::string text(reinterpret_cast<const char*>(data) + 3, size - 3);
 
-  Collect fast, slow;
-  HtmlTableExtractor extractor(table, columns, fast);
+  Collect slow;
   SlowExtractor reference(table, columns, slow);
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t lf = text.find('\n', start);
-    const std::string_view line = text.substr(start, lf == std::string_view::npos ? lf : lf - start);
-    // Cut the line into pieces of 1 to 16 bytes, or not at all.
-    std::string_view rest = line;
-    while (pieceSeed % 5 != 0 && rest.size() > 1) {
-      pieceSeed = pieceSeed * 1103515245u + 12345u;
-      const std::size_t cut = std::min<std::size_t>(rest.size() - 1, 1 + (pieceSeed >> 16) % 16);
-      extractor.ProcessPiece(rest.substr(0, cut), false);
-      rest.remove_prefix(cut);
-    }
-    extractor.ProcessPiece(rest, true);
-    reference.Line(std::string(line));
-    if (lf == std::string_view::npos) break;
-    start = lf + 1;
-  }
-  extractor.Finish();
+  for (const std::string& line : PlainLines(text)) reference.Line(line);
   reference.Finish();
-  if (fast.lines != slow.lines || fast.saves != slow.saves) __builtin_trap();
+
+  static const std::vector<MarkScanPath> paths = RunnableMarkScans();
+  for (const MarkScanPath& path : paths) {
+    Collect fast;
+    MemoryInput input(text, blockSize, path.scan);
+    HtmlTableExtractor(table, columns, fast).Run(input.reader());
+    // The rows go over in blocks: Save is enabled once, with the first of them.
+    if (fast.lines != slow.lines || (fast.saves > 0) != (slow.saves > 0)) __builtin_trap();
+  }
   return 0;
 }
