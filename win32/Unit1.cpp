@@ -4,11 +4,14 @@
 #include <exception>
 #include <vector>
 
+#include <commctrl.h>
+
 #include "convert/convert_command.h"
 #include "rules/input_choice.h"
 #include "rules/save_bytes.h"
 #include "win32/chosen_path.h"
 #include "win32/error_box.h"
+#include "win32/pane_menu.h"
 #include "win32/pane_writer.h"
 #include "win32/wide_text.h"
 
@@ -154,6 +157,7 @@ void TForm1::CreateControls() {
     this->*control.handle = handle;
   }
   LiftTextLimit(Memo1);
+  ::SetWindowSubclass(Memo1, PaneProc, 0, reinterpret_cast<DWORD_PTR>(this));
   closeGlyph_ = static_cast<HICON>(::LoadImageW(instance, L"CLOSEGLYPH", IMAGE_ICON, 16, 16, 0));
   ::SendMessageW(BitBtn1, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(closeGlyph_));
 }
@@ -179,6 +183,19 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
   }
   auto* form = reinterpret_cast<TForm1*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   return form ? form->Handle(message, wParam, lParam) : ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TForm1::PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR form) {
+  switch (message) {
+    case WM_CONTEXTMENU:
+      reinterpret_cast<TForm1*>(form)->PaneMenuRequested(lParam);
+      return 0;
+    case WM_NCDESTROY:
+      ::RemoveWindowSubclass(pane, PaneProc, 0);
+      break;
+  }
+  return ::DefSubclassProc(pane, message, wParam, lParam);
 }
 
 LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -273,4 +290,20 @@ void TForm1::Button3Click() {
 void TForm1::Button4Click() {
   ::SetWindowTextW(Memo1, L"");
   ::EnableWindow(Button3, FALSE);
+}
+
+void TForm1::PaneMenuRequested(LPARAM requestedAt) {
+  ::SetFocus(Memo1);
+  if (const auto encoding = RunPaneMenu(Memo1, PaneMenuPoint(Memo1, requestedAt), paneEncoding_))
+    ShowPaneIn(*encoding);
+}
+
+void TForm1::ShowPaneIn(PaneEncoding encoding) {
+  RunCommand(Form1, [&] {
+    if (encoding == paneEncoding_) return;
+    // Throws, changing nothing, when typed text cannot be written in the pane's encoding.
+    const std::string bytes = PaneBytes(Memo1, paneEncoding_, LineBreak::kLf);
+    paneEncoding_ = encoding;
+    ShowPaneBytes(Memo1, bytes, encoding);
+  });
 }

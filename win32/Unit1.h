@@ -27,6 +27,8 @@ class TForm1 : private Unit1Controls {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // The pane's own handler, ahead of the edit control's: its context menu is the form's.
+  static LRESULT CALLBACK PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
   void Command(HWND control);
@@ -35,6 +37,9 @@ class TForm1 : private Unit1Controls {
   void Button2Click();  // convert
   void Button3Click();  // save the pane
   void Button4Click();  // clear the pane
+  void PaneMenuRequested(LPARAM requestedAt);
+  // Shows the pane's bytes again in another encoding, which holds for what is typed next.
+  void ShowPaneIn(PaneEncoding encoding);
 
   HWND Form1 = nullptr;
   HFONT font_ = nullptr;

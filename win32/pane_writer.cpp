@@ -2,7 +2,6 @@
 #include "win32/pane_writer.h"
 
 #include "rules/pane_stand_in.h"
-#include "rules/pane_text.h"
 #include "win32/wide_text.h"
 
 namespace {
@@ -13,6 +12,19 @@ constexpr std::size_t kInsertSize = 1 << 20;
 bool EndsWithLineBreak(HWND pane) {
   const std::wstring text = WindowText(pane);
   return text.empty() || text.ends_with(L"\r\n");
+}
+
+// Bytes as the edit control's text. A line feed becomes the control's CR LF; a carriage
+// return of the bytes has its own stand-in, so no CR LF is made that the bytes did not hold
+// as a line feed. The control's text ends at a zero, so a zero byte is shown by its stand-in
+// too. out keeps its memory from one call to the next.
+void ControlText(std::string_view bytes, PaneEncoding encoding, std::wstring& out) {
+  const std::u16string decoded = BytesToPaneText(bytes, encoding);
+  out.clear();
+  for (const char16_t unit : decoded) {
+    if (unit == u'\n') out += L'\r';
+    out += static_cast<wchar_t>(unit == 0 ? StandInFor(0) : unit);
+  }
 }
 
 }  // namespace
@@ -38,22 +50,14 @@ void PaneWriter::InsertGathered() {
       choosingEncoding_ = false;
     }
   }
-  const std::u16string decoded = BytesToPaneText(lines_.Text(), encoding_);
-  // A line feed becomes the edit control's CR LF; a carriage return of the bytes has its
-  // own stand-in, so no CR LF is made that the bytes did not hold as a line feed. The
-  // control's text ends at a zero, so a zero byte is shown by its stand-in too.
-  text_.clear();
-  for (const char16_t unit : decoded) {
-    if (unit == u'\n') text_ += L'\r';
-    text_ += static_cast<wchar_t>(unit == 0 ? StandInFor(0) : unit);
-  }
+  ControlText(lines_.Text(), encoding_, text_);
   const LRESULT end = ::SendMessageW(pane_, WM_GETTEXTLENGTH, 0, 0);
   ::SendMessageW(pane_, EM_SETSEL, static_cast<WPARAM>(end), end);
   ::SendMessageW(pane_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text_.c_str()));
   lines_.ClearText();
 }
 
-std::string PaneBytes(HWND pane, PaneEncoding encoding) {
+std::string PaneBytes(HWND pane, PaneEncoding encoding, LineBreak lineBreak) {
   const std::wstring text = WindowText(pane);
   // The codec writes CR LF for each line feed: the CR of the control's CR LF goes first.
   std::u16string lines;
@@ -62,7 +66,13 @@ std::string PaneBytes(HWND pane, PaneEncoding encoding) {
     if (!(text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')) lines += static_cast<char16_t>(text[i]);
   if (const auto unencodable = FindUnencodable(lines, encoding))
     throw UnencodableText(UnencodableMessage(*unencodable, encoding));
-  return PaneTextToBytes(lines, encoding);
+  return PaneTextToBytes(lines, encoding, lineBreak);
+}
+
+void ShowPaneBytes(HWND pane, std::string_view bytes, PaneEncoding encoding) {
+  std::wstring text;
+  ControlText(bytes, encoding, text);
+  ::SetWindowTextW(pane, text.c_str());
 }
 
 void LiftTextLimit(HWND pane) { ::SendMessageW(pane, EM_SETLIMITTEXT, 0, 0); }

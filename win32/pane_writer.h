@@ -9,6 +9,7 @@
 #include "convert/output_sink.h"
 #include "rules/pane_append.h"
 #include "rules/pane_encoding.h"
+#include "rules/pane_text.h"
 
 // Lines are gathered by the pane's append rule and inserted at the end of the pane a large
 // piece at a time, so that a big conversion costs a few insertions. Into an empty pane, the
@@ -35,9 +36,12 @@ class PaneWriter : public OutputSink {
   std::wstring text_;  // the gathered lines as the pane's text, kept so that its memory serves every piece
 };
 
-// The pane's text as the bytes that Save writes: its lines separated by CR LF, in the pane's
-// encoding. Throws UnencodableText, naming the line, for typed text the encoding cannot hold.
-std::string PaneBytes(HWND pane, PaneEncoding encoding);
+// The pane's text as the bytes that Save writes: its lines separated by CR LF (or LF, to show
+// the bytes again), in the pane's encoding. Throws UnencodableText, naming the line, for typed
+// text the encoding cannot hold.
+std::string PaneBytes(HWND pane, PaneEncoding encoding, LineBreak lineBreak = LineBreak::kCrLf);
+// Replaces the pane's text with bytes shown in an encoding, as a conversion shows them.
+void ShowPaneBytes(HWND pane, std::string_view bytes, PaneEncoding encoding);
 
 // Lifts the edit control's default limit of 32767 characters, which a conversion passes quickly.
 void LiftTextLimit(HWND pane);

@@ -13,10 +13,11 @@ constexpr std::chrono::seconds kPatience{20};
 constexpr int kFileNameCombo = 0x47C;
 constexpr int kFileNameEdit = 0x480;
 
+// A dialog box, or a popup menu, which runs a modal loop of its own too.
 bool IsDialog(HWND window) {
   wchar_t name[16] = {};
   ::GetClassNameW(window, name, 16);
-  return std::wstring(name) == L"#32770" && ::IsWindowVisible(window);
+  return (std::wstring(name) == L"#32770" || IsPopupMenu(window)) && ::IsWindowVisible(window);
 }
 
 std::vector<HWND> ThreadDialogs() {
@@ -37,6 +38,12 @@ HWND FileNameBox(HWND dialog) {
 }
 
 }  // namespace
+
+bool IsPopupMenu(HWND window) {
+  wchar_t name[16] = {};
+  ::GetClassNameW(window, name, 16);
+  return std::wstring(name) == L"#32768";
+}
 
 bool IsFileDialog(HWND dialog) { return FileNameBox(dialog) != nullptr; }
 

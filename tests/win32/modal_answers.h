@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-// Looks for the dialogs of this thread from a timer, which their modal loops run; each
+// Looks for the dialogs and popup menus of this thread from a timer, which their modal loops run; each
 // handler takes the first dialog it accepts (returns true for). Lives as long as one test.
 class ModalAnswers {
  public:
@@ -45,6 +45,8 @@ class ModalAnswers {
   std::chrono::steady_clock::time_point waitingSince_;
 };
 
+// Whether the window is a popup menu; its menu comes with MN_GETHMENU.
+bool IsPopupMenu(HWND window);
 // Whether the dialog is a file dialog, with a box for the file name.
 bool IsFileDialog(HWND dialog);
 // The dialog's control of that id, and its text.

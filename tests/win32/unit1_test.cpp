@@ -62,6 +62,41 @@ std::wstring ExpectedTitle() {
   return name;
 }
 
+// What the pane's context menu holds: each item's caption ("" for a separator) and state, and
+// the encodings of its submenu.
+struct PaneMenu {
+  std::vector<std::wstring> captions;
+  std::vector<bool> enabled;
+  std::vector<std::wstring> encodings;
+  std::wstring checkedEncoding;
+  bool radioChecks = true;
+};
+
+std::wstring MenuCaption(HMENU menu, int position) {
+  wchar_t caption[64] = {};
+  ::GetMenuStringW(menu, static_cast<UINT>(position), caption, 64, MF_BYPOSITION);
+  return caption;
+}
+
+PaneMenu ReadMenu(HMENU menu) {
+  PaneMenu seen;
+  for (int k = 0; k < ::GetMenuItemCount(menu); ++k) {
+    seen.captions.push_back(MenuCaption(menu, k));
+    seen.enabled.push_back(!(::GetMenuState(menu, static_cast<UINT>(k), MF_BYPOSITION) & MF_GRAYED));
+    const HMENU sub = ::GetSubMenu(menu, k);
+    for (int e = 0; sub && e < ::GetMenuItemCount(sub); ++e) {
+      seen.encodings.push_back(MenuCaption(sub, e));
+      MENUITEMINFOW item{};
+      item.cbSize = sizeof item;
+      item.fMask = MIIM_FTYPE | MIIM_STATE;
+      ::GetMenuItemInfoW(sub, static_cast<UINT>(e), TRUE, &item);
+      seen.radioChecks = seen.radioChecks && (item.fType & MFT_RADIOCHECK);
+      if (item.fState & MFS_CHECKED) seen.checkedEncoding += MenuCaption(sub, e);
+    }
+  }
+  return seen;
+}
+
 class Unit1Test : public testing::Test {
  protected:
   void SetUp() override {
@@ -113,7 +148,10 @@ class Unit1Test : public testing::Test {
     answers_.AnswerFileDialog(path.wstring());
     Click(L"Button3");
   }
+  // Types at the end of the pane.
   void Type(const std::wstring& text) {
+    const LRESULT end = ::SendMessageW(Control(L"Memo1"), WM_GETTEXTLENGTH, 0, 0);
+    ::SendMessageW(Control(L"Memo1"), EM_SETSEL, static_cast<WPARAM>(end), end);
     for (const wchar_t c : text) ::SendMessageW(Control(L"Memo1"), WM_CHAR, c, 1);
   }
   void CatchErrorBox(ErrorBox& seen) {
@@ -140,6 +178,52 @@ class Unit1Test : public testing::Test {
     Click(button);
     return seen;
   }
+  // Opens the pane's context menu with a right click and, once it shows, reads it into menu
+  // and presses keys in it (characters as WM_CHAR, virtual keys otherwise).
+  struct MenuKey {
+    UINT message;
+    WPARAM key;
+  };
+  void UsePaneMenu(const std::vector<MenuKey>& keys, PaneMenu* menu = nullptr) {
+    bool shown = false;
+    answers_.OnNextDialog([&, keys](HWND window) {
+      if (!IsPopupMenu(window)) return false;
+      shown = true;
+      if (menu) *menu = ReadMenu(reinterpret_cast<HMENU>(::SendMessageW(window, MN_GETHMENU, 0, 0)));
+      for (const MenuKey& key : keys) ::PostMessageW(window, key.message, key.key, 0);
+      return true;
+    });
+    RECT pane{};
+    ::GetWindowRect(Control(L"Memo1"), &pane);
+    ::SendMessageW(Control(L"Memo1"), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Control(L"Memo1")),
+                   MAKELPARAM(pane.left + 20, pane.top + 20));
+    EXPECT_TRUE(shown);
+  }
+  // Picks an encoding under "文字コード", the menu's last item, or only looks when it is
+  // empty; returns the encoding checked when the menu opened.
+  std::wstring ChooseEncoding(const std::wstring& encoding) {
+    std::vector<MenuKey> keys;
+    if (encoding.empty()) {
+      keys = {{WM_KEYDOWN, VK_ESCAPE}};
+    } else {
+      keys = {{WM_KEYDOWN, VK_END}, {WM_KEYDOWN, VK_RIGHT}};
+      for (const wchar_t* name : {L"UTF-8", L"Shift-JIS", L"EUC-JP"}) {
+        if (name == encoding) break;
+        keys.push_back({WM_KEYDOWN, VK_DOWN});
+      }
+      keys.push_back({WM_KEYDOWN, VK_RETURN});
+    }
+    PaneMenu menu;
+    UsePaneMenu(keys, &menu);
+    return menu.checkedEncoding;
+  }
+  void ConvertCsv(const std::string& bytes) {
+    WriteBytes(Scratch(L"input.csv"), bytes);
+    Choose(Scratch(L"input.csv"));
+    Tick({1});
+    Convert();
+  }
+
   // Runs the messages already queued through the window, as the program's loop does.
   void Pump() {
     MSG message;
@@ -418,6 +502,78 @@ TEST_F(Unit1Test, AnInputThatCannotBeOpenedIsReportedBeforeAnyOutput) {
   EXPECT_EQ(seen.text, L"ﾌｧｲﾙ " + missing.wstring() + L" を開けません.");
   EXPECT_TRUE(Text(L"Memo1").empty());
   EXPECT_FALSE(Enabled(L"Button3"));
+}
+
+TEST_F(Unit1Test, ThePaneMenuHoldsTheEditCommandsAndTheEncodings) {
+  Type(L"abc");
+  PaneMenu menu;
+  UsePaneMenu({{WM_KEYDOWN, VK_ESCAPE}}, &menu);
+  EXPECT_EQ(menu.captions, (std::vector<std::wstring>{L"元に戻す(&U)", L"", L"切り取り(&T)", L"コピー(&C)",
+                                                      L"貼り付け(&P)", L"削除(&D)", L"", L"すべて選択(&A)", L"",
+                                                      L"文字コード"}));
+  // Nothing is selected: only Undo, Paste (when the clipboard has text) and Select All apply.
+  EXPECT_TRUE(menu.enabled[0]);
+  EXPECT_FALSE(menu.enabled[2]);
+  EXPECT_FALSE(menu.enabled[3]);
+  EXPECT_FALSE(menu.enabled[5]);
+  EXPECT_TRUE(menu.enabled[7]);
+  EXPECT_EQ(menu.encodings, (std::vector<std::wstring>{L"UTF-8", L"Shift-JIS", L"EUC-JP"}));
+  EXPECT_TRUE(menu.radioChecks);
+  // The system code page's, 932.
+  EXPECT_EQ(menu.checkedEncoding, L"Shift-JIS");
+}
+
+TEST_F(Unit1Test, ThePaneMenusEditCommandsReachThePane) {
+  Type(L"abc");
+  UsePaneMenu({{WM_CHAR, L'a'}});
+  DWORD start = 1;
+  DWORD end = 0;
+  ::SendMessageW(Control(L"Memo1"), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 3u);
+  UsePaneMenu({{WM_CHAR, L'd'}});
+  EXPECT_EQ(Text(L"Memo1"), L"");
+  UsePaneMenu({{WM_CHAR, L'u'}});
+  EXPECT_EQ(Text(L"Memo1"), L"abc");
+}
+
+TEST_F(Unit1Test, ThePaneMenuShowsTheBytesAgainInAnotherEncoding) {
+  // Four half-width katakana in Shift-JIS read as two common ideographs in EUC-JP.
+  ConvertCsv("\xB6\xC0\xB6\xC5\n");
+  EXPECT_EQ(ChooseEncoding(L"Shift-JIS"), L"EUC-JP");
+  EXPECT_EQ(Text(L"Memo1"), L"<table border>\r\n<tr><td>ｶﾀｶﾅ</td></tr>\r\n</table>\r\n");
+  EXPECT_EQ(ChooseEncoding(L""), L"Shift-JIS");
+  // Typed text follows the chosen encoding.
+  Type(L"ｱ");
+  Save(Scratch(L"out.html"));
+  EXPECT_EQ(ReadBytes(Scratch(L"out.html")), "<table border>\r\n<tr><td>\xB6\xC0\xB6\xC5</td></tr>\r\n</table>\r\n\xB1");
+
+  // There and back again gives the same text and bytes.
+  Click(L"Button4");
+  ConvertCsv("\x95\x5C\n");
+  const std::wstring shown = Text(L"Memo1");
+  ChooseEncoding(L"UTF-8");
+  EXPECT_NE(Text(L"Memo1"), shown);
+  EXPECT_EQ(ChooseEncoding(L"Shift-JIS"), L"UTF-8");
+  EXPECT_EQ(Text(L"Memo1"), shown);
+  Save(Scratch(L"back.html"));
+  EXPECT_EQ(ReadBytes(Scratch(L"back.html")), "<table border>\r\n<tr><td>\x95\x5C</td></tr>\r\n</table>\r\n");
+}
+
+TEST_F(Unit1Test, TextTheEncodingCannotHoldRefusesTheSwitch) {
+  Choose(Fixture("shift_jis.html"));
+  Tick({1});
+  Convert();
+  Type(L"x\U0001F600");
+  const std::wstring pane = Text(L"Memo1");
+  ErrorBox seen;
+  CatchErrorBox(seen);
+  ChooseEncoding(L"UTF-8");
+  EXPECT_EQ(seen.text, L"3 行目の「\U0001F600」は Shift-JIS で保存できません.");
+  EXPECT_EQ(seen.title, ExpectedTitle());
+  EXPECT_TRUE(seen.errorIcon);
+  EXPECT_EQ(Text(L"Memo1"), pane);
+  EXPECT_EQ(ChooseEncoding(L""), L"Shift-JIS");
 }
 
 struct FailedSaveCase {

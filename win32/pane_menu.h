@@ -1,0 +1,16 @@
+// The result pane's context menu: the edit control's own commands and the pane's encodings.
+#pragma once
+
+#include <optional>
+
+#include <windows.h>
+
+#include "rules/pane_encoding.h"
+
+// Shows the menu at a point on the screen and carries out an edit command chosen from it;
+// returns the encoding chosen under "文字コード", in which the current one is checked.
+std::optional<PaneEncoding> RunPaneMenu(HWND pane, POINT at, PaneEncoding current);
+
+// Where the menu opens: at the mouse, or below the caret when a key asked for it (the point
+// (-1, -1) of WM_CONTEXTMENU).
+POINT PaneMenuPoint(HWND pane, LPARAM requestedAt);
