@@ -101,6 +101,15 @@ bool RunFileDialog(HWND owner, bool save, std::wstring& fileName, const std::wst
   return true;
 }
 
+// The dialog gives full, clean paths; a path from elsewhere is made one the same way.
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::wstring full(size, L'\0');
+  full.resize(::GetFullPathNameW(path.c_str(), size, full.data(), nullptr));
+  return full;
+}
+
 }  // namespace
 
 TForm1::TForm1(bool quitsOnClose)
@@ -222,8 +231,15 @@ void TForm1::Command(HWND control) {
 
 void TForm1::Button1Click() {
   RunCommand(Form1, [&] {
-    if (!RunFileDialog(Form1, false, openFileName_, {}, L"html")) return;
+    std::wstring fileName = openFileName_;
+    if (!RunFileDialog(Form1, false, fileName, {}, L"html")) return;
+    ChooseInputFile(fileName);
+  });
+}
 
+void TForm1::ChooseInputFile(const std::wstring& path) {
+  RunCommand(Form1, [&] {
+    openFileName_ = FullPath(path);
     InputPath = Narrow(openFileName_);
     const InputChoice choice = ChooseInput(SplitChosenPath(openFileName_));
     InputDir = choice.parts.InputDir;

@@ -24,6 +24,9 @@ class TForm1 : private Unit1Controls {
   // Gives the window the keys that move between its controls and press them (Tab, Alt+C);
   // true when the message was the window's.
   bool HandleDialogKeys(MSG& message) const;
+  // Chooses an input file as the open dialog does; a relative path is taken from the current
+  // folder.
+  void ChooseInputFile(const std::wstring& path);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

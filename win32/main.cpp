@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include "win32/Unit1.h"
 #include "win32/error_box.h"
@@ -14,6 +15,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   ::InitCommonControlsEx(&controls);
   try {
     TForm1 Form1(true);
+    // A file named on the command line, as Explorer passes the file it opens, is chosen at once.
+    int argumentCount = 0;
+    if (LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &argumentCount)) {
+      if (argumentCount > 1) Form1.ChooseInputFile(arguments[1]);
+      ::LocalFree(arguments);
+    }
     Form1.Show();
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {

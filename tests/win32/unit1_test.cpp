@@ -178,6 +178,19 @@ class Unit1Test : public testing::Test {
     Click(button);
     return seen;
   }
+  // What the next file dialog offers as it opens, its folder and name; the dialog is then
+  // cancelled.
+  void CatchOffer(std::wstring& offered) {
+    answers_.OnNextDialog([&offered](HWND dialog) {
+      if (!IsFileDialog(dialog)) return false;
+      wchar_t folder[MAX_PATH] = {};
+      ::SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+      offered = (fs::path(folder) / DialogItemText(dialog, 0x47C)).wstring();
+      PressLater(dialog, IDCANCEL);
+      return true;
+    });
+  }
+
   // Opens the pane's context menu with a right click and, once it shows, reads it into menu
   // and presses keys in it (characters as WM_CHAR, virtual keys otherwise).
   struct MenuKey {
@@ -574,6 +587,80 @@ TEST_F(Unit1Test, TextTheEncodingCannotHoldRefusesTheSwitch) {
   EXPECT_TRUE(seen.errorIcon);
   EXPECT_EQ(Text(L"Memo1"), pane);
   EXPECT_EQ(ChooseEncoding(L""), L"Shift-JIS");
+}
+
+TEST_F(Unit1Test, AFileFromOutsideIsChosenAsTheOpenDialogChoosesIt) {
+  fs::create_directories(Scratch(L"表"));
+  fs::copy_file(fs::path(TABUVEX_FIXTURES) / "four_lines.html", Scratch(L"表\\売上.html"));
+  // A relative path is taken from the current folder.
+  const fs::path current = fs::current_path();
+  fs::current_path(Scratch(L"表"));
+  form_->ChooseInputFile(L"売上.html");
+  fs::current_path(current);
+  EXPECT_EQ(Text(L"Label1"), L"売上.htm");
+  EXPECT_TRUE(Enabled(L"Button2"));
+  EXPECT_TRUE(Enabled(L"Edit2"));
+  EXPECT_EQ(Text(L"Edit2"), L"1");
+
+  std::wstring offered;
+  CatchOffer(offered);
+  Click(L"Button1");
+  EXPECT_EQ(offered, Scratch(L"表\\売上.html").wstring());
+  Tick({1});
+  Convert();
+  CatchOffer(offered);
+  Click(L"Button3");
+  EXPECT_EQ(offered, Scratch(L"表\\売上.csv").wstring());
+}
+
+// The program's main window in another process, once it shows.
+HWND WindowOf(DWORD processId) {
+  struct Search {
+    DWORD processId;
+    HWND found;
+  } search{processId, nullptr};
+  for (int tries = 0; tries < 200 && !search.found; ++tries) {
+    ::EnumWindows(
+        [](HWND window, LPARAM searching) {
+          auto* seeking = reinterpret_cast<Search*>(searching);
+          DWORD owner = 0;
+          ::GetWindowThreadProcessId(window, &owner);
+          if (owner != seeking->processId || ClassOf(window) != L"TForm1" || !::IsWindowVisible(window)) return TRUE;
+          seeking->found = window;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.found) ::Sleep(50);
+  }
+  return search.found;
+}
+
+TEST_F(Unit1Test, TheProgramChoosesTheFileOnItsCommandLine) {
+  Fixture("crlf_lines.csv");
+  std::wstring command = L"\"" + fs::absolute(TABUVEX_EXE).wstring() + L"\" crlf_lines.csv";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION program{};
+  ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, scratch_.c_str(),
+                               &startup, &program));
+  const HWND window = WindowOf(program.dwProcessId);
+  ASSERT_NE(window, nullptr);
+  const auto control = [window](const std::wstring& name) {
+    for (const auto& each : kForm1Controls)
+      if (name == each.name) return ::GetDlgItem(window, each.id);
+    return HWND{};
+  };
+  EXPECT_EQ(TextOf(control(L"Label1")), L"crlf_lines.csv");
+  EXPECT_TRUE(::IsWindowEnabled(control(L"Button2")));
+  EXPECT_FALSE(::IsWindowEnabled(control(L"Edit2")));
+
+  ::PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(::WaitForSingleObject(program.hProcess, 20000), WAIT_OBJECT_0);
+  DWORD status = 1;
+  ::GetExitCodeProcess(program.hProcess, &status);
+  EXPECT_EQ(status, 0u);
+  ::CloseHandle(program.hThread);
+  ::CloseHandle(program.hProcess);
 }
 
 struct FailedSaveCase {
