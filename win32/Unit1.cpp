@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include "convert/convert_command.h"
 #include "rules/input_choice.h"
@@ -139,6 +140,8 @@ TForm1::TForm1(bool quitsOnClose)
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                         kForm1Window.fontFace);
   CreateControls();
+  // A file dropped anywhere on the window, its controls included, comes to the form.
+  ::DragAcceptFiles(Form1, TRUE);
 }
 
 TForm1::~TForm1() {
@@ -213,6 +216,9 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // Enter and Esc come as IDOK and IDCANCEL from no control: no button answers them.
       if (lParam != 0 && HIWORD(wParam) == BN_CLICKED) Command(reinterpret_cast<HWND>(lParam));
       return 0;
+    case WM_DROPFILES:
+      FilesDropped(reinterpret_cast<HDROP>(wParam));
+      return 0;
     case WM_DESTROY:
       if (quitsOnClose_) ::PostQuitMessage(0);
       return 0;
@@ -262,6 +268,15 @@ void TForm1::ChooseInputFile(const std::wstring& path) {
     }
     ::EnableWindow(Button2, choice.convertEnabled);
   });
+}
+
+void TForm1::FilesDropped(HDROP files) {
+  // Of several files, the first.
+  const UINT length = ::DragQueryFileW(files, 0, nullptr, 0);
+  std::wstring path(length + 1, L'\0');
+  path.resize(::DragQueryFileW(files, 0, path.data(), length + 1));
+  ::DragFinish(files);
+  if (!path.empty()) ChooseInputFile(path);
 }
 
 void TForm1::Button2Click() {

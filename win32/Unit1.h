@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include "convert/input_kind.h"
 #include "rules/pane_encoding.h"
 #include "win32/Unit1_form.h"
@@ -37,6 +39,7 @@ class TForm1 : private Unit1Controls {
   void Command(HWND control);
 
   void Button1Click();  // choose the input file
+  void FilesDropped(HDROP files);
   void Button2Click();  // convert
   void Button3Click();  // save the pane
   void Button4Click();  // clear the pane

@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include "tests/case_name.h"
 #include "tests/win32/modal_answers.h"
 
@@ -661,6 +663,40 @@ TEST_F(Unit1Test, TheProgramChoosesTheFileOnItsCommandLine) {
   EXPECT_EQ(status, 0u);
   ::CloseHandle(program.hThread);
   ::CloseHandle(program.hProcess);
+}
+
+// Drops files on a window as the shell does: a DROPFILES block followed by the names, each
+// ended by a zero, and one more zero after the last.
+void DropFiles(HWND window, const std::vector<fs::path>& files) {
+  std::wstring names;
+  for (const fs::path& file : files) names += file.wstring() + L'\0';
+  names += L'\0';
+  const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
+  auto* drop = static_cast<DROPFILES*>(::GlobalLock(block));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = TRUE;
+  std::copy(names.begin(), names.end(), reinterpret_cast<wchar_t*>(drop + 1));
+  ::GlobalUnlock(block);
+  ::PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+}
+
+TEST_F(Unit1Test, ADroppedFileIsChosenAndOfSeveralTheFirst) {
+  // The shell gives dropped files to the window, or the parent of the control, that takes them.
+  EXPECT_NE(::GetWindowLongW(form_->Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+  DropFiles(form_->Handle(), {Scratch(L"表.csv"), Scratch(L"list.html")});
+  Pump();
+  EXPECT_EQ(Text(L"Label1"), L"表.csv");
+  EXPECT_TRUE(Enabled(L"Button2"));
+  EXPECT_FALSE(Enabled(L"Edit2"));
+  std::wstring offered;
+  CatchOffer(offered);
+  Click(L"Button1");
+  EXPECT_EQ(offered, Scratch(L"表.csv").wstring());
+
+  DropFiles(form_->Handle(), {Scratch(L"list.html")});
+  Pump();
+  EXPECT_EQ(Text(L"Label1"), L"list.htm");
+  EXPECT_TRUE(Enabled(L"Edit2"));
 }
 
 struct FailedSaveCase {
