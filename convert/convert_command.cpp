@@ -6,10 +6,10 @@
 #include "convert/line_reader.h"
 #include "convert/table_number.h"
 
-void Convert(const ConvertRequest& request, OutputSink& sink) {
+void Convert(const ConvertRequest& request, OutputSink& sink, RunControl* control) {
   if (request.InputKind <= ikNone) return;
   // The reader closes the file on every way out of here.
-  LineReader reader(request.InputPath);
+  LineReader reader(request.InputPath, control);
   if (request.InputKind == ikHtml) {
     const std::int32_t TableNumber = ParseTableNumber(request.TableText);
     HtmlTableExtractor(TableNumber, request.ColumnSelected, sink).Run(reader);

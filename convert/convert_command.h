@@ -6,6 +6,7 @@
 #include "convert/columns.h"
 #include "convert/input_kind.h"
 #include "convert/output_sink.h"
+#include "convert/run_control.h"
 
 // What the window holds when Convert is pressed.
 struct ConvertRequest {
@@ -17,5 +18,6 @@ struct ConvertRequest {
 
 // Appends the conversion's lines to the sink. Throws InputFileError when the file cannot
 // be opened (before anything is appended) or read, and TableNumberError for a table text
-// that is not a number (also before anything is appended).
-void Convert(const ConvertRequest& request, OutputSink& sink);
+// that is not a number (also before anything is appended), and RunStopped when control asks
+// the run to stop.
+void Convert(const ConvertRequest& request, OutputSink& sink, RunControl* control = nullptr);

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "convert/convert_error.h"
-#include "convert/open_input.h"
 
 namespace {
 
@@ -22,16 +21,14 @@ std::string CannotReadMessage(const std::string& name) {
 
 }  // namespace
 
-LineReader::LineReader(const std::string& path)
-    : displayName_(path),
+LineReader::LineReader(const std::string& path, RunControl* control)
+    : file_(path, control),
+      displayName_(path),
       blockSize_(kBlockSize),
       scan_(FastestMarkScan()),
       buffer_(kMaxKeep + kBlockSize + 1 + kMarkGroup),
       positions_(std::make_unique_for_overwrite<std::uint32_t[]>(PositionsRoom(kMaxKeep + kBlockSize + 1))) {
-  file_.reset(OpenInputFile(path));
-  if (!file_) throw InputFileError(CannotOpenMessage(path));
-  // Blocks are large: the stream's own buffer would only add a copy.
-  std::setvbuf(file_.get(), nullptr, _IONBF, 0);
+  if (!file_.IsOpen()) throw InputFileError(CannotOpenMessage(path));
   try {
     firstRead_ = ReadRaw(buffer_.data() + kMaxKeep);
   } catch (const InputFileError&) {
@@ -54,9 +51,9 @@ LineReader::LineReader(std::FILE* stream, std::string displayName, std::size_t b
 
 // Every read of the file goes through here.
 std::size_t LineReader::ReadRaw(char* into) {
-  const std::size_t got = std::fread(into, 1, blockSize_, file_.get());
+  const std::size_t got = file_.Read(into, blockSize_);
   if (got < blockSize_) {
-    if (std::ferror(file_.get())) throw InputFileError(CannotReadMessage(displayName_));
+    if (file_.Failed()) throw InputFileError(CannotReadMessage(displayName_));
     dataEnded_ = true;
   }
   return got;

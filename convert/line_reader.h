@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/input_file.h"
 #include "convert/mark_scan.h"
+#include "convert/run_control.h"
 
 // A block of the input, cleaned and scanned. The end of the input ends the last line as a line
 // feed would: the last block ends with a line feed that is not in the file.
@@ -29,8 +31,9 @@ class LineReader {
  public:
   // Opens the file (the path spelled as OpenInputFile takes it) and reads its first block,
   // so that a file that cannot be read at all (a folder, say) is refused here. Throws
-  // InputFileError.
-  explicit LineReader(const std::string& path);
+  // InputFileError. With a control, the reads report their progress to it and stop when it
+  // asks (RunStopped).
+  explicit LineReader(const std::string& path, RunControl* control = nullptr);
   // Reads from a stream that is already open; displayName is used in messages. Tests pass
   // a small block size to reach the block boundaries with small inputs, and each scan path.
   LineReader(std::FILE* stream, std::string displayName, std::size_t blockSize = kBlockSize,
@@ -55,14 +58,10 @@ class LineReader {
   MarkScan Scan() const { return scan_; }
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-
   std::size_t ReadRaw(char* into);
   std::size_t Clean(char* bytes, std::size_t size);
 
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  InputFile file_;
   std::string displayName_;
   const std::size_t blockSize_;
   const MarkScan scan_;
