@@ -24,6 +24,7 @@ namespace {
 constexpr int kBadArguments = 2;
 constexpr int kBadTableText = 4;
 constexpr int kBadInputFile = 5;
+constexpr int kOutOfMemory = 6;
 
 // Copies lines with each line feed turned into CR LF; returns the end of the copy. Thirty-two
 // bytes at a time where the processor has SSE2, which may write up to that many bytes past the
@@ -107,7 +108,7 @@ constexpr std::string_view kHelp =
     "  --help      この説明を表示する\n"
     "  --version   版を表示する\n"
     "終了状態: 0 成功、1 標準出力に書けない、2 引数の誤り、4 表の番号が数値でない、\n"
-    "5 入力ファイルを開けない・読めない\n"
+    "5 入力ファイルを開けない・読めない、6 メモリが不足している\n"
     "\n"
     "Usage: tabuvex-convert html|csv FILE [--table NUMBER] [--columns 1,3,...]\n"
     "Writes to standard output the bytes that one press of Convert puts into an empty\n"
@@ -121,7 +122,7 @@ constexpr std::string_view kHelp =
     "  --help      show this help\n"
     "  --version   show the version\n"
     "Exit status: 0 done, 1 standard output cannot be written, 2 bad arguments,\n"
-    "4 table number not a number, 5 input file cannot be opened or read\n";
+    "4 table number not a number, 5 input file cannot be opened or read, 6 out of memory\n";
 
 std::optional<ColumnFlags> ParseColumns(std::string_view list) {
   ColumnFlags columns{};
@@ -196,6 +197,9 @@ int main(int argc, char** argv) {
   } catch (const InputFileError& error) {
     std::cerr << error.what() << '\n';
     status = kBadInputFile;
+  } catch (const OutOfMemoryError& error) {
+    std::cerr << error.what() << '\n';
+    status = kOutOfMemory;
   }
   sink.Write();
   // A failed write leaves the error indicator set even when nothing was left to flush.

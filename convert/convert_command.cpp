@@ -1,13 +1,17 @@
 // The Convert command without the window: one run over the chosen input file.
 #include "convert/convert_command.h"
 
+#include <new>
+
+#include "convert/convert_error.h"
 #include "convert/csv_table.h"
 #include "convert/html_table.h"
 #include "convert/line_reader.h"
 #include "convert/table_number.h"
 
-void Convert(const ConvertRequest& request, OutputSink& sink, RunControl* control) {
-  if (request.InputKind <= ikNone) return;
+namespace {
+
+void ConvertFile(const ConvertRequest& request, OutputSink& sink, RunControl* control) {
   // The reader closes the file on every way out of here.
   LineReader reader(request.InputPath, control);
   if (request.InputKind == ikHtml) {
@@ -15,5 +19,17 @@ void Convert(const ConvertRequest& request, OutputSink& sink, RunControl* contro
     HtmlTableExtractor(TableNumber, request.ColumnSelected, sink).Run(reader);
   } else if (request.InputKind == ikCsv) {
     CsvTableBuilder(request.ColumnSelected, sink).Run(reader);
+  }
+}
+
+}  // namespace
+
+void Convert(const ConvertRequest& request, OutputSink& sink, RunControl* control) {
+  if (request.InputKind <= ikNone) return;
+  try {
+    ConvertFile(request, sink, control);
+  } catch (const std::bad_alloc&) {
+    // What was appended before stays, as after a read error.
+    throw OutOfMemoryError();
   }
 }

@@ -15,3 +15,9 @@ class InputFileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// Memory ran out, or a line is too long to be held.
+class OutOfMemoryError : public std::runtime_error {
+ public:
+  OutOfMemoryError() : std::runtime_error("メモリが不足しています") {}
+};

@@ -122,6 +122,7 @@ std::string_view LineReader::NextLine() {
     // Most lines lie inside one block and are handed out in place; this one goes on.
     if (!spanning) line_.clear();
     spanning = true;
+    if (line_.size() + (block_.size - linePos_) > kLongestLine) throw OutOfMemoryError();
     line_.append(block_.bytes + linePos_, block_.size - linePos_);
     linePos_ = block_.size;
   }

@@ -47,8 +47,14 @@ class LineReader {
   bool AtEnd() const { return atEnd_; }
 
   // The next line without its line feed. The view stays valid until the next call.
-  // Throws InputFileError when the file cannot be read further.
+  // Throws InputFileError when the file cannot be read further, and OutOfMemoryError for a
+  // line longer than kLongestLine.
   std::string_view NextLine();
+
+  // Longer lines are refused rather than gathered until memory runs out (/dev/zero read as
+  // CSV is one endless line). The CSV building holds a line three times over and the pane
+  // twice more as text; a quarter of a gigabyte keeps that within a 32-bit process.
+  static constexpr std::size_t kLongestLine = std::size_t{256} << 20;
 
   // The next block, scanned for `mark`; the last `keep` bytes of the block before (at most
   // kMaxKeep) come first again. Valid until the next call. Throws like NextLine.

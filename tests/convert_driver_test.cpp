@@ -27,13 +27,14 @@ std::string ReadFile(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-RunResult RunDriver(const std::string& arguments) {
+// shell runs before the driver in the same shell, to set its limits.
+RunResult RunDriver(const std::string& arguments, const std::string& shell = "") {
   // CTest runs the cases side by side: each process keeps its own files.
   const auto dir = std::filesystem::temp_directory_path();
   const std::string pid = std::to_string(getpid());
   const auto out = dir / ("tabuvex_driver_out_" + pid);
   const auto err = dir / ("tabuvex_driver_err_" + pid);
-  const std::string command = std::string(TABUVEX_CONVERT) + " " + arguments + " >" + out.string() +
+  const std::string command = shell + " exec " + std::string(TABUVEX_CONVERT) + " " + arguments + " >" + out.string() +
                               " 2>" + err.string();
   const int status = std::system(command.c_str());
   RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
@@ -48,12 +49,17 @@ struct DriverCase {
   int status;
   std::string out;
   std::string err;
+  std::string shell = "";
 };
 
 class Driver : public testing::TestWithParam<DriverCase> {};
 
 TEST_P(Driver, WritesThePaneBytesAndExitsWithItsStatus) {
-  const RunResult result = RunDriver(GetParam().arguments);
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer reserves far more address space than a limit on it leaves.
+  if (!GetParam().shell.empty()) GTEST_SKIP() << "limits do not apply under AddressSanitizer";
+#endif
+  const RunResult result = RunDriver(GetParam().arguments, GetParam().shell);
   EXPECT_EQ(result.status, GetParam().status);
   EXPECT_EQ(result.out, GetParam().out);
   EXPECT_EQ(result.err, GetParam().err);
@@ -77,6 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "'1 ' は数値ではありません\n"},
         DriverCase{"MissingFile", "csv /nonexistent/x.csv", 5, "",
                    "ﾌｧｲﾙ /nonexistent/x.csv を開けません\n"},
+        // /dev/zero read as CSV is one endless line: refused at the longest line, or when the
+        // memory runs out before it; what was appended before stays.
+        DriverCase{"EndlessLine", "csv /dev/zero", 6, "<table border>\r\n", "メモリが不足しています\n"},
+        DriverCase{"MemoryRunsOut", "csv /dev/zero", 6, "<table border>\r\n", "メモリが不足しています\n",
+                   "ulimit -v 100000;"},
         DriverCase{"UnknownKind", "xml " + Fixture("lf_lines.csv"), 2, "",
                    "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...]\n"},
         DriverCase{"BadColumn", "csv " + Fixture("lf_lines.csv") + " --columns 9", 2, "",
