@@ -29,6 +29,7 @@ class FileDescriptor {
   }
 
   int get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
 
   // close() can report a delayed write error (NFS, quotas), so its result counts.
   bool Close() {
@@ -98,8 +99,7 @@ mode_t CurrentUmask() {
 
 // Devices and FIFOs cannot be replaced by a rename and hold no content to
 // protect, so they get the bytes directly.
-void WriteInPlace(const std::string& path, const std::string& target, bool isFifo,
-                  std::string_view bytes) {
+int OpenInPlace(const std::string& path, const std::string& target, bool isFifo) {
   // A blocking open of a FIFO that nobody reads would hang the window;
   // non-blocking, it fails at once instead.
   const int flags = O_WRONLY | O_TRUNC | O_CLOEXEC | (isFifo ? O_NONBLOCK : 0);
@@ -112,69 +112,101 @@ void WriteInPlace(const std::string& path, const std::string& target, bool isFif
       ThrowCannotCreate(path);
     }
   }
-  if (!WriteAll(fd.get(), bytes) || !fd.Close()) ThrowWriteFailed();
-}
-
-// The bytes go to a temporary file in the target's folder that is renamed
-// over the target only when complete, so a failure at any point leaves the
-// old content whole. existing is null when the target is a new file.
-void ReplaceFile(const std::string& path, const std::string& target, const struct stat* existing,
-                 std::string_view bytes) {
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  // A short name of its own, not the target's name with more around it: that would pass the
-  // file system's limit of 255 bytes for a target name of 248 bytes or more.
-  TemporaryFile temp((slash == std::string::npos ? "" : folder) + ".tabuvex-XXXXXX");
-  if (!temp.created()) ThrowCannotCreate(path);
-
-  if (!WriteAll(temp.fd(), bytes) || ::fsync(temp.fd()) != 0) ThrowWriteFailed();
-
-  // Failing to set owner or mode still leaves a good save: only root can give
-  // a file away, and mkstemp's 0600 errs on the private side.
-  mode_t mode = 0;
-  if (existing != nullptr) {
-    const bool ownerKept = ::fchown(temp.fd(), existing->st_uid, existing->st_gid) == 0;
-    // A set-id bit must not pass to a file that now belongs to someone else.
-    mode = existing->st_mode & (ownerKept ? 07777 : 0777);
-  } else {
-    mode = 0666 & ~CurrentUmask();
-  }
-  ::fchmod(temp.fd(), mode);
-
-  if (!temp.Close()) ThrowWriteFailed();
-  if (!temp.RenameTo(target)) ThrowCannotCreate(path);
-
-  // The rename only survives a crash once the folder itself is on disk; the
-  // save has succeeded either way, so a failure here is not reported.
-  FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folderFd.get() >= 0) ::fsync(folderFd.get());
+  return fd.Release();
 }
 
 }  // namespace
 
-void SaveBytes(const std::string& path, std::string_view bytes) {
-  std::string target = path;
+// A regular file is written to a temporary file in the target's folder that
+// is renamed over the target only when complete, so a failure or a stop at
+// any point leaves the old content whole. Anything else is written in place.
+struct SaveStream::Target {
+  std::string path;    // as the user named it, for messages
+  std::string target;  // the file itself, links resolved
+  bool existed = false;
+  struct stat existing {};
+  std::unique_ptr<TemporaryFile> temp;
+  std::unique_ptr<FileDescriptor> inPlace;
+
+  int fd() const { return temp ? temp->fd() : inPlace->get(); }
+};
+
+SaveStream::SaveStream(const std::string& path) : target_(std::make_unique<Target>()) {
+  Target& t = *target_;
+  t.path = path;
+  t.target = path;
   struct stat info {};
   if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
     // Saving to the file the link points at keeps the link a link.
     const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
                                                                &std::free);
     if (!resolved) ThrowCannotCreate(path);
-    target = resolved.get();
+    t.target = resolved.get();
   }
 
-  if (::stat(target.c_str(), &info) != 0) {
+  if (::stat(t.target.c_str(), &info) != 0) {
     if (errno != ENOENT) ThrowCannotCreate(path);
-    ReplaceFile(path, target, nullptr, bytes);
+  } else {
+    if (S_ISDIR(info.st_mode)) ThrowCannotCreate(path);
+    if (!S_ISREG(info.st_mode)) {
+      t.inPlace = std::make_unique<FileDescriptor>(OpenInPlace(path, t.target, S_ISFIFO(info.st_mode)));
+      return;
+    }
+    // access() lets root through, so the mode bits are checked too: a file
+    // its owner made read-only stays read-only for every user.
+    if ((info.st_mode & 0222) == 0 || ::access(t.target.c_str(), W_OK) != 0) ThrowCannotCreate(path);
+    t.existed = true;
+    t.existing = info;
+  }
+
+  const std::size_t slash = t.target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : t.target.substr(0, slash + 1);
+  // A short name of its own, not the target's name with more around it: that would pass the
+  // file system's limit of 255 bytes for a target name of 248 bytes or more.
+  t.temp = std::make_unique<TemporaryFile>(folder + ".tabuvex-XXXXXX");
+  if (!t.temp->created()) ThrowCannotCreate(path);
+}
+
+SaveStream::~SaveStream() = default;
+
+void SaveStream::Write(std::string_view bytes) {
+  if (!WriteAll(target_->fd(), bytes)) ThrowWriteFailed();
+}
+
+void SaveStream::Commit() {
+  Target& t = *target_;
+  if (t.inPlace) {
+    if (!t.inPlace->Close()) ThrowWriteFailed();
     return;
   }
-  if (S_ISDIR(info.st_mode)) ThrowCannotCreate(path);
-  if (!S_ISREG(info.st_mode)) {
-    WriteInPlace(path, target, S_ISFIFO(info.st_mode), bytes);
-    return;
+  TemporaryFile& temp = *t.temp;
+  if (::fsync(temp.fd()) != 0) ThrowWriteFailed();
+
+  // Failing to set owner or mode still leaves a good save: only root can give
+  // a file away, and mkstemp's 0600 errs on the private side.
+  mode_t mode = 0;
+  if (t.existed) {
+    const bool ownerKept = ::fchown(temp.fd(), t.existing.st_uid, t.existing.st_gid) == 0;
+    // A set-id bit must not pass to a file that now belongs to someone else.
+    mode = t.existing.st_mode & (ownerKept ? 07777 : 0777);
+  } else {
+    mode = 0666 & ~CurrentUmask();
   }
-  // access() lets root through, so the mode bits are checked too: a file
-  // its owner made read-only stays read-only for every user.
-  if ((info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) ThrowCannotCreate(path);
-  ReplaceFile(path, target, &info, bytes);
+  ::fchmod(temp.fd(), mode);
+
+  if (!temp.Close()) ThrowWriteFailed();
+  if (!temp.RenameTo(t.target)) ThrowCannotCreate(t.path);
+
+  // The rename only survives a crash once the folder itself is on disk; the
+  // save has succeeded either way, so a failure here is not reported.
+  const std::size_t slash = t.target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : t.target.substr(0, slash + 1);
+  FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folderFd.get() >= 0) ::fsync(folderFd.get());
+}
+
+void SaveBytes(const std::string& path, std::string_view bytes) {
+  SaveStream stream(path);
+  stream.Write(bytes);
+  stream.Commit();
 }

@@ -1,6 +1,7 @@
 // Writes the pane's bytes to a file without ever leaving a half-written file behind.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -9,6 +10,25 @@
 class SaveError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// Saves a text piece by piece at path, so that no more than a piece is held at once.
+// Nothing of the old file changes until Commit(): a stream destroyed before it (a failure,
+// a stop) leaves the old file whole and no temporary file behind. A device or FIFO gets
+// the pieces as they come. Throws SaveError.
+class SaveStream {
+ public:
+  explicit SaveStream(const std::string& path);
+  ~SaveStream();
+  SaveStream(const SaveStream&) = delete;
+  SaveStream& operator=(const SaveStream&) = delete;
+
+  void Write(std::string_view bytes);
+  void Commit();
+
+ private:
+  struct Target;
+  std::unique_ptr<Target> target_;
 };
 
 // Saves bytes at path. A regular file (new or existing, also behind a

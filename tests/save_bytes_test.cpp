@@ -209,6 +209,30 @@ TEST_P(Saved, ChangesOnlyTheTargetFile) {
   EXPECT_EQ(Take(folder_), expected);
 }
 
+// A save written piece by piece holds the pieces in order; one dropped before Commit(), as
+// a stopped save is, changes nothing and leaves no temporary file.
+TEST_P(Saved, InPiecesChangesNothingUntilCommitted) {
+  const SavedCase& c = GetParam();
+  ::umask(c.umask);
+  const std::string path = c.prepare(folder_);
+  Snapshot expected = Take(folder_);
+  {
+    SaveStream dropped(path);
+    dropped.Write(c.bytes);
+    EXPECT_EQ(Take(folder_).size(), expected.size() + 1);  // the temporary file
+  }
+  EXPECT_EQ(Take(folder_), expected);
+
+  SaveStream stream(path);
+  const std::string_view bytes = c.bytes;
+  stream.Write(bytes.substr(0, bytes.size() / 2));
+  stream.Write(bytes.substr(bytes.size() / 2));
+  stream.Write(bytes);
+  stream.Commit();
+  expected[c.written] = {"file", c.bytes + c.bytes, c.mode};
+  EXPECT_EQ(Take(folder_), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(SaveBytes, Saved, testing::ValuesIn(kSavedCases), CaseName());
 
 struct RefusedCase {
