@@ -1,11 +1,18 @@
 // Window tests: the real TForm1 driven through its buttons, as a user would.
 #include "ui/Unit1.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -24,6 +31,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,6 +96,47 @@ void TypeText(QWidget* pane, const QString& text) {
   QApplication::sendEvent(pane, &typed);
 }
 
+// Writes bytes into a FIFO from a thread of its own, as another program would, and keeps
+// its end open until told, so that a run reading the FIFO lasts as long as a test needs.
+class FifoWriter {
+ public:
+  FifoWriter(const QString& path, QByteArray bytes)
+      : writer_([this, fifo = QFile::encodeName(path), bytes = std::move(bytes)] {
+          const int fd = ::open(fifo.constData(), O_WRONLY | O_CLOEXEC);
+          if (fd < 0) return;
+          for (qsizetype done = 0; done < bytes.size();) {
+            const ssize_t count = ::write(fd, bytes.constData() + done, bytes.size() - done);
+            if (count <= 0) break;
+            done += count;
+          }
+          std::unique_lock lock(mutex_);
+          release_.wait(lock, [this] { return released_; });
+          ::close(fd);
+        }) {}
+  ~FifoWriter() { Release(); }
+  // Closes the FIFO's writing end: the reader then sees the end of the input.
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    release_.notify_all();
+    if (writer_.joinable()) writer_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable release_;
+  bool released_ = false;
+  std::thread writer_;
+};
+
+QByteArray CsvRows(int rows) {
+  QByteArray bytes;
+  for (int row = 0; row < rows; ++row) bytes += "row " + QByteArray::number(row) + ",x\n";
+  return bytes;
+}
+
 }  // namespace
 
 class Unit1Test : public QObject {
@@ -106,6 +155,18 @@ class Unit1Test : public QObject {
   QPushButton* Button(const char* name) { return Control<QPushButton>(name); }
   QPlainTextEdit* Memo1() { return Control<QPlainTextEdit>("Memo1"); }
   QString Scratch(const QString& name) { return scratch->filePath(name); }
+  QString Fifo(const QString& name) {
+    const QString path = Scratch(name);
+    if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0) qFatal("no FIFO");
+    return path;
+  }
+  QWidget* ProgressPanel() { return Control<QWidget>("ProgressPanel"); }
+  // The stop button shows half a second into a run.
+  void PressCancel() {
+    QTRY_VERIFY(ProgressPanel()->isVisible());
+    QTest::mouseClick(Button("CancelButton"), Qt::LeftButton);
+    WaitUntilIdle();
+  }
 
   void Choose(const QString& path) {
     AnswerFileDialog(form, path);
@@ -115,15 +176,24 @@ class Unit1Test : public QObject {
     for (int column : columns)
       Control<QCheckBox>(("CheckBox" + std::to_string(column)).c_str())->setChecked(true);
   }
-  void Convert() { QTest::mouseClick(Button("Button2"), Qt::LeftButton); }
+  // Convert and Save run in the background; the controls come back when they end.
+  void WaitUntilIdle() {
+    QTRY_VERIFY_WITH_TIMEOUT(Control<QGroupBox>("GroupBox1")->isEnabled(), 20000);
+  }
+  void Convert() {
+    QTest::mouseClick(Button("Button2"), Qt::LeftButton);
+    WaitUntilIdle();
+  }
   void Save(const QString& path) {
     AnswerFileDialog(form, path);
     QTest::mouseClick(Button("Button3"), Qt::LeftButton);
+    WaitUntilIdle();
   }
   ErrorBox PressExpectingError(const char* button) {
     ErrorBox seen;
     CatchErrorBox(form, seen);
     QTest::mouseClick(Button(button), Qt::LeftButton);
+    WaitUntilIdle();
     return seen;
   }
   // Opens the pane's context menu and picks `encoding` in its "文字コード" submenu; returns
@@ -502,6 +572,75 @@ class Unit1Test : public QObject {
     QCOMPARE(ReadBytes(readOnlyFile), QByteArray("old"));
     QCOMPARE(QDir(scratch->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList{"full-device.txt", "read-only.csv"}));
+  }
+
+  void aClickDuringARunIsNotRunAfterwards() {
+    const QString fifo = Fifo("slow.csv");
+    Choose(fifo);
+    Tick({1});
+    QTest::mouseClick(Button("Button2"), Qt::LeftButton);
+    FifoWriter writer(fifo, "a\n");
+    // Convert and Clear again, and a typed key, while the run waits for more input.
+    QTest::mouseClick(Button("Button2"), Qt::LeftButton);
+    QTest::mouseClick(Button("Button4"), Qt::LeftButton);
+    QTest::keyClicks(Memo1(), "k");
+    QVERIFY(!Control<QGroupBox>("GroupBox1")->isEnabled());
+    writer.Release();
+    WaitUntilIdle();
+    QTest::qWait(100);
+    QCOMPARE(Memo1()->toPlainText(), QString("<table border>\n<tr><td>a</td></tr>\n</table>\n"));
+    QVERIFY(Button("Button2")->isEnabled() && Button("Button3")->isEnabled());
+  }
+
+  void cancelLeavesThePaneAndSaveAsBefore() {
+    QTest::keyClicks(Memo1(), "typed");
+    const int undoSteps = Memo1()->document()->availableUndoSteps();
+    const QString fifo = Fifo("endless.csv");
+    Choose(fifo);
+    Tick({1, 2});
+    QTest::mouseClick(Button("Button2"), Qt::LeftButton);
+    // More than one piece of the pane arrives while the writer keeps the FIFO open.
+    FifoWriter writer(fifo, CsvRows(100000));
+    QTRY_VERIFY(Memo1()->document()->characterCount() > 1000000);
+    PressCancel();
+    QCOMPARE(Memo1()->toPlainText(), QString("typed"));
+    QCOMPARE(Memo1()->document()->availableUndoSteps(), undoSteps);
+    QCOMPARE(Memo1()->document()->availableRedoSteps(), 0);
+    QVERIFY(!Button("Button3")->isEnabled());
+    QVERIFY(Button("Button2")->isEnabled() && !Memo1()->isReadOnly());
+    QVERIFY(!ProgressPanel()->isVisible());
+  }
+
+  void aFifoWithoutAWriterIsCancelled() {
+    Choose(Fifo("nobody.html"));
+    Tick({1});
+    QTest::mouseClick(Button("Button2"), Qt::LeftButton);
+    QTRY_VERIFY(ProgressPanel()->isVisible());
+    // Its size is unknown: the bar moves without a measure.
+    QCOMPARE(Control<QProgressBar>("ProgressBar")->maximum(), 0);
+    PressCancel();
+    QVERIFY(Memo1()->toPlainText().isEmpty());
+    QVERIFY(!Button("Button3")->isEnabled());
+  }
+
+  void closingStopsAnEndlessRun() {
+    QVERIFY(QFile::link("/dev/zero", Scratch("z.htm")));
+    Choose(Scratch("z.htm"));
+    QTest::mouseClick(Button("Button2"), Qt::LeftButton);
+    QTRY_VERIFY(ProgressPanel()->isVisible());
+    QVERIFY(Button("BitBtn1")->isEnabled());
+    QTest::mouseClick(Button("BitBtn1"), Qt::LeftButton);
+    QVERIFY(!form->isVisible());
+  }
+
+  void runningOutOfMemoryIsReportedAndKeepsWhatCameBefore() {
+    // /dev/zero read as CSV is one endless line.
+    QVERIFY(QFile::link("/dev/zero", Scratch("z.csv")));
+    Choose(Scratch("z.csv"));
+    const ErrorBox seen = PressExpectingError("Button2");
+    QCOMPARE(seen.text, QString("メモリが不足しています."));
+    QCOMPARE(Memo1()->toPlainText(), QString("<table border>\n"));
+    QVERIFY(Button("Button3")->isEnabled());
   }
 
   void theOpenDialogListsFilesWithoutADot() {

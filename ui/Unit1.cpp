@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCompleter>
 #include <QDropEvent>
 #include <QFile>
@@ -24,11 +26,12 @@
 #include <QUrl>
 
 #include "convert/convert_command.h"
-#include "ui/error_box.h"
 #include "rules/input_choice.h"
 #include "rules/pane_text.h"
-#include "ui/pane_writer.h"
-#include "rules/save_bytes.h"
+#include "ui/convert_job.h"
+#include "ui/error_box.h"
+#include "ui/progress_panel.h"
+#include "ui/save_job.h"
 
 namespace {
 
@@ -71,14 +74,6 @@ std::optional<std::string> DraggedFile(const QMimeData* data) {
   return QByteArray::fromPercentEncoding(first.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 QFileDialog* MakeFileDialog(QWidget* form, QFileDialog::AcceptMode mode) {
   auto* dialog = new QFileDialog(form);
   dialog->setAcceptMode(mode);
@@ -117,6 +112,8 @@ TForm1::TForm1(QWidget* parent)
   OpenDialog1 = MakeFileDialog(this, QFileDialog::AcceptOpen);
   OpenDialog1->setDefaultSuffix("html");
   SaveDialog1 = MakeFileDialog(this, QFileDialog::AcceptSave);
+  progress_ = new ProgressPanel(GroupBox2);
+  connect(progress_, &ProgressPanel::cancelClicked, this, &TForm1::StopRunning);
 
   setAcceptDrops(true);
   // The pane and the table box take dragged text themselves; a dragged file is the form's.
@@ -175,52 +172,92 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   auto* drag = static_cast<QDropEvent*>(event);
   const std::optional<std::string> file = DraggedFile(drag->mimeData());
   if (!file) return QWidget::eventFilter(watched, event);
+  // While a command runs the window takes nothing, a dropped file included.
+  if (convertJob_ != nullptr || saveJob_ != nullptr) {
+    drag->ignore();
+    return true;
+  }
   drag->acceptProposedAction();
   if (type == QEvent::Drop) ChooseInputFile(*file);
   return true;
 }
 
 void TForm1::Button2Click() {
-  RunCommand(this, [&] {
-    const ConvertRequest request{
-        .InputKind = InputKind,
-        .InputPath = InputPath,
-        .TableText = Edit2->text().toStdString(),
-        .ColumnSelected = {CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked(),
-                           CheckBox4->isChecked(), CheckBox5->isChecked(), CheckBox6->isChecked(),
-                           CheckBox7->isChecked(), CheckBox8->isChecked()},
-    };
-    PaneWriter output(Memo1, paneEncoding_);
-    WaitCursor wait;
-    // Lines appended before a read error stay, and so does what they did to Save.
-    const auto finish = [&] {
-      output.Finish();
-      if (output.SaveEnabled()) Button3->setEnabled(true);
-    };
-    try {
-      Convert(request, output);
-    } catch (...) {
-      finish();
-      throw;
-    }
-    finish();
-  });
+  if (convertJob_ != nullptr || saveJob_ != nullptr) return;
+  const ConvertRequest request{
+      .InputKind = InputKind,
+      .InputPath = InputPath,
+      .TableText = Edit2->text().toStdString(),
+      .ColumnSelected = {CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked(),
+                         CheckBox4->isChecked(), CheckBox5->isChecked(), CheckBox6->isChecked(),
+                         CheckBox7->isChecked(), CheckBox8->isChecked()},
+  };
+  convertJob_ = new ConvertJob(Memo1, paneEncoding_, request, this);
+  connect(convertJob_, &ConvertJob::finished, this, &TForm1::ConvertEnded);
+  LockControls(convertJob_->Control());
+  convertJob_->Start();
+}
+
+void TForm1::ConvertEnded() {
+  ConvertJob* job = std::exchange(convertJob_, nullptr);
+  job->deleteLater();
+  UnlockControls();
+  // Lines appended before an error stay, and so does what they did to Save.
+  if (job->SaveEnabled()) Button3->setEnabled(true);
+  paneEncoding_ = job->Encoding();
+  if (!job->ErrorMessage().empty()) ShowErrorBox(this, job->ErrorMessage());
 }
 
 void TForm1::Button3Click() {
+  if (convertJob_ != nullptr || saveJob_ != nullptr) return;
   RunCommand(this, [&] {
-    // The raw text keeps no-break spaces that plain text would turn into blanks.
-    const std::u16string text = Memo1->document()->toRawText().toStdU16String();
-    // Text the encoding cannot hold is refused before a name is asked for.
-    if (const auto unencodable = FindUnencodable(text, paneEncoding_))
+    // Text the encoding cannot hold is refused before a name is asked for. The copy of the
+    // text is gone before the save starts.
+    if (const auto unencodable = FindUnencodable(Memo1->document()->toRawText().toStdU16String(), paneEncoding_))
       throw UnencodableText(UnencodableMessage(*unencodable, paneEncoding_));
     SaveDialog1->setDirectory(saveInitialDir_);
     SaveDialog1->selectFile(saveFileName_);
     if (SaveDialog1->exec() != QDialog::Accepted) return;
     saveFileName_ = SaveDialog1->selectedFiles().value(0);
-    WaitCursor wait;
-    SaveBytes(PathBytes(saveFileName_), PaneTextToBytes(text, paneEncoding_));
+    saveJob_ = new SaveJob(Memo1->document(), paneEncoding_, PathBytes(saveFileName_), this);
+    connect(saveJob_, &SaveJob::finished, this, &TForm1::SaveEnded);
+    LockControls(saveJob_->Control());
+    saveJob_->Start();
   });
+}
+
+void TForm1::SaveEnded() {
+  SaveJob* job = std::exchange(saveJob_, nullptr);
+  job->deleteLater();
+  UnlockControls();
+  if (!job->ErrorMessage().empty()) ShowErrorBox(this, job->ErrorMessage());
+}
+
+void TForm1::StopRunning() {
+  if (convertJob_ != nullptr) convertJob_->Stop();
+  if (saveJob_ != nullptr) saveJob_->Stop();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  StopRunning();
+  QWidget::closeEvent(event);
+}
+
+void TForm1::LockControls(const RunControl& control) {
+  for (QWidget* widget : std::initializer_list<QWidget*>{GroupBox1, GroupBox4, GroupBox3, Button2, Button3, Button4}) {
+    lockedControls_.emplace_back(widget, widget->isEnabled());
+    widget->setEnabled(false);
+  }
+  // The pane can still be scrolled and read.
+  Memo1->setReadOnly(true);
+  progress_->Watch(&control);
+}
+
+void TForm1::UnlockControls() {
+  progress_->StopWatching();
+  Memo1->setReadOnly(false);
+  for (const auto& [widget, wasEnabled] : lockedControls_) widget->setEnabled(wasEnabled);
+  lockedControls_.clear();
 }
 
 void TForm1::Button4Click() {

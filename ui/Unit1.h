@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QString>
 #include <QWidget>
@@ -9,7 +11,11 @@
 #include "rules/pane_encoding.h"
 #include "ui_Unit1.h"
 
+class ConvertJob;
+class ProgressPanel;
 class QFileDialog;
+class RunControl;
+class SaveJob;
 
 // The controls come from the form description; the handlers read and set them and leave
 // every rule to the plain code they call.
@@ -24,8 +30,11 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   void ChooseInputFile(const std::string& path);
 
  protected:
-  // A file dropped anywhere on the window, the pane and the table box included, is chosen.
+  // A file dropped anywhere on the window, the pane and the table box included, is chosen,
+  // unless Convert or Save is running.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Closing stops a command that is running.
+  void closeEvent(QCloseEvent* event) override;
 
  private slots:
   void Button1Click();  // choose the input file
@@ -37,6 +46,13 @@ class TForm1 : public QWidget, private Ui::TForm1 {
  private:
   // Shows the bytes the pane would save, read again in `encoding`, which the pane keeps.
   void ShowPaneIn(PaneEncoding encoding);
+  void ConvertEnded();
+  void SaveEnded();
+  void StopRunning();
+  // While Convert or Save runs on its own thread, the controls take no input, so no click
+  // made meanwhile runs afterwards; only the close button and the panel's stop remain.
+  void LockControls(const RunControl& control);
+  void UnlockControls();
 
   QFileDialog* OpenDialog1;
   QFileDialog* SaveDialog1;
@@ -46,4 +62,9 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   QString saveFileName_;
   // The pane's encoding: a conversion's bytes show in it, and typed text is saved in it.
   PaneEncoding paneEncoding_;
+
+  ProgressPanel* progress_;
+  ConvertJob* convertJob_ = nullptr;  // while Convert runs
+  SaveJob* saveJob_ = nullptr;        // while Save runs
+  std::vector<std::pair<QWidget*, bool>> lockedControls_;  // each with its state before
 };

@@ -1,6 +1,8 @@
-// Puts a conversion's lines into the result pane as they come, in a few large insertions.
+// Puts a conversion's lines into the result pane: gathered and decoded into large pieces on
+// the thread that converts, inserted by the window's thread.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include <QString>
@@ -12,29 +14,50 @@
 
 class QPlainTextEdit;
 
-// Lines are gathered by the pane's append rule and inserted a large piece at a time, so that
-// a million lines cost about what one insertion of their text costs, and the gathered bytes
-// never grow past a piece. One conversion is one step for undo. Into an empty pane, the first
-// piece that is not all ASCII chooses the pane's encoding; the text before it reads the same in
-// every encoding.
+// Lines are gathered by the pane's append rule and handed on as text a large piece at a
+// time, so that a million lines cost about what one insertion of their text costs, and the
+// gathered bytes never grow past a piece. Into an empty pane, the first piece that is not all
+// ASCII chooses the pane's encoding; the text before it reads the same in every encoding.
 class PaneWriter : public OutputSink {
  public:
-  // encoding: the pane's, which the lines are shown in and which an empty pane's lines choose.
-  PaneWriter(QPlainTextEdit* pane, PaneEncoding& encoding);
+  using Deliver = std::function<void(QString&& piece)>;
+  // paneEndsWithLineBreak: the pane is empty or its text ends in a line break. encoding: the
+  // pane's, which the lines are shown in; paneIsEmpty: the lines may choose another.
+  PaneWriter(bool paneEndsWithLineBreak, PaneEncoding encoding, bool paneIsEmpty, Deliver deliver);
 
   void AppendLines(std::string_view lines) override;
   void EnableSave() override { lines_.EnableSave(); }
 
-  // Inserts what is still gathered; call once, after the conversion, also when it failed.
+  // Hands on what is still gathered; call once, after the conversion, also when it failed.
   void Finish();
   bool SaveEnabled() const { return lines_.SaveEnabled(); }
+  // The pane's encoding once the pieces handed on are in it.
+  PaneEncoding Encoding() const { return encoding_; }
 
  private:
-  void InsertGathered();
+  void DeliverGathered();
 
-  QTextCursor cursor_;
-  PaneEncoding& encoding_;
-  bool choosingEncoding_;
   PaneAppendBuffer lines_;
-  QString text_;  // the gathered lines as text, kept so that its memory serves every piece
+  PaneEncoding encoding_;
+  bool choosingEncoding_;
+  Deliver deliver_;
+};
+
+// The pieces go in at the end of the pane inside one edit block: one conversion is one step
+// for undo, and a conversion that is stopped is taken back whole.
+class PaneInsertion {
+ public:
+  explicit PaneInsertion(QPlainTextEdit* pane);
+
+  static bool EndsWithLineBreak(const QPlainTextEdit* pane);
+
+  void Insert(const QString& piece);
+  // Keeps what was inserted.
+  void Finish();
+  // Leaves the pane as it was before the first piece, its undo steps included.
+  void TakeBack();
+
+ private:
+  QTextCursor cursor_;
+  bool inserted_ = false;
 };

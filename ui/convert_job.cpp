@@ -1,0 +1,89 @@
+// One Convert run on a worker thread, feeding the result pane piece by piece.
+#include "ui/convert_job.h"
+
+#include <exception>
+#include <new>
+#include <utility>
+
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+#include "convert/convert_error.h"
+
+ConvertJob::ConvertJob(QPlainTextEdit* pane, PaneEncoding encoding, ConvertRequest request,
+                       QObject* parent)
+    : QObject(parent),
+      request_(std::move(request)),
+      paneEndsWithLineBreak_(PaneInsertion::EndsWithLineBreak(pane)),
+      paneIsEmpty_(pane->document()->isEmpty()),
+      encodingBefore_(encoding),
+      insertion_(pane),
+      encoding_(encoding) {}
+
+ConvertJob::~ConvertJob() {
+  control_.RequestStop();
+  pieces_.Cancel();
+  Join();
+}
+
+void ConvertJob::Start() { worker_ = std::thread([this] { Run(); }); }
+
+void ConvertJob::Stop() {
+  if (ended_) return;
+  control_.RequestStop();
+  pieces_.Cancel();
+  Join();
+  insertion_.TakeBack();
+  ended_ = true;
+  saveEnabled_ = false;
+  encoding_ = encodingBefore_;
+  errorMessage_.clear();
+  emit finished();
+}
+
+// The worker thread.
+void ConvertJob::Run() {
+  PaneWriter writer(paneEndsWithLineBreak_, encodingBefore_, paneIsEmpty_, [this](QString&& piece) {
+    if (!pieces_.Push(std::move(piece))) throw RunStopped();
+    QMetaObject::invokeMethod(this, [this] { InsertPiece(); }, Qt::QueuedConnection);
+  });
+  try {
+    try {
+      Convert(request_, writer, &control_);
+    } catch (const RunStopped&) {
+      throw;
+    } catch (...) {
+      // Lines converted before an error stay, as the pane keeps them.
+      writer.Finish();
+      throw;
+    }
+    writer.Finish();
+  } catch (const RunStopped&) {
+  } catch (const std::bad_alloc&) {
+    errorMessage_ = OutOfMemoryError().what();
+  } catch (const std::exception& error) {
+    errorMessage_ = error.what();
+  }
+  saveEnabled_ = writer.SaveEnabled();
+  encoding_ = writer.Encoding();
+  pieces_.Close();
+  QMetaObject::invokeMethod(this, [this] { Complete(); }, Qt::QueuedConnection);
+}
+
+void ConvertJob::InsertPiece() {
+  if (ended_) return;
+  if (auto piece = pieces_.TryPop()) insertion_.Insert(*piece);
+}
+
+void ConvertJob::Complete() {
+  if (ended_) return;
+  Join();
+  while (auto piece = pieces_.TryPop()) insertion_.Insert(*piece);
+  insertion_.Finish();
+  ended_ = true;
+  emit finished();
+}
+
+void ConvertJob::Join() {
+  if (worker_.joinable()) worker_.join();
+}

@@ -1,0 +1,117 @@
+// One Save run: the window's thread walks the pane's text, a worker thread writes it.
+#include "ui/save_job.h"
+
+#include <exception>
+#include <new>
+#include <string_view>
+#include <utility>
+
+#include <QTextDocument>
+
+#include "convert/convert_error.h"
+#include "rules/pane_text.h"
+#include "rules/save_bytes.h"
+
+namespace {
+
+constexpr qsizetype kPieceUnits = 512 * 1024;
+
+}  // namespace
+
+SaveJob::SaveJob(const QTextDocument* document, PaneEncoding encoding, std::string path,
+                 QObject* parent)
+    : QObject(parent),
+      encoding_(encoding),
+      path_(std::move(path)), block_(document->firstBlock()), fragment_(block_.begin()) {
+  control_.SetInputSize(document->characterCount());
+}
+
+SaveJob::~SaveJob() {
+  control_.RequestStop();
+  pieces_.Cancel();
+  Join();
+}
+
+void SaveJob::Start() {
+  worker_ = std::thread([this] { Run(); });
+  HandOnPieces();
+}
+
+void SaveJob::Stop() {
+  if (ended_) return;
+  control_.RequestStop();
+  pieces_.Cancel();
+  Join();
+  ended_ = true;
+  errorMessage_.clear();
+  emit finished();
+}
+
+// The worker thread.
+void SaveJob::Run() {
+  try {
+    SaveStream file(path_);
+    while (auto piece = pieces_.Pop()) {
+      file.Write(PaneTextToBytes(std::u16string_view(reinterpret_cast<const char16_t*>(piece->utf16()),
+                                                     static_cast<std::size_t>(piece->size())),
+                                 encoding_));
+      QMetaObject::invokeMethod(this, [this] { HandOnPieces(); }, Qt::QueuedConnection);
+    }
+    if (pieces_.Cancelled()) throw RunStopped();
+    file.Commit();
+  } catch (const RunStopped&) {
+  } catch (const std::bad_alloc&) {
+    errorMessage_ = OutOfMemoryError().what();
+  } catch (const std::exception& error) {
+    errorMessage_ = error.what();
+  }
+  // Whatever ended the save, the window stops walking.
+  pieces_.Cancel();
+  QMetaObject::invokeMethod(this, [this] { Complete(); }, Qt::QueuedConnection);
+}
+
+// Fills the queue and returns to the event loop; the worker calls for more as it writes.
+void SaveJob::HandOnPieces() {
+  while (!walkEnded_ && pieces_.HasRoom()) {
+    QString piece = NextPiece();
+    control_.AddBytesRead(static_cast<std::uint64_t>(piece.size()));
+    walkEnded_ = !block_.isValid();
+    pieces_.Push(std::move(piece));
+    if (walkEnded_) pieces_.Close();
+  }
+}
+
+// The raw text as toRawText() gives it, block separators included, cut after whole
+// fragments: a piece holds about kPieceUnits.
+QString SaveJob::NextPiece() {
+  QString piece = std::exchange(carriedUnit_, QString());
+  while (block_.isValid() && piece.size() < kPieceUnits) {
+    if (fragment_.atEnd()) {
+      block_ = block_.next();
+      if (block_.isValid()) {
+        piece += QChar(QChar::ParagraphSeparator);
+        fragment_ = block_.begin();
+      }
+      continue;
+    }
+    piece += fragment_.fragment().text();
+    ++fragment_;
+  }
+  // A surrogate pair is converted whole.
+  if (block_.isValid() && !piece.isEmpty() && piece.back().isHighSurrogate()) {
+    carriedUnit_ = piece.back();
+    piece.chop(1);
+  }
+  return piece;
+}
+
+void SaveJob::Complete() {
+  if (ended_) return;
+  Join();
+  ended_ = true;
+  emit finished();
+}
+
+void SaveJob::Join() {
+  if (worker_.joinable()) worker_.join();
+}
