@@ -34,11 +34,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 
 #include "tests/modal_answers.h"
+#include "ui/pane_writer.h"
 
 namespace {
 
@@ -492,6 +494,34 @@ class Unit1Test : public QObject {
     Convert();
     Save(Scratch("large.txt"));
     QCOMPARE(ReadBytes(Scratch("large.txt")), expected);
+  }
+
+  // The pane shows a long line in several blocks; the text and the file know one line.
+  void aLongLineStaysOneLineAndEnterBreaksIt() {
+    const QByteArray longLine(20000, 'x');
+    WriteBytes(Scratch("long.csv"), longLine + "\ny\n");
+    QTest::keyClicks(Memo1(), "t");
+    Choose(Scratch("long.csv"));
+    Tick({1});
+    Convert();
+    Convert();
+    const QByteArray row = "<tr><td>" + longLine + "</td></tr>";
+    const QByteArray table = "<table border>\r\n" + row + "\r\n<tr><td>y</td></tr>\r\n</table>";
+    Save(Scratch("long.txt"));
+    QCOMPARE(ReadBytes(Scratch("long.txt")), "t\r\n" + table + "\r\n" + table);
+
+    // Enter inside the second block of the first long line, then typing at the end.
+    const int splitAt = kPaneBlockUnits - 8 + 100;
+    QTextCursor cursor = Memo1()->textCursor();
+    cursor.setPosition(Memo1()->document()->findBlockByNumber(3).position() + 100);
+    Memo1()->setTextCursor(cursor);
+    QTest::keyClick(Memo1(), Qt::Key_Return);
+    Memo1()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(Memo1(), "e");
+    Save(Scratch("long.txt"));
+    const QByteArray split = "<tr><td>" + longLine.left(splitAt) + "\r\n" + longLine.mid(splitAt) + "</td></tr>";
+    QCOMPARE(ReadBytes(Scratch("long.txt")),
+             "t\r\n" + QByteArray(table).replace(row, split) + "\r\n" + table + "e");
   }
 
   void clearEmptiesThePaneAndOnlyAConversionEnablesSave() {

@@ -30,6 +30,7 @@
 #include "rules/pane_text.h"
 #include "ui/convert_job.h"
 #include "ui/error_box.h"
+#include "ui/pane_writer.h"
 #include "ui/progress_panel.h"
 #include "ui/save_job.h"
 
@@ -108,6 +109,7 @@ TForm1::TForm1(QWidget* parent)
   move(699, 5);
   BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
   Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  KeepEnterALineBreak(Memo1);
 
   OpenDialog1 = MakeFileDialog(this, QFileDialog::AcceptOpen);
   OpenDialog1->setDefaultSuffix("html");

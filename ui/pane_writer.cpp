@@ -2,8 +2,10 @@
 // the thread that converts, inserted by the window's thread.
 #include "ui/pane_writer.h"
 
+#include <algorithm>
 #include <utility>
 
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -14,7 +16,50 @@ namespace {
 
 constexpr std::size_t kInsertSize = 1 << 20;
 
+constexpr int kJoinsPreviousProperty = QTextFormat::UserProperty;
+
+QTextBlockFormat PlainFormat(QTextBlockFormat format) {
+  format.clearProperty(kJoinsPreviousProperty);
+  return format;
+}
+
+QTextBlockFormat JoinedFormat(QTextBlockFormat format) {
+  format.setProperty(kJoinsPreviousProperty, true);
+  return format;
+}
+
+// Enter would give its new block the format of the block it splits, mark included.
+class LineBreakKeys : public QObject {
+ public:
+  explicit LineBreakKeys(QPlainTextEdit* pane) : QObject(pane), pane_(pane) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || pane_->isReadOnly()) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool plainEnter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!plainEnter || watched != pane_) return false;
+    QTextCursor cursor = pane_->textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    cursor.insertBlock(PlainFormat(cursor.blockFormat()));
+    cursor.endEditBlock();
+    pane_->setTextCursor(cursor);
+    pane_->ensureCursorVisible();
+    return true;
+  }
+
+ private:
+  QPlainTextEdit* pane_;
+};
+
 }  // namespace
+
+bool JoinsPreviousBlock(const QTextBlock& block) {
+  return block.blockFormat().boolProperty(kJoinsPreviousProperty);
+}
+
+void KeepEnterALineBreak(QPlainTextEdit* pane) { pane->installEventFilter(new LineBreakKeys(pane)); }
 
 PaneWriter::PaneWriter(bool paneEndsWithLineBreak, PaneEncoding encoding, bool paneIsEmpty,
                        Deliver deliver)
@@ -51,14 +96,55 @@ PaneInsertion::PaneInsertion(QPlainTextEdit* pane) : cursor_(pane->document()) {
   cursor_.beginEditBlock();
 }
 
-// An empty last block: the pane is empty or its text ends in a line break.
+// An empty last block that follows a line break: the pane is empty or its text ends in one.
 bool PaneInsertion::EndsWithLineBreak(const QPlainTextEdit* pane) {
-  return pane->document()->lastBlock().length() <= 1;
+  QTextBlock block = pane->document()->lastBlock();
+  while (block.length() <= 1 && JoinsPreviousBlock(block)) block = block.previous();
+  return block.length() <= 1;
 }
 
 void PaneInsertion::Insert(const QString& piece) {
-  cursor_.insertText(piece);
   inserted_ = true;
+  const QStringView text(piece);
+  qsizetype pos = 0;
+  while (pos < text.size()) {
+    // Lines that fit in a block go in together, as one insertion of their text.
+    qsizetype runEnd = pos;
+    // A new block would take the joined mark of the one it follows: such a line goes alone.
+    qsizetype used = JoinsPreviousBlock(cursor_.block()) ? kPaneBlockUnits + 1 : cursor_.block().length() - 1;
+    while (runEnd < text.size()) {
+      const qsizetype lineFeed = text.indexOf(u'\n', runEnd);
+      const qsizetype lineEnd = lineFeed < 0 ? text.size() : lineFeed;
+      if (used + (lineEnd - runEnd) > kPaneBlockUnits) break;
+      runEnd = lineFeed < 0 ? text.size() : lineFeed + 1;
+      used = 0;
+    }
+    if (runEnd > pos) {
+      cursor_.insertText(pos == 0 && runEnd == text.size() ? piece : text.sliced(pos, runEnd - pos).toString());
+      pos = runEnd;
+      continue;
+    }
+    const qsizetype lineFeed = text.indexOf(u'\n', pos);
+    const qsizetype lineEnd = lineFeed < 0 ? text.size() : lineFeed;
+    InsertLongLine(text.sliced(pos, lineEnd - pos));
+    if (lineFeed >= 0) cursor_.insertBlock(PlainFormat(cursor_.blockFormat()));
+    pos = lineFeed < 0 ? text.size() : lineFeed + 1;
+  }
+}
+
+void PaneInsertion::InsertLongLine(QStringView line) {
+  while (!line.isEmpty()) {
+    const qsizetype room = kPaneBlockUnits - (cursor_.block().length() - 1);
+    if (room <= 0) {
+      cursor_.insertBlock(JoinedFormat(cursor_.blockFormat()));
+      continue;
+    }
+    qsizetype take = std::min(room, line.size());
+    // A surrogate pair stays in one block.
+    if (take < line.size() && take > 1 && line[take - 1].isHighSurrogate()) --take;
+    cursor_.insertText(line.first(take).toString());
+    line = line.sliced(take);
+  }
 }
 
 void PaneInsertion::Finish() { cursor_.endEditBlock(); }

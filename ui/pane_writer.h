@@ -13,6 +13,17 @@
 #include "rules/pane_encoding.h"
 
 class QPlainTextEdit;
+class QTextBlock;
+
+// Qt lays a block of text out whole, and wrapping at word boundaries or anywhere takes time
+// that grows with the square of the block's length: 1 MiB without a break opportunity took
+// minutes. So a line longer than this is shown as several blocks, each after the first
+// marked as joined to the one before: the mark stands for no line break in the text.
+constexpr int kPaneBlockUnits = 4096;
+bool JoinsPreviousBlock(const QTextBlock& block);
+
+// Enter in the pane starts a new line that is joined to nothing, even inside a long line.
+void KeepEnterALineBreak(QPlainTextEdit* pane);
 
 // Lines are gathered by the pane's append rule and handed on as text a large piece at a
 // time, so that a million lines cost about what one insertion of their text costs, and the
@@ -51,6 +62,8 @@ class PaneInsertion {
 
   static bool EndsWithLineBreak(const QPlainTextEdit* pane);
 
+  // Pieces start where the pane's text ends, and end behind a line break or at the end of
+  // the conversion.
   void Insert(const QString& piece);
   // Keeps what was inserted.
   void Finish();
@@ -58,6 +71,8 @@ class PaneInsertion {
   void TakeBack();
 
  private:
+  void InsertLongLine(QStringView line);
+
   QTextCursor cursor_;
   bool inserted_ = false;
 };

@@ -11,6 +11,7 @@
 #include "convert/convert_error.h"
 #include "rules/pane_text.h"
 #include "rules/save_bytes.h"
+#include "ui/pane_writer.h"
 
 namespace {
 
@@ -81,15 +82,15 @@ void SaveJob::HandOnPieces() {
   }
 }
 
-// The raw text as toRawText() gives it, block separators included, cut after whole
-// fragments: a piece holds about kPieceUnits.
+// The raw text as toRawText() gives it, with a separator between blocks unless the second
+// is joined to the first, cut after whole fragments: a piece holds about kPieceUnits.
 QString SaveJob::NextPiece() {
   QString piece = std::exchange(carriedUnit_, QString());
   while (block_.isValid() && piece.size() < kPieceUnits) {
     if (fragment_.atEnd()) {
       block_ = block_.next();
       if (block_.isValid()) {
-        piece += QChar(QChar::ParagraphSeparator);
+        if (!JoinsPreviousBlock(block_)) piece += QChar(QChar::ParagraphSeparator);
         fragment_ = block_.begin();
       }
       continue;
