@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -256,6 +257,9 @@ void TForm1::LockControls(const RunControl& control) {
 }
 
 void TForm1::UnlockControls() {
+  // Clicks and keys that came in while the last pieces went in reach the locked controls
+  // now, and are dropped there instead of running afterwards.
+  QCoreApplication::processEvents();
   progress_->StopWatching();
   Memo1->setReadOnly(false);
   for (const auto& [widget, wasEnabled] : lockedControls_) widget->setEnabled(wasEnabled);
