@@ -79,7 +79,6 @@ void ConvertJob::Complete() {
   if (ended_) return;
   Join();
   while (auto piece = pieces_.TryPop()) insertion_.Insert(*piece);
-  insertion_.Finish();
   ended_ = true;
   emit finished();
 }

@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr std::size_t kInsertSize = 1 << 20;
+// Each piece is laid out in one turn of the event loop: 64 KiB keeps that under about 50 ms.
+constexpr std::size_t kInsertSize = 1 << 16;
 
 constexpr int kJoinsPreviousProperty = QTextFormat::UserProperty;
 
@@ -93,7 +94,6 @@ void PaneWriter::DeliverGathered() {
 
 PaneInsertion::PaneInsertion(QPlainTextEdit* pane) : cursor_(pane->document()) {
   cursor_.movePosition(QTextCursor::End);
-  cursor_.beginEditBlock();
 }
 
 // An empty last block that follows a line break: the pane is empty or its text ends in one.
@@ -104,7 +104,20 @@ bool PaneInsertion::EndsWithLineBreak(const QPlainTextEdit* pane) {
 }
 
 void PaneInsertion::Insert(const QString& piece) {
+  // The document tells its layout and its view of a change only when the edit block ends:
+  // each piece ends its block, so the pane shows the lines as they come, and joins the block
+  // of the piece before, so the conversion stays one undo step.
+  if (inserted_) {
+    cursor_.joinPreviousEditBlock();
+  } else {
+    cursor_.beginEditBlock();
+  }
   inserted_ = true;
+  InsertLines(piece);
+  cursor_.endEditBlock();
+}
+
+void PaneInsertion::InsertLines(const QString& piece) {
   const QStringView text(piece);
   qsizetype pos = 0;
   while (pos < text.size()) {
@@ -147,10 +160,7 @@ void PaneInsertion::InsertLongLine(QStringView line) {
   }
 }
 
-void PaneInsertion::Finish() { cursor_.endEditBlock(); }
-
 void PaneInsertion::TakeBack() {
-  cursor_.endEditBlock();
   if (!inserted_) return;
   QTextDocument* document = cursor_.document();
   document->undo();

@@ -54,8 +54,8 @@ class PaneWriter : public OutputSink {
   Deliver deliver_;
 };
 
-// The pieces go in at the end of the pane inside one edit block: one conversion is one step
-// for undo, and a conversion that is stopped is taken back whole.
+// The pieces go in at the end of the pane as one step for undo, and a conversion that is
+// stopped is taken back whole.
 class PaneInsertion {
  public:
   explicit PaneInsertion(QPlainTextEdit* pane);
@@ -65,12 +65,11 @@ class PaneInsertion {
   // Pieces start where the pane's text ends, and end behind a line break or at the end of
   // the conversion.
   void Insert(const QString& piece);
-  // Keeps what was inserted.
-  void Finish();
   // Leaves the pane as it was before the first piece, its undo steps included.
   void TakeBack();
 
  private:
+  void InsertLines(const QString& piece);
   void InsertLongLine(QStringView line);
 
   QTextCursor cursor_;
