@@ -2,6 +2,7 @@
 #include "ui/Unit1.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
 #include <thread>
 
@@ -104,6 +106,11 @@ class FifoWriter {
  public:
   FifoWriter(const QString& path, QByteArray bytes)
       : writer_([this, fifo = QFile::encodeName(path), bytes = std::move(bytes)] {
+          // A reader that stops early makes the write fail, not the test process die.
+          sigset_t pipeSignal;
+          sigemptyset(&pipeSignal);
+          sigaddset(&pipeSignal, SIGPIPE);
+          pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
           const int fd = ::open(fifo.constData(), O_WRONLY | O_CLOEXEC);
           if (fd < 0) return;
           for (qsizetype done = 0; done < bytes.size();) {
