@@ -1,14 +1,12 @@
 // One Convert run on a worker thread, feeding the result pane piece by piece.
 #include "ui/convert_job.h"
 
-#include <exception>
-#include <new>
 #include <utility>
 
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
-#include "convert/convert_error.h"
+#include "rules/run_outcome.h"
 
 ConvertJob::ConvertJob(QPlainTextEdit* pane, PaneEncoding encoding, ConvertRequest request,
                        QObject* parent)
@@ -47,7 +45,7 @@ void ConvertJob::Run() {
     if (!pieces_.Push(std::move(piece))) throw RunStopped();
     QMetaObject::invokeMethod(this, [this] { InsertPiece(); }, Qt::QueuedConnection);
   });
-  try {
+  errorMessage_ = RunToEnd([&] {
     try {
       Convert(request_, writer, &control_);
     } catch (const RunStopped&) {
@@ -58,12 +56,7 @@ void ConvertJob::Run() {
       throw;
     }
     writer.Finish();
-  } catch (const RunStopped&) {
-  } catch (const std::bad_alloc&) {
-    errorMessage_ = OutOfMemoryError().what();
-  } catch (const std::exception& error) {
-    errorMessage_ = error.what();
-  }
+  });
   saveEnabled_ = writer.SaveEnabled();
   encoding_ = writer.Encoding();
   pieces_.Close();

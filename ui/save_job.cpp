@@ -1,15 +1,13 @@
 // One Save run: the window's thread walks the pane's text, a worker thread writes it.
 #include "ui/save_job.h"
 
-#include <exception>
-#include <new>
 #include <string_view>
 #include <utility>
 
 #include <QTextDocument>
 
-#include "convert/convert_error.h"
 #include "rules/pane_text.h"
+#include "rules/run_outcome.h"
 #include "rules/save_bytes.h"
 #include "ui/pane_writer.h"
 
@@ -50,7 +48,7 @@ void SaveJob::Stop() {
 
 // The worker thread.
 void SaveJob::Run() {
-  try {
+  errorMessage_ = RunToEnd([this] {
     SaveStream file(path_);
     while (auto piece = pieces_.Pop()) {
       file.Write(PaneTextToBytes(std::u16string_view(reinterpret_cast<const char16_t*>(piece->utf16()),
@@ -60,12 +58,7 @@ void SaveJob::Run() {
     }
     if (pieces_.Cancelled()) throw RunStopped();
     file.Commit();
-  } catch (const RunStopped&) {
-  } catch (const std::bad_alloc&) {
-    errorMessage_ = OutOfMemoryError().what();
-  } catch (const std::exception& error) {
-    errorMessage_ = error.what();
-  }
+  });
   // Whatever ended the save, the window stops walking.
   pieces_.Cancel();
   QMetaObject::invokeMethod(this, [this] { Complete(); }, Qt::QueuedConnection);
