@@ -660,14 +660,29 @@ class Unit1Test : public QObject {
     QVERIFY(!Button("Button3")->isEnabled());
   }
 
+  void closingStopsAnEndlessRun_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("close button") << "close button";
+    QTest::newRow("Alt+C") << "Alt+C";
+    QTest::newRow("close box") << "close box";
+  }
+
   void closingStopsAnEndlessRun() {
+    QFETCH(QString, how);
     QVERIFY(QFile::link("/dev/zero", Scratch("z.htm")));
     Choose(Scratch("z.htm"));
     QTest::mouseClick(Button("Button2"), Qt::LeftButton);
     QTRY_VERIFY(ProgressPanel()->isVisible());
-    QVERIFY(Button("BitBtn1")->isEnabled());
-    QTest::mouseClick(Button("BitBtn1"), Qt::LeftButton);
-    QVERIFY(!form->isVisible());
+    if (how == "close button") {
+      QTest::mouseClick(Button("BitBtn1"), Qt::LeftButton);
+    } else if (how == "Alt+C") {
+      form->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(form));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    } else {
+      form->close();
+    }
+    QTRY_VERIFY(!form->isVisible());
   }
 
   void runningOutOfMemoryIsReportedAndKeepsWhatCameBefore() {
