@@ -247,7 +247,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::LockControls(const RunControl& control) {
-  for (QWidget* widget : std::initializer_list<QWidget*>{GroupBox1, GroupBox4, GroupBox3, Button2, Button3, Button4}) {
+  const std::initializer_list<QWidget*> controls = {GroupBox1, GroupBox4, GroupBox3,
+                                                    Button2,   Button3,   Button4};
+  for (QWidget* widget : controls) {
     lockedControls_.emplace_back(widget, widget->isEnabled());
     widget->setEnabled(false);
   }
