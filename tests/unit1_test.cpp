@@ -527,8 +527,14 @@ class Unit1Test : public QObject {
     QTest::keyClicks(Memo1(), "e");
     Save(Scratch("long.txt"));
     const QByteArray split = "<tr><td>" + longLine.left(splitAt) + "\r\n" + longLine.mid(splitAt) + "</td></tr>";
-    QCOMPARE(ReadBytes(Scratch("long.txt")),
-             "t\r\n" + QByteArray(table).replace(row, split) + "\r\n" + table + "e");
+    const QByteArray edited = "t\r\n" + QByteArray(table).replace(row, split) + "\r\n" + table + "e";
+    QCOMPARE(ReadBytes(Scratch("long.txt")), edited);
+
+    // Shown again in another encoding and back, the long lines stay lines.
+    ChooseEncoding("EUC-JP");
+    ChooseEncoding("UTF-8");
+    Save(Scratch("long.txt"));
+    QCOMPARE(ReadBytes(Scratch("long.txt")), edited);
   }
 
   void clearEmptiesThePaneAndOnlyAConversionEnablesSave() {

@@ -216,7 +216,7 @@ void TForm1::Button3Click() {
   RunCommand(this, [&] {
     // Text the encoding cannot hold is refused before a name is asked for. The copy of the
     // text is gone before the save starts.
-    if (const auto unencodable = FindUnencodable(Memo1->document()->toRawText().toStdU16String(), paneEncoding_))
+    if (const auto unencodable = FindUnencodable(PaneRawText(Memo1->document()).toStdU16String(), paneEncoding_))
       throw UnencodableText(UnencodableMessage(*unencodable, paneEncoding_));
     SaveDialog1->setDirectory(saveInitialDir_);
     SaveDialog1->selectFile(saveFileName_);
@@ -293,8 +293,12 @@ void TForm1::ShowPaneIn(PaneEncoding encoding) {
     if (encoding == paneEncoding_) return;
     // Throws, changing nothing, when typed text cannot be written in the pane's encoding.
     const std::string bytes =
-        PaneTextToBytes(Memo1->document()->toRawText().toStdU16String(), paneEncoding_, LineBreak::kLf);
+        PaneTextToBytes(PaneRawText(Memo1->document()).toStdU16String(), paneEncoding_, LineBreak::kLf);
     paneEncoding_ = encoding;
-    Memo1->setPlainText(QString::fromStdU16String(BytesToPaneText(bytes, encoding)));
+    // Shown again as a conversion shows its lines, long ones in joined blocks; the undo
+    // history goes, as the text is new.
+    Memo1->clear();
+    PaneInsertion(Memo1).Insert(QString::fromStdU16String(BytesToPaneText(bytes, encoding)));
+    Memo1->document()->clearUndoRedoStacks();
   });
 }

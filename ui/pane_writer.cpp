@@ -60,6 +60,15 @@ bool JoinsPreviousBlock(const QTextBlock& block) {
   return block.blockFormat().boolProperty(kJoinsPreviousProperty);
 }
 
+QString PaneRawText(const QTextDocument* document) {
+  QString text;
+  for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+    if (block != document->firstBlock() && !JoinsPreviousBlock(block)) text += QChar(QChar::ParagraphSeparator);
+    text += block.text();
+  }
+  return text;
+}
+
 void KeepEnterALineBreak(QPlainTextEdit* pane) { pane->installEventFilter(new LineBreakKeys(pane)); }
 
 PaneWriter::PaneWriter(bool paneEndsWithLineBreak, PaneEncoding encoding, bool paneIsEmpty,

@@ -14,6 +14,7 @@
 
 class QPlainTextEdit;
 class QTextBlock;
+class QTextDocument;
 
 // Qt lays a block of text out whole, and wrapping at word boundaries or anywhere takes time
 // that grows with the square of the block's length: 1 MiB without a break opportunity took
@@ -21,6 +22,10 @@ class QTextBlock;
 // marked as joined to the one before: the mark stands for no line break in the text.
 constexpr int kPaneBlockUnits = 4096;
 bool JoinsPreviousBlock(const QTextBlock& block);
+
+// The pane's text as QTextDocument::toRawText() gives it, less the separators before joined
+// blocks: one separator for each line break of the text.
+QString PaneRawText(const QTextDocument* document);
 
 // Enter in the pane starts a new line that is joined to nothing, even inside a long line.
 void KeepEnterALineBreak(QPlainTextEdit* pane);
