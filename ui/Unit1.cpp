@@ -31,6 +31,7 @@
 #include "rules/pane_text.h"
 #include "ui/convert_job.h"
 #include "ui/error_box.h"
+#include "ui/pane_pieces.h"
 #include "ui/pane_writer.h"
 #include "ui/progress_panel.h"
 #include "ui/save_job.h"
@@ -214,9 +215,8 @@ void TForm1::ConvertEnded() {
 void TForm1::Button3Click() {
   if (convertJob_ != nullptr || saveJob_ != nullptr) return;
   RunCommand(this, [&] {
-    // Text the encoding cannot hold is refused before a name is asked for. The copy of the
-    // text is gone before the save starts.
-    if (const auto unencodable = FindUnencodable(PaneRawText(Memo1->document()).toStdU16String(), paneEncoding_))
+    // Text the encoding cannot hold is refused before a name is asked for.
+    if (const auto unencodable = FindUnencodableInPane(Memo1->document(), paneEncoding_))
       throw UnencodableText(UnencodableMessage(*unencodable, paneEncoding_));
     SaveDialog1->setDirectory(saveInitialDir_);
     SaveDialog1->selectFile(saveFileName_);

@@ -9,19 +9,13 @@
 #include "rules/pane_text.h"
 #include "rules/run_outcome.h"
 #include "rules/save_bytes.h"
-#include "ui/pane_writer.h"
-
-namespace {
-
-constexpr qsizetype kPieceUnits = 512 * 1024;
-
-}  // namespace
 
 SaveJob::SaveJob(const QTextDocument* document, PaneEncoding encoding, std::string path,
                  QObject* parent)
     : QObject(parent),
       encoding_(encoding),
-      path_(std::move(path)), block_(document->firstBlock()), fragment_(block_.begin()) {
+      path_(std::move(path)),
+      text_(document) {
   control_.SetInputSize(document->characterCount());
 }
 
@@ -67,36 +61,12 @@ void SaveJob::Run() {
 // Fills the queue and returns to the event loop; the worker calls for more as it writes.
 void SaveJob::HandOnPieces() {
   while (!walkEnded_ && pieces_.HasRoom()) {
-    QString piece = NextPiece();
+    QString piece = text_.Next();
     control_.AddBytesRead(static_cast<std::uint64_t>(piece.size()));
-    walkEnded_ = !block_.isValid();
+    walkEnded_ = text_.AtEnd();
     pieces_.Push(std::move(piece));
     if (walkEnded_) pieces_.Close();
   }
-}
-
-// The raw text as toRawText() gives it, with a separator between blocks unless the second
-// is joined to the first, cut after whole fragments: a piece holds about kPieceUnits.
-QString SaveJob::NextPiece() {
-  QString piece = std::exchange(carriedUnit_, QString());
-  while (block_.isValid() && piece.size() < kPieceUnits) {
-    if (fragment_.atEnd()) {
-      block_ = block_.next();
-      if (block_.isValid()) {
-        if (!JoinsPreviousBlock(block_)) piece += QChar(QChar::ParagraphSeparator);
-        fragment_ = block_.begin();
-      }
-      continue;
-    }
-    piece += fragment_.fragment().text();
-    ++fragment_;
-  }
-  // A surrogate pair is converted whole.
-  if (block_.isValid() && !piece.isEmpty() && piece.back().isHighSurrogate()) {
-    carriedUnit_ = piece.back();
-    piece.chop(1);
-  }
-  return piece;
 }
 
 void SaveJob::Complete() {

@@ -6,11 +6,11 @@
 
 #include <QObject>
 #include <QString>
-#include <QTextBlock>
 
 #include "convert/run_control.h"
 #include "rules/pane_encoding.h"
 #include "rules/piece_queue.h"
+#include "ui/pane_pieces.h"
 
 class QTextDocument;
 
@@ -39,7 +39,6 @@ class SaveJob : public QObject {
  private:
   void Run();
   void HandOnPieces();
-  QString NextPiece();
   void Complete();
   void Join();
 
@@ -48,10 +47,7 @@ class SaveJob : public QObject {
   RunControl control_;
   PieceQueue<QString> pieces_{2};
   std::thread worker_;
-  // Where the walk through the text stands.
-  QTextBlock block_;
-  QTextBlock::iterator fragment_;
-  QString carriedUnit_;  // a high surrogate that waits for its partner
+  PaneTextPieces text_;
   bool walkEnded_ = false;
   bool ended_ = false;
   std::string errorMessage_;  // written by the worker before it posts Complete()

@@ -1,0 +1,57 @@
+// The result pane's text read a piece at a time, for saving and for checking it.
+#include "ui/pane_pieces.h"
+
+#include <string_view>
+#include <utility>
+
+#include <QTextDocument>
+
+#include "ui/pane_writer.h"
+
+namespace {
+
+constexpr qsizetype kPieceUnits = 512 * 1024;
+
+std::u16string_view View(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+}  // namespace
+
+PaneTextPieces::PaneTextPieces(const QTextDocument* document)
+    : block_(document->firstBlock()), fragment_(block_.begin()) {}
+
+QString PaneTextPieces::Next() {
+  QString piece = std::exchange(carriedUnit_, QString());
+  while (block_.isValid() && piece.size() < kPieceUnits) {
+    if (fragment_.atEnd()) {
+      block_ = block_.next();
+      if (block_.isValid()) {
+        if (!JoinsPreviousBlock(block_)) piece += QChar(QChar::ParagraphSeparator);
+        fragment_ = block_.begin();
+      }
+      continue;
+    }
+    piece += fragment_.fragment().text();
+    ++fragment_;
+  }
+  if (block_.isValid() && !piece.isEmpty() && piece.back().isHighSurrogate()) {
+    carriedUnit_ = piece.back();
+    piece.chop(1);
+  }
+  return piece;
+}
+
+std::optional<Unencodable> FindUnencodableInPane(const QTextDocument* document, PaneEncoding encoding) {
+  PaneTextPieces pieces(document);
+  std::size_t linesBefore = 0;
+  while (!pieces.AtEnd()) {
+    const QString piece = pieces.Next();
+    if (auto found = FindUnencodable(View(piece), encoding)) {
+      found->line += linesBefore;
+      return found;
+    }
+    linesBefore += static_cast<std::size_t>(piece.count(QChar(QChar::ParagraphSeparator)));
+  }
+  return std::nullopt;
+}

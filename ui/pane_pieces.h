@@ -1,0 +1,32 @@
+// The result pane's text read a piece at a time, for saving and for checking it.
+#pragma once
+
+#include <optional>
+
+#include <QString>
+#include <QTextBlock>
+
+#include "rules/pane_encoding.h"
+#include "rules/pane_text.h"
+
+class QTextDocument;
+
+// The text as PaneRawText() gives it, cut after whole fragments into pieces of about 512 Ki
+// units, a surrogate pair never cut: what a reader holds stays bounded by a piece. The
+// document must not change while it is read.
+class PaneTextPieces {
+ public:
+  explicit PaneTextPieces(const QTextDocument* document);
+
+  bool AtEnd() const { return !block_.isValid(); }
+  QString Next();
+
+ private:
+  QTextBlock block_;
+  QTextBlock::iterator fragment_;
+  QString carriedUnit_;  // a high surrogate that waits for its partner
+};
+
+// The first character of the pane's text that the encoding cannot hold, with its line, read
+// a piece at a time.
+std::optional<Unencodable> FindUnencodableInPane(const QTextDocument* document, PaneEncoding encoding);
