@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "convert/convert_error.h"
 #include "convert/mark_scan.h"
 #include "convert/trim.h"
 
@@ -78,6 +79,9 @@ void CsvTableBuilder::BuildBlock(const ScannedBlock& block, MarkScan scan) {
     const std::uint32_t* mark = block.positions;
     while (*mark < block.size && block.bytes[*mark] != '\n') ++mark;
     const std::size_t lineFeed = *mark;
+    // A line is held whole: past the longest the reader hands out, memory would run out.
+    if (LineCopy.size() + std::min<std::size_t>(lineFeed, block.size) > LineReader::kLongestLine)
+      throw OutOfMemoryError();
     if (lineFeed >= block.size) {
       LineCopy.append(block.bytes, block.size);
       return;
