@@ -186,8 +186,9 @@ class Unit1Test : public QObject {
       Control<QCheckBox>(("CheckBox" + std::to_string(column)).c_str())->setChecked(true);
   }
   // Convert and Save run in the background; the controls come back when they end.
+  // A run of a quarter of a gigabyte takes its time under the sanitizers on a busy machine.
   void WaitUntilIdle() {
-    QTRY_VERIFY_WITH_TIMEOUT(Control<QGroupBox>("GroupBox1")->isEnabled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(Control<QGroupBox>("GroupBox1")->isEnabled(), 50000);
   }
   void Convert() {
     QTest::mouseClick(Button("Button2"), Qt::LeftButton);
