@@ -13,12 +13,6 @@
 
 namespace {
 
-[[noreturn]] void ThrowCannotCreate(const std::string& path) {
-  throw SaveError("ﾌｧｲﾙ " + path + " を作成できません");
-}
-
-[[noreturn]] void ThrowWriteFailed() { throw SaveError("ｽﾄﾘｰﾑへの書き込みｴﾗｰ"); }
-
 class FileDescriptor {
  public:
   explicit FileDescriptor(int fd) : fd_(fd) {}

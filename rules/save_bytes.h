@@ -12,6 +12,11 @@ class SaveError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The two ways a save fails, worded once for every platform: the file cannot be created (or
+// replaced), or not all of the text could be written.
+[[noreturn]] void ThrowCannotCreate(const std::string& path);
+[[noreturn]] void ThrowWriteFailed();
+
 // Saves a text piece by piece at path, so that no more than a piece is held at once.
 // Nothing of the old file changes until Commit(): a stream destroyed before it (a failure,
 // a stop) leaves the old file whole and no temporary file behind. A device or FIFO gets

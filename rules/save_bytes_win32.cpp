@@ -7,12 +7,6 @@
 
 namespace {
 
-[[noreturn]] void ThrowCannotCreate(const std::string& path) {
-  throw SaveError("ﾌｧｲﾙ " + path + " を作成できません");
-}
-
-[[noreturn]] void ThrowWriteFailed() { throw SaveError("ｽﾄﾘｰﾑへの書き込みｴﾗｰ"); }
-
 // A file made by GetTempFileNameW that is deleted on every way out except a successful
 // replacement, so a failed save leaves nothing behind.
 class TemporaryFile {
