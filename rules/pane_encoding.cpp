@@ -84,6 +84,16 @@ std::optional<PaneEncoding> PaneEncodingOf(std::string_view appended) {
   return std::nullopt;
 }
 
+PaneEncoding PaneEncodingChoice::ForPiece(std::string_view piece) {
+  if (choosing_) {
+    if (const auto chosen = PaneEncodingOf(piece)) {
+      encoding_ = *chosen;
+      choosing_ = false;
+    }
+  }
+  return encoding_;
+}
+
 PaneEncoding PaneEncodingForCharset(std::string_view charsetName) {
   std::string key;
   for (const char c : charsetName) {

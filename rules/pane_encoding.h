@@ -22,6 +22,23 @@ std::string_view PaneEncodingName(PaneEncoding encoding);
 // keeps the encoding it has.
 std::optional<PaneEncoding> PaneEncodingOf(std::string_view appended);
 
+// The encoding of a conversion's text as it goes into the pane a piece at a time. Into an
+// empty pane, the first piece that says something chooses it (the text before that piece
+// reads the same in every encoding); into a pane that holds text, the pane's encoding stays.
+class PaneEncodingChoice {
+ public:
+  PaneEncodingChoice(PaneEncoding paneEncoding, bool paneIsEmpty)
+      : encoding_(paneEncoding), choosing_(paneIsEmpty) {}
+
+  // The encoding to show the next piece in.
+  PaneEncoding ForPiece(std::string_view piece);
+  PaneEncoding Current() const { return encoding_; }
+
+ private:
+  PaneEncoding encoding_;
+  bool choosing_;
+};
+
 // The pane's encoding for the system's character set, by its name ("UTF-8", "SHIFT_JIS",
 // "CP932", "EUC-JP", ...: case, "-" and "_" do not count); UTF-8 for any other.
 PaneEncoding PaneEncodingForCharset(std::string_view charsetName);

@@ -74,8 +74,7 @@ void KeepEnterALineBreak(QPlainTextEdit* pane) { pane->installEventFilter(new Li
 PaneWriter::PaneWriter(bool paneEndsWithLineBreak, PaneEncoding encoding, bool paneIsEmpty,
                        Deliver deliver)
     : lines_(paneEndsWithLineBreak),
-      encoding_(encoding),
-      choosingEncoding_(paneIsEmpty),
+      encoding_(encoding, paneIsEmpty),
       deliver_(std::move(deliver)) {}
 
 void PaneWriter::AppendLines(std::string_view lines) {
@@ -88,14 +87,9 @@ void PaneWriter::Finish() { DeliverGathered(); }
 void PaneWriter::DeliverGathered() {
   if (lines_.Text().empty()) return;
   const std::string& bytes = lines_.Text();
-  if (choosingEncoding_) {
-    if (const auto chosen = PaneEncodingOf(bytes)) {
-      encoding_ = *chosen;
-      choosingEncoding_ = false;
-    }
-  }
+  const PaneEncoding encoding = encoding_.ForPiece(bytes);
   QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-  const std::size_t units = BytesToPaneText(bytes, encoding_, reinterpret_cast<char16_t*>(text.data()));
+  const std::size_t units = BytesToPaneText(bytes, encoding, reinterpret_cast<char16_t*>(text.data()));
   text.truncate(static_cast<qsizetype>(units));
   lines_.ClearText();
   deliver_(std::move(text));

@@ -48,14 +48,13 @@ class PaneWriter : public OutputSink {
   void Finish();
   bool SaveEnabled() const { return lines_.SaveEnabled(); }
   // The pane's encoding once the pieces handed on are in it.
-  PaneEncoding Encoding() const { return encoding_; }
+  PaneEncoding Encoding() const { return encoding_.Current(); }
 
  private:
   void DeliverGathered();
 
   PaneAppendBuffer lines_;
-  PaneEncoding encoding_;
-  bool choosingEncoding_;
+  PaneEncodingChoice encoding_;
   Deliver deliver_;
 };
 

@@ -31,8 +31,8 @@ void ControlText(std::string_view bytes, PaneEncoding encoding, std::wstring& ou
 
 PaneWriter::PaneWriter(HWND pane, PaneEncoding& encoding)
     : pane_(pane),
-      encoding_(encoding),
-      choosingEncoding_(::GetWindowTextLengthW(pane) == 0),
+      paneEncoding_(encoding),
+      encoding_(encoding, ::GetWindowTextLengthW(pane) == 0),
       lines_(EndsWithLineBreak(pane)) {}
 
 void PaneWriter::AppendLines(std::string_view lines) {
@@ -44,13 +44,8 @@ void PaneWriter::Finish() { InsertGathered(); }
 
 void PaneWriter::InsertGathered() {
   if (lines_.Text().empty()) return;
-  if (choosingEncoding_) {
-    if (const auto chosen = PaneEncodingOf(lines_.Text())) {
-      encoding_ = *chosen;
-      choosingEncoding_ = false;
-    }
-  }
-  ControlText(lines_.Text(), encoding_, text_);
+  paneEncoding_ = encoding_.ForPiece(lines_.Text());
+  ControlText(lines_.Text(), paneEncoding_, text_);
   const LRESULT end = ::SendMessageW(pane_, WM_GETTEXTLENGTH, 0, 0);
   ::SendMessageW(pane_, EM_SETSEL, static_cast<WPARAM>(end), end);
   ::SendMessageW(pane_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text_.c_str()));

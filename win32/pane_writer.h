@@ -30,8 +30,8 @@ class PaneWriter : public OutputSink {
   void InsertGathered();
 
   HWND pane_;
-  PaneEncoding& encoding_;
-  bool choosingEncoding_;
+  PaneEncoding& paneEncoding_;
+  PaneEncodingChoice encoding_;
   PaneAppendBuffer lines_;
   std::wstring text_;  // the gathered lines as the pane's text, kept so that its memory serves every piece
 };
