@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -817,6 +818,12 @@ class Unit1Test : public QObject {
       auto* dialog = qobject_cast<QFileDialog*>(modal);
       if (!dialog) return false;
       auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      // The dialog lists a folder in the background: a user sees both names before typing, so
+      // the test waits until the folder's list holds them.
+      auto* files = dialog->findChild<QFileSystemModel*>();
+      const QModelIndex folder = files->index(scratch->path());
+      files->fetchMore(folder);
+      if (!QTest::qWaitFor([&] { return files->rowCount(folder) >= 2; }, 10000)) qWarning("folder not listed");
       name->setFocus();
       // Typing the start of two names opens the list of completions, as it does for a user.
       QTest::keyClicks(name, Scratch("page-"));
