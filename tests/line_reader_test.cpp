@@ -5,14 +5,13 @@
 
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/case_name.h"
+#include "tests/memory_input.h"
 #include "convert/convert_error.h"
 
 namespace {
@@ -80,10 +79,8 @@ TEST(LineReader, Byte26PastTheFirstBlockEndsTheInput) {
 constexpr std::size_t kSmallBlock = 4;
 
 std::vector<std::string> LinesInSmallBlocks(std::string bytes) {
-  std::FILE* stream = fmemopen(bytes.data(), bytes.size(), "rb");
-  if (stream == nullptr) return {};
-  LineReader reader(stream, "memory", kSmallBlock);
-  return ReadAllLines(reader);
+  MemoryInput input(std::move(bytes), kSmallBlock);
+  return ReadAllLines(input.reader());
 }
 
 const std::string kCr4(kSmallBlock, '\r');
@@ -128,35 +125,16 @@ TEST(LineReader, RefusesWhatCannotBeOpenedAndNamesIt) {
   }
 }
 
-// A stream that hands out its bytes, then fails, as a disk or a network share may.
-struct FailingSource {
-  std::string bytes;
-  std::size_t pos = 0;
-};
-
-ssize_t ReadThenFail(void* cookie, char* buffer, std::size_t size) {
-  auto* source = static_cast<FailingSource*>(cookie);
-  if (source->pos == source->bytes.size()) {
-    errno = EIO;
-    return -1;
-  }
-  const std::size_t count = std::min(size, source->bytes.size() - source->pos);
-  std::memcpy(buffer, source->bytes.data() + source->pos, count);
-  source->pos += count;
-  return static_cast<ssize_t>(count);
-}
-
 TEST(LineReader, ReadErrorEndsTheInputAfterTheLinesBeforeIt) {
-  FailingSource source{std::string(300'000, 'a') + "\n" + std::string(300'000, 'b')};
-  std::FILE* stream = fopencookie(&source, "rb", {ReadThenFail, nullptr, nullptr, nullptr});
-  ASSERT_NE(stream, nullptr);
-  LineReader reader(stream, "broken.csv");
+  MemoryInput input(std::string(300'000, 'a') + "\n" + std::string(300'000, 'b'), LineReader::kBlockSize,
+                    FastestMarkScan(), true);
+  LineReader& reader = input.reader();
   EXPECT_EQ(reader.NextLine(), std::string(300'000, 'a'));
   try {
     reader.NextLine();
     ADD_FAILURE() << "the read error went unnoticed";
   } catch (const InputFileError& error) {
-    EXPECT_STREQ(error.what(), "ﾌｧｲﾙ broken.csv を読み込めません");
+    EXPECT_STREQ(error.what(), "ﾌｧｲﾙ memory を読み込めません");
   }
 }
 
