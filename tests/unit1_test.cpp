@@ -147,6 +147,15 @@ QByteArray CsvRows(int rows) {
   return bytes;
 }
 
+// The headless platform says so each time a window asks for something it lacks; those notes
+// would bury the one line that tells why a test failed.
+QtMessageHandler testLogHandler = nullptr;
+
+void DropPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.startsWith("This plugin does not support")) return;
+  testLogHandler(type, context, text);
+}
+
 }  // namespace
 
 class Unit1Test : public QObject {
@@ -181,6 +190,12 @@ class Unit1Test : public QObject {
   void Choose(const QString& path) {
     AnswerFileDialog(form, path);
     QTest::mouseClick(Button("Button1"), Qt::LeftButton);
+  }
+  // Keys go to the active window, and a file dialog that has just closed can keep that
+  // place a little longer on a busy machine.
+  void ActivateForm() {
+    form->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(form));
   }
   void Tick(std::initializer_list<int> columns) {
     for (int column : columns)
@@ -247,6 +262,7 @@ class Unit1Test : public QObject {
   }
 
  private slots:
+  void initTestCase() { testLogHandler = qInstallMessageHandler(DropPlatformNotes); }
   void init() {
     scratch = std::make_unique<QTemporaryDir>();
     form = new TForm1;
@@ -309,8 +325,7 @@ class Unit1Test : public QObject {
 
   void altCClosesTheWindow() {
     QTest::keyClicks(Memo1(), "unsaved");
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    ActivateForm();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
     // A mnemonic presses its button with a short animation.
     QTRY_VERIFY(!form->isVisible());
@@ -684,8 +699,7 @@ class Unit1Test : public QObject {
     if (how == "close button") {
       QTest::mouseClick(Button("BitBtn1"), Qt::LeftButton);
     } else if (how == "Alt+C") {
-      form->activateWindow();
-      QVERIFY(QTest::qWaitForWindowActive(form));
+      ActivateForm();
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
     } else {
       form->close();
