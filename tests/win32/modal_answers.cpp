@@ -20,15 +20,15 @@ bool IsDialog(HWND window) {
   return (std::wstring(name) == L"#32770" || IsPopupMenu(window)) && ::IsWindowVisible(window);
 }
 
+// A named function: a lambda would not have the callback's calling convention on 32-bit.
+BOOL CALLBACK CollectDialog(HWND window, LPARAM found) {
+  if (IsDialog(window)) reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+  return TRUE;
+}
+
 std::vector<HWND> ThreadDialogs() {
   std::vector<HWND> dialogs;
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(),
-      [](HWND window, LPARAM found) {
-        if (IsDialog(window)) reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&dialogs));
+  ::EnumThreadWindows(::GetCurrentThreadId(), CollectDialog, reinterpret_cast<LPARAM>(&dialogs));
   return dialogs;
 }
 

@@ -615,23 +615,26 @@ TEST_F(Unit1Test, AFileFromOutsideIsChosenAsTheOpenDialogChoosesIt) {
   EXPECT_EQ(offered, Scratch(L"表\\売上.csv").wstring());
 }
 
+struct FormSearch {
+  DWORD processId;
+  HWND found;
+};
+
+// A named function: a lambda would not have the callback's calling convention on 32-bit.
+BOOL CALLBACK CheckForForm(HWND window, LPARAM searching) {
+  auto* search = reinterpret_cast<FormSearch*>(searching);
+  DWORD owner = 0;
+  ::GetWindowThreadProcessId(window, &owner);
+  if (owner != search->processId || ClassOf(window) != L"TForm1" || !::IsWindowVisible(window)) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
 // The program's main window in another process, once it shows.
 HWND WindowOf(DWORD processId) {
-  struct Search {
-    DWORD processId;
-    HWND found;
-  } search{processId, nullptr};
+  FormSearch search{processId, nullptr};
   for (int tries = 0; tries < 200 && !search.found; ++tries) {
-    ::EnumWindows(
-        [](HWND window, LPARAM searching) {
-          auto* seeking = reinterpret_cast<Search*>(searching);
-          DWORD owner = 0;
-          ::GetWindowThreadProcessId(window, &owner);
-          if (owner != seeking->processId || ClassOf(window) != L"TForm1" || !::IsWindowVisible(window)) return TRUE;
-          seeking->found = window;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ::EnumWindows(CheckForForm, reinterpret_cast<LPARAM>(&search));
     if (!search.found) ::Sleep(50);
   }
   return search.found;
