@@ -4,47 +4,75 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --windows
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
 
 # Wine reads the locale from LANG: ja_JP.UTF-8 makes the ANSI code page Shift-JIS.
 if ! locale -a | grep -qix 'ja_JP.utf-8\|ja_JP.utf8'; then
-  sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
   "${sudo[@]}" sed -i 's/^# *ja_JP.UTF-8 UTF-8/ja_JP.UTF-8 UTF-8/' /etc/locale.gen
   "${sudo[@]}" locale-gen
 fi
 
-# The program itself is always built for 32-bit Windows. Its tests run as 32-bit programs
-# where this machine runs 32-bit x86 code; a machine that cannot (a kernel without IA-32
-# emulation) runs the same sources built for 64-bit Windows under 64-bit Wine.
-scripts/build-windows.sh
-if /usr/lib/wine/wine --version >/dev/null 2>&1; then
-  arch=i686 wine=/usr/lib/wine/wine
+# The program ships for 32-bit Windows. Its tests are built for it, and for 64-bit Windows,
+# whose Wine runs natively on every x86-64 machine: the 64-bit tests always run. The 32-bit tests
+# run where this machine runs 32-bit x86 code. Where the kernel does not (IA-32 emulation off,
+# as on the machine this was written on), Wine's 32-bit half runs under qemu's user-mode
+# emulator, registered with binfmt_misc for this run only; there the window tests are not run
+# as 32-bit programs (emulated, the file dialogs stop before they show), only the tests of the
+# core and the rules are.
+wine32=/usr/lib/wine/wine wine64=/usr/lib/wine/wine64
+binfmt=/proc/sys/fs/binfmt_misc
+emulation=tabuvex-i386
+if "$wine32" --version >/dev/null 2>&1; then
+  tests32='.'
 else
-  echo "No 32-bit x86 code runs here: the Windows tests run as 64-bit programs."
-  arch=x86_64 wine=/usr/lib/wine/wine64
+  tests32='^$'
+  [ -e "$binfmt/register" ] || "${sudo[@]}" mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null || true
+  # The ELF header of a 32-bit x86 executable or shared object; F opens qemu now, so that it
+  # is found whatever the process's root.
+  i386_magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+  i386_mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+  if [ -e "$binfmt/register" ] && [ ! -e "$binfmt/$emulation" ] &&
+    echo ":$emulation:M::$i386_magic:$i386_mask:/usr/bin/qemu-i386-static:F" |
+    "${sudo[@]}" tee "$binfmt/register" >/dev/null 2>&1; then
+    trap 'echo -1 | "${sudo[@]}" tee "$binfmt/$emulation" >/dev/null' EXIT
+  fi
+  if "$wine32" --version >/dev/null 2>&1; then
+    echo "32-bit x86 code runs emulated here: of the 32-bit tests, those of the core and the rules run."
+    tests32='^core_rules_test$'
+  else
+    echo "No 32-bit x86 code runs here: the Windows tests run as 64-bit programs only."
+  fi
 fi
-build=build-windows-tests
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTABUVEX_WINDOWS_ARCH="$arch" \
-  -DCMAKE_BUILD_TYPE=Release -DTABUVEX_WERROR=ON -DCMAKE_CROSSCOMPILING_EMULATOR="$wine"
-cmake --build "$build" --parallel "$(nproc)"
+for arch in i686 x86_64; do
+  wine=$wine64
+  [ "$arch" = i686 ] && wine=$wine32
+  cmake -S . -B "build-windows-tests-$arch" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+    -DTABUVEX_WINDOWS_ARCH="$arch" -DCMAKE_BUILD_TYPE=Release -DTABUVEX_WERROR=ON \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$wine"
+  cmake --build "build-windows-tests-$arch" --parallel "$(nproc)"
+done
 
 # A fresh Wine prefix for every run, without the Mono and Gecko installers it would offer.
-export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all LANG=ja_JP.UTF-8 WINE="$wine"
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$PWD/build-windows-tests-x86_64/wineprefix" WINEDEBUG=-all LANG=ja_JP.UTF-8
+export WINEDLLOVERRIDES="mscoree,mshtml=" WINE64="$wine64" TESTS32="$tests32"
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
 # The window tests need a display: a virtual one, on which the prefix is made too. Without a
 # window manager Wine waits on every dialog it shows, which makes the window tests ten times
 # slower (153 s against 17 s here). The form font has no file here; Wine is told to draw it
-# with the IPA Gothic of the same metrics.
+# with the IPA Gothic of the same metrics. 64-bit Wine makes the prefix, which serves 32-bit
+# programs too.
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   set -euo pipefail
   openbox &
   trap "kill $! 2>/dev/null || true" EXIT
-  "$WINE" wineboot -i
-  "$WINE" reg add "HKCU\\Software\\Wine\\Fonts\\Replacements" /v "ＭＳ Ｐゴシック" /t REG_SZ /d IPAPGothic /f >/dev/null
+  "$WINE64" wineboot -i
+  "$WINE64" reg add "HKCU\\Software\\Wine\\Fonts\\Replacements" /v "ＭＳ Ｐゴシック" /t REG_SZ /d IPAPGothic /f >/dev/null
   status=0
-  ctest --test-dir "'"$build"'" --output-on-failure --parallel "$(nproc)" || status=$?
-  "${WINE%/*}/wineserver" -k || true
+  ctest --test-dir build-windows-tests-x86_64 --output-on-failure --parallel "$(nproc)" || status=$?
+  ctest --test-dir build-windows-tests-i686 --output-on-failure --parallel "$(nproc)" \
+    --tests-regex "$TESTS32" --no-tests=ignore || status=$?
+  "${WINE64%/*}/wineserver" -k || true
   exit $status
 '
