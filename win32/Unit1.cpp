@@ -12,6 +12,7 @@
 #include "rules/save_bytes.h"
 #include "win32/chosen_path.h"
 #include "win32/error_box.h"
+#include "win32/pane_clipboard.h"
 #include "win32/pane_menu.h"
 #include "win32/pane_writer.h"
 #include "win32/wide_text.h"
@@ -203,6 +204,16 @@ LRESULT CALLBACK TForm1::PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM
     case WM_CONTEXTMENU:
       reinterpret_cast<TForm1*>(form)->PaneMenuRequested(lParam);
       return 0;
+    // Ctrl+C, Ctrl+X and Ctrl+V, and the menu's commands, all come as these messages.
+    case WM_COPY:
+      CopyPaneSelection(pane);
+      return 0;
+    case WM_CUT:
+      if (CopyPaneSelection(pane)) ::DefSubclassProc(pane, WM_CLEAR, 0, 0);
+      return 0;
+    case WM_PASTE:
+      if (PastePaneText(pane)) return 0;
+      break;
     case WM_NCDESTROY:
       ::RemoveWindowSubclass(pane, PaneProc, 0);
       break;

@@ -54,6 +54,20 @@ std::string ReadBytes(const fs::path& path) {
 
 void WriteBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
+// The text that other programs find on the clipboard.
+std::wstring ClipboardText() {
+  std::wstring text;
+  if (!::OpenClipboard(nullptr)) return text;
+  if (const HANDLE memory = ::GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* characters = static_cast<const wchar_t*>(::GlobalLock(memory))) {
+      text = characters;
+      ::GlobalUnlock(memory);
+    }
+  }
+  ::CloseClipboard();
+  return text;
+}
+
 // The executable's name up to its first dot, lower case after its first letter.
 std::wstring ExpectedTitle() {
   wchar_t path[MAX_PATH] = {};
@@ -550,6 +564,21 @@ TEST_F(Unit1Test, ThePaneMenusEditCommandsReachThePane) {
   EXPECT_EQ(Text(L"Memo1"), L"");
   UsePaneMenu({{WM_CHAR, L'u'}});
   EXPECT_EQ(Text(L"Memo1"), L"abc");
+}
+
+TEST_F(Unit1Test, CopyGivesReadableTextAndPasteKeepsTheBytes) {
+  // 0x879A is the NEC code of ∵, whose own code is 0x81E6: its bytes keep their stand-ins.
+  ConvertCsv("\x95\\\x87\x9A\n");
+  const HWND pane = Control(L"Memo1");
+  // Ctrl+A, then the characters that Ctrl+C and, at the end, Ctrl+V type.
+  ::SendMessageW(pane, EM_SETSEL, 0, -1);
+  ::SendMessageW(pane, WM_CHAR, 0x03, 1);
+  EXPECT_EQ(ClipboardText(), L"<table border>\r\n<tr><td>表\uFFFD\uFFFD</td></tr>\r\n</table>\r\n");
+  Type(L"");
+  ::SendMessageW(pane, WM_CHAR, 0x16, 1);
+  Save(Scratch(L"twice.html"));
+  const std::string once = "<table border>\r\n<tr><td>\x95\\\x87\x9A</td></tr>\r\n</table>\r\n";
+  EXPECT_EQ(ReadBytes(Scratch(L"twice.html")), once + once);
 }
 
 TEST_F(Unit1Test, ThePaneMenuShowsTheBytesAgainInAnotherEncoding) {

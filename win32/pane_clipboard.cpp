@@ -1,0 +1,68 @@
+// The result pane's clipboard: readable text for other programs, every byte kept within the pane.
+#include "win32/pane_clipboard.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "rules/pane_text.h"
+#include "win32/wide_text.h"
+
+namespace {
+
+UINT PaneTextFormat() {
+  static const UINT format = ::RegisterClipboardFormatW(L"Tabuvex pane text");
+  return format;
+}
+
+// A zero-terminated copy of `text` in memory the clipboard can own.
+HGLOBAL GlobalText(std::wstring_view text) {
+  const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  if (!memory) return nullptr;
+  auto* characters = static_cast<wchar_t*>(::GlobalLock(memory));
+  std::memcpy(characters, text.data(), text.size() * sizeof(wchar_t));
+  characters[text.size()] = L'\0';
+  ::GlobalUnlock(memory);
+  return memory;
+}
+
+// Hands `text` to the open clipboard in `format`; the clipboard owns the memory once it took it.
+void Put(UINT format, std::wstring_view text) {
+  const HGLOBAL memory = GlobalText(text);
+  if (memory && !::SetClipboardData(format, memory)) ::GlobalFree(memory);
+}
+
+}  // namespace
+
+bool CopyPaneSelection(HWND pane) {
+  DWORD start = 0;
+  DWORD end = 0;
+  ::SendMessageW(pane, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  if (start >= end) return false;
+  const std::wstring selected = WindowText(pane).substr(start, end - start);
+  const std::u16string readable =
+      ReadableText(std::u16string_view(reinterpret_cast<const char16_t*>(selected.data()), selected.size()));
+  if (!::OpenClipboard(pane)) return false;
+  ::EmptyClipboard();
+  Put(CF_UNICODETEXT, std::wstring_view(reinterpret_cast<const wchar_t*>(readable.data()), readable.size()));
+  Put(PaneTextFormat(), selected);
+  ::CloseClipboard();
+  return true;
+}
+
+bool PastePaneText(HWND pane) {
+  if (!::IsClipboardFormatAvailable(PaneTextFormat()) || !::OpenClipboard(pane)) return false;
+  std::wstring text;
+  bool found = false;
+  if (const HANDLE memory = ::GetClipboardData(PaneTextFormat())) {
+    if (const auto* characters = static_cast<const wchar_t*>(::GlobalLock(memory))) {
+      text = characters;
+      found = true;
+      ::GlobalUnlock(memory);
+    }
+  }
+  ::CloseClipboard();
+  // Replacing the selection the way typing does keeps the paste one undo step.
+  if (found) ::SendMessageW(pane, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+  return found;
+}

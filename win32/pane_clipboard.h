@@ -1,0 +1,13 @@
+// The result pane's clipboard: readable text for other programs, every byte kept within the pane.
+#pragma once
+
+#include <windows.h>
+
+// Copies the pane's selection: as text a user reads (each stand-in of a byte becomes U+FFFD),
+// and, in a format of the program's own, as the pane holds it. False when nothing is selected
+// or the clipboard cannot be opened.
+bool CopyPaneSelection(HWND pane);
+
+// Pastes what a pane copied as the pane held it, so that its bytes come back; false when the
+// clipboard holds no such text, and the edit control's own paste is left to run.
+bool PastePaneText(HWND pane);
