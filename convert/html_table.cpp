@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "convert/convert_error.h"
 #include "convert/mark_scan.h"
 #include "convert/trim.h"
 
@@ -140,6 +141,9 @@ void HtmlTableExtractor::Run(LineReader& reader) {
   const std::size_t n = block.size;
   const std::uint32_t* const positions = block.positions;
 
+  // The row not yet ended starts the buffer. One longer than the longest line is refused as the
+  // line reader refuses such a line, before it takes all memory.
+  if (rowEnd_ - rowStart_ > LineReader::kLongestLine) throw OutOfMemoryError();
   // A block adds at most two bytes of output for each of its bytes, and a chunk past them.
   const std::size_t need = rowEnd_ + 2 * n + 2 * kMarkGroup;
   if (outSize_ < need) {

@@ -57,7 +57,7 @@ class Driver : public testing::TestWithParam<DriverCase> {};
 TEST_P(Driver, WritesThePaneBytesAndExitsWithItsStatus) {
 #if defined(__SANITIZE_ADDRESS__)
   // AddressSanitizer reserves far more address space than a limit on it leaves.
-  if (!GetParam().shell.empty()) GTEST_SKIP() << "limits do not apply under AddressSanitizer";
+  if (GetParam().shell.starts_with("ulimit")) GTEST_SKIP() << "limits do not apply under AddressSanitizer";
 #endif
   const RunResult result = RunDriver(GetParam().arguments, GetParam().shell);
   EXPECT_EQ(result.status, GetParam().status);
@@ -86,6 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         // /dev/zero read as CSV is one endless line: refused at the longest line, or when the
         // memory runs out before it; what was appended before stays.
         DriverCase{"EndlessLine", "csv /dev/zero", 6, "<table border>\r\n", "メモリが不足しています\n"},
+        // A cell of an HTML table that never ends is refused the same way.
+        DriverCase{"EndlessCell", "html - --columns 1", 6, "", "メモリが不足しています\n",
+                   "(printf '<table><tr><td>'; tr '\\0' x </dev/zero) |"},
         DriverCase{"MemoryRunsOut", "csv /dev/zero", 6, "<table border>\r\n", "メモリが不足しています\n",
                    "ulimit -v 100000;"},
         DriverCase{"UnknownKind", "xml " + Fixture("lf_lines.csv"), 2, "",
