@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "win32/wide_text.h"
+
 namespace {
 
 constexpr UINT_PTR kTimer = 1;
@@ -47,12 +49,7 @@ bool IsPopupMenu(HWND window) {
 
 bool IsFileDialog(HWND dialog) { return FileNameBox(dialog) != nullptr; }
 
-std::wstring DialogItemText(HWND dialog, int id) {
-  const HWND item = ::GetDlgItem(dialog, id);
-  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(item)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(::GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
+std::wstring DialogItemText(HWND dialog, int id) { return WindowText(::GetDlgItem(dialog, id)); }
 
 void PressLater(HWND dialog, int id) {
   ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));

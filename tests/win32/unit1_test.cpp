@@ -16,6 +16,7 @@
 
 #include "tests/case_name.h"
 #include "tests/win32/modal_answers.h"
+#include "win32/wide_text.h"
 
 namespace {
 
@@ -27,12 +28,6 @@ struct ErrorBox {
   bool errorIcon = false;
   int buttons = 0;
 };
-
-std::wstring TextOf(HWND window) {
-  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
 
 std::wstring ClassOf(HWND window) {
   wchar_t name[32] = {};
@@ -138,7 +133,7 @@ class Unit1Test : public testing::Test {
     return nullptr;
   }
   bool Enabled(const std::wstring& name) const { return ::IsWindowEnabled(Control(name)) != 0; }
-  std::wstring Text(const std::wstring& name) const { return TextOf(Control(name)); }
+  std::wstring Text(const std::wstring& name) const { return WindowText(Control(name)); }
   fs::path Scratch(const std::wstring& name) const { return scratch_ / name; }
   // A fixture copied into the test's folder, so that dialogs see a Windows path.
   fs::path Fixture(const char* name) const {
@@ -173,7 +168,7 @@ class Unit1Test : public testing::Test {
   void CatchErrorBox(ErrorBox& seen) {
     answers_.OnNextDialog([&seen](HWND box) {
       if (IsFileDialog(box) || !::GetDlgItem(box, IDOK) || ::GetDlgItem(box, IDYES)) return false;
-      seen = {TextOf(box), L"", false, 0};
+      seen = {WindowText(box), L"", false, 0};
       for (const HWND child : Children(box)) {
         const LONG style = ::GetWindowLongW(child, GWL_STYLE);
         if (ClassOf(child) == L"Button") ++seen.buttons;
@@ -181,8 +176,8 @@ class Unit1Test : public testing::Test {
         if ((style & SS_TYPEMASK) == SS_ICON)
           seen.errorIcon = reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0)) ==
                            ::LoadIconW(nullptr, IDI_ERROR);
-        else if (!TextOf(child).empty())
-          seen.text = TextOf(child);
+        else if (!WindowText(child).empty())
+          seen.text = WindowText(child);
       }
       PressLater(box, IDOK);
       return true;
@@ -270,7 +265,7 @@ class Unit1Test : public testing::Test {
 
 TEST_F(Unit1Test, StartsWithOnlyTheChoiceControlsEnabled) {
   const HWND form = form_->Handle();
-  EXPECT_EQ(TextOf(form), L"Tabuvex");
+  EXPECT_EQ(WindowText(form), L"Tabuvex");
   RECT client{};
   ::GetClientRect(form, &client);
   EXPECT_EQ(client.right, 298);
@@ -684,7 +679,7 @@ TEST_F(Unit1Test, TheProgramChoosesTheFileOnItsCommandLine) {
       if (name == each.name) return ::GetDlgItem(window, each.id);
     return HWND{};
   };
-  EXPECT_EQ(TextOf(control(L"Label1")), L"crlf_lines.csv");
+  EXPECT_EQ(WindowText(control(L"Label1")), L"crlf_lines.csv");
   EXPECT_TRUE(::IsWindowEnabled(control(L"Button2")));
   EXPECT_FALSE(::IsWindowEnabled(control(L"Edit2")));
 
