@@ -14,7 +14,8 @@ packages=(
   cmake g++ make
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libicu-dev desktop-file-utils
-  fonts-ipafont-gothic qt6-translations-l10n
+  fonts-ipafont-gothic qt6-translations-l10n python3 librsvg2-bin
+  lintian appstream dpkg-dev file
   "$@"
 )
 if $windows; then

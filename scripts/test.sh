@@ -20,5 +20,8 @@ cmake --build build-asan --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600
 
+# --- The Debian package: built, checked, unpacked and run (scripts/test-package.sh) ---
+scripts/test-package.sh
+
 # --- The Windows program: cross-built, its tests under Wine (scripts/test-windows.sh) ---
 scripts/test-windows.sh
