@@ -53,9 +53,21 @@ for arch in i686 x86_64; do
   cmake --build "build-windows-tests-$arch" --parallel "$(nproc)"
 done
 
+# The zip as users get it, unpacked: its 32-bit tabuvex.exe is started below where 32-bit code
+# runs.
+scripts/package-windows.sh
+unpacked=$PWD/build-windows-tests-i686/unpacked-zip
+rm -rf "$unpacked"
+unzip -q build-windows/tabuvex-*-win32.zip -d "$unpacked"
+if [ "$tests32" = '^$' ]; then
+  echo "The zip's tabuvex.exe is not started: no 32-bit x86 code runs here."
+  unpacked=
+fi
+
 # A fresh Wine prefix for every run, without the Mono and Gecko installers it would offer.
 export WINEPREFIX="$PWD/build-windows-tests-x86_64/wineprefix" WINEDEBUG=-all LANG=ja_JP.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml=" WINE64="$wine64" TESTS32="$tests32"
+export WINE32="$wine32" UNPACKED="$unpacked"
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
 # The window tests need a display: a virtual one, on which the prefix is made too. Without a
@@ -73,6 +85,26 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   ctest --test-dir build-windows-tests-x86_64 --output-on-failure --parallel "$(nproc)" || status=$?
   ctest --test-dir build-windows-tests-i686 --output-on-failure --parallel "$(nproc)" \
     --tests-regex "$TESTS32" --no-tests=ignore || status=$?
+  # The unpacked program starts, shows its window, and ends cleanly when the user closes it
+  # (Alt+F4, which the window manager turns into a close request).
+  if [ -n "$UNPACKED" ]; then
+    "$WINE32" "$UNPACKED/tabuvex.exe" &
+    program=$!
+    if window=$(timeout 300 xdotool search --sync --onlyvisible --name "^Tabuvex\$" | head -n 1) &&
+      xdotool windowactivate --sync "$window" key alt+F4; then
+      for _ in $(seq 60); do kill -0 $program 2>/dev/null || break; sleep 1; done
+      if kill -0 $program 2>/dev/null; then
+        echo "The unpacked tabuvex.exe did not close"
+        kill $program
+        status=1
+      fi
+      wait $program || { echo "The unpacked tabuvex.exe ended with status $?"; status=1; }
+    else
+      echo "The unpacked tabuvex.exe showed no window"
+      kill $program
+      status=1
+    fi
+  fi
   "${WINE64%/*}/wineserver" -k || true
   exit $status
 '
