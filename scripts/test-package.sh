@@ -8,7 +8,7 @@ deb=$(ls "$PWD"/build-package/tabuvex_*.deb)
 version=$(dpkg-deb --field "$deb" Version)
 app_id=io.github.tabuvex.Tabuvex
 
-# Errors fail the run; the warnings that stay are explained in the README.
+# An error fails the run; the README says what lintian notes and why it stays.
 lintian --fail-on error "$deb"
 
 root=$(mktemp -d)
