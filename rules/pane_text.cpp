@@ -133,7 +133,8 @@ std::optional<std::size_t> EncodePaneText(std::u16string_view text, PaneEncoding
       emit(static_cast<unsigned char>(c - kStandInFirst));
       continue;
     }
-    if (c < 0x80) {
+    // An ASCII character may carry a code mark too: Windows' EUC-JP has a second ~ in JIS X 0212.
+    if (c < 0x80 && (tables == nullptr || i + 1 == text.size() || !IsCodeMark(text[i + 1]))) {
       emit(static_cast<unsigned char>(c));
       continue;
     }

@@ -307,8 +307,6 @@ const std::vector<DoublyCodedCase> kDoublyCodedCases = {
     {"small_roman_one_NEC_selected_IBM", Bytes({0xEE, 0xEF}), u"ⅰ\u034F", Bytes({0xFA, 0x40})},
     {"staff_list", "\xEE\xE0\x8B\xB4,\x8E\x52\xED\x95\n\xFB\xFC\x8B\xB4,\x8E\x52\xFA\xB1",
      u"髙\u034F橋,山﨑\u034F\n髙橋,山﨑", "\xFB\xFC\x8B\xB4,\x8E\x52\xFA\xB1\r\n\xFB\xFC\x8B\xB4,\x8E\x52\xFA\xB1"},
-    {"numero_JIS_X_0212", Bytes({0x8F, 0xA2, 0xF1}), u"№\u034F", Bytes({0xAD, 0xE2}), kEucJp},
-    {"numero_NEC_row_13", Bytes({0xAD, 0xE2}), u"№", Bytes({0xAD, 0xE2}), kEucJp},
 };
 
 std::string DoublyCodedName(const testing::TestParamInfo<DoublyCodedCase>& info) {

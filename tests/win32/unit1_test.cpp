@@ -562,9 +562,9 @@ TEST_F(Unit1Test, ThePaneMenusEditCommandsReachThePane) {
 }
 
 TEST_F(Unit1Test, CopyGivesReadableTextAndPasteKeepsTheBytes) {
-  // 0x80 is no character of Shift-JIS: the pane keeps the system's encoding and the byte its
-  // stand-in.
-  ConvertCsv("\x95\\\x80\n");
+  // 0xFF is no character of Shift-JIS or EUC-JP: the pane keeps the system's encoding and the
+  // byte its stand-in.
+  ConvertCsv("\x95\\\xFF\n");
   const HWND pane = Control(L"Memo1");
   // Ctrl+A, then the characters that Ctrl+C and, at the end, Ctrl+V type.
   ::SendMessageW(pane, EM_SETSEL, 0, -1);
@@ -573,7 +573,7 @@ TEST_F(Unit1Test, CopyGivesReadableTextAndPasteKeepsTheBytes) {
   Type(L"");
   ::SendMessageW(pane, WM_CHAR, 0x16, 1);
   Save(Scratch(L"twice.html"));
-  const std::string once = "<table border>\r\n<tr><td>\x95\\\x80</td></tr>\r\n</table>\r\n";
+  const std::string once = "<table border>\r\n<tr><td>\x95\\\xFF</td></tr>\r\n</table>\r\n";
   EXPECT_EQ(ReadBytes(Scratch(L"twice.html")), once + once);
 }
 
