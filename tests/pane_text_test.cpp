@@ -247,17 +247,17 @@ const std::vector<EncodeCase> kEncodeCases = {
     {"EUC_JP_emoji", u"😀", "1 行目の「😀」は EUC-JP で保存できません", kEucJp, true},
     // A code mark only follows a character it names a code of; one that shows nothing is named
     // by its code. In UTF-8 the marks are characters like any other.
-    {"Shift_JIS_mark_after_a_character_of_one_code", u"a\u034F",
-     "1 行目の「U+034F」は Shift-JIS で保存できません", kShiftJis, true},
-    {"Shift_JIS_mark_of_a_third_code_that_is_not", u"髙\u200C",
+    {"Shift_JIS_mark_after_a_character_of_one_code", u"a\u200C",
      "1 行目の「U+200C」は Shift-JIS で保存できません", kShiftJis, true},
-    {"Shift_JIS_mark_at_the_start_of_a_line", u"髙\u034F\u2029\u034F髙",
-     "2 行目の「U+034F」は Shift-JIS で保存できません", kShiftJis, true},
-    {"Shift_JIS_two_marks", u"∵\u034F\u200C", "1 行目の「U+200C」は Shift-JIS で保存できません",
+    {"Shift_JIS_mark_of_a_third_code_that_is_not", u"髙\u200D",
+     "1 行目の「U+200D」は Shift-JIS で保存できません", kShiftJis, true},
+    {"Shift_JIS_mark_at_the_start_of_a_line", u"髙\u200C\u2029\u200C髙",
+     "2 行目の「U+200C」は Shift-JIS で保存できません", kShiftJis, true},
+    {"Shift_JIS_two_marks", u"∵\u200C\u200D", "1 行目の「U+200D」は Shift-JIS で保存できません",
      kShiftJis, true},
-    {"EUC_JP_mark_after_a_stand_in", u"\uF7A4\u034F", "1 行目の「U+034F」は EUC-JP で保存できません",
+    {"EUC_JP_mark_after_a_stand_in", u"\uF7A4\u200C", "1 行目の「U+200C」は EUC-JP で保存できません",
      kEucJp, true},
-    {"UTF_8_marks_are_text", u"髙\u034F\u200C", "髙\u034F\u200C"},
+    {"UTF_8_marks_are_text", u"髙\u200C\u200D", "髙\u200C\u200D"},
 };
 
 std::string EncodeName(const testing::TestParamInfo<EncodeCase>& info) {
@@ -291,22 +291,22 @@ struct DoublyCodedCase {
 };
 
 const std::vector<DoublyCodedCase> kDoublyCodedCases = {
-    {"taka_NEC_selected_IBM", Bytes({0xEE, 0xE0}), u"髙\u034F", Bytes({0xFB, 0xFC})},
+    {"taka_NEC_selected_IBM", Bytes({0xEE, 0xE0}), u"髙\u200C", Bytes({0xFB, 0xFC})},
     {"taka_IBM", Bytes({0xFB, 0xFC}), u"髙", Bytes({0xFB, 0xFC})},
-    {"saki_NEC_selected_IBM", Bytes({0xED, 0x95}), u"﨑\u034F", Bytes({0xFA, 0xB1})},
+    {"saki_NEC_selected_IBM", Bytes({0xED, 0x95}), u"﨑\u200C", Bytes({0xFA, 0xB1})},
     {"saki_IBM", Bytes({0xFA, 0xB1}), u"﨑", Bytes({0xFA, 0xB1})},
-    {"kou_NEC_selected_IBM", Bytes({0xED, 0x40}), u"纊\u034F", Bytes({0xFA, 0x5C})},
-    // ∵ and ￢ have three codes: the first other one takes U+034F, the second U+200C.
+    {"kou_NEC_selected_IBM", Bytes({0xED, 0x40}), u"纊\u200C", Bytes({0xFA, 0x5C})},
+    // ∵ and ￢ have three codes: the first other one takes U+200C, the second U+200D.
     {"because_standard", Bytes({0x81, 0xE6}), u"∵", Bytes({0x81, 0xE6})},
-    {"because_NEC_row_13", Bytes({0x87, 0x9A}), u"∵\u034F", Bytes({0x81, 0xE6})},
-    {"because_IBM", Bytes({0xFA, 0x5B}), u"∵\u200C", Bytes({0x81, 0xE6})},
-    {"not_NEC_selected_IBM", Bytes({0xEE, 0xF9}), u"￢\u034F", Bytes({0x81, 0xCA})},
-    {"not_IBM", Bytes({0xFA, 0x54}), u"￢\u200C", Bytes({0x81, 0xCA})},
+    {"because_NEC_row_13", Bytes({0x87, 0x9A}), u"∵\u200C", Bytes({0x81, 0xE6})},
+    {"because_IBM", Bytes({0xFA, 0x5B}), u"∵\u200D", Bytes({0x81, 0xE6})},
+    {"not_NEC_selected_IBM", Bytes({0xEE, 0xF9}), u"￢\u200C", Bytes({0x81, 0xCA})},
+    {"not_IBM", Bytes({0xFA, 0x54}), u"￢\u200D", Bytes({0x81, 0xCA})},
     // The converter writes the NEC code of the Roman numerals, and the IBM code of the small ones.
-    {"roman_one_IBM", Bytes({0xFA, 0x4A}), u"Ⅰ\u034F", Bytes({0x87, 0x54})},
-    {"small_roman_one_NEC_selected_IBM", Bytes({0xEE, 0xEF}), u"ⅰ\u034F", Bytes({0xFA, 0x40})},
+    {"roman_one_IBM", Bytes({0xFA, 0x4A}), u"Ⅰ\u200C", Bytes({0x87, 0x54})},
+    {"small_roman_one_NEC_selected_IBM", Bytes({0xEE, 0xEF}), u"ⅰ\u200C", Bytes({0xFA, 0x40})},
     {"staff_list", "\xEE\xE0\x8B\xB4,\x8E\x52\xED\x95\n\xFB\xFC\x8B\xB4,\x8E\x52\xFA\xB1",
-     u"髙\u034F橋,山﨑\u034F\n髙橋,山﨑", "\xFB\xFC\x8B\xB4,\x8E\x52\xFA\xB1\r\n\xFB\xFC\x8B\xB4,\x8E\x52\xFA\xB1"},
+     u"髙\u200C橋,山﨑\u200C\n髙橋,山﨑", "\xFB\xFC\x8B\xB4,\x8E\x52\xFA\xB1\r\n\xFB\xFC\x8B\xB4,\x8E\x52\xFA\xB1"},
 };
 
 std::string DoublyCodedName(const testing::TestParamInfo<DoublyCodedCase>& info) {
@@ -321,7 +321,7 @@ TEST_P(DoublyCoded, ShowsTheCharacterAndSavesItsOwnCode) {
   EXPECT_EQ(shown, test.shown);
   EXPECT_EQ(PaneTextToBytes(ThroughDocument(shown), test.encoding, LineBreak::kLf), test.bytes);
   const std::u16string copied = ReadableText(shown, test.encoding);
-  EXPECT_EQ(copied.find_first_of(u"\u034F\u200C"), std::u16string::npos);
+  EXPECT_EQ(copied.find_first_of(u"\u200C\u200D"), std::u16string::npos);
   EXPECT_EQ(PaneTextToBytes(ThroughDocument(copied), test.encoding), test.typedBytes);
 }
 
@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(PaneText, DoublyCoded, testing::ValuesIn(kDoublyCodedCa
 TEST(PaneText, LineFeedsForShowingAgainAndReadableTextForTheClipboard) {
   EXPECT_EQ(PaneTextToBytes(u"表\u2029\uF795", kShiftJis, LineBreak::kLf), Bytes({0x95, 0x5C, '\n', 0x95}));
   EXPECT_EQ(ReadableText(u"表\uF795\uF700\uF7FF\uF6FF\uF800", kShiftJis), u"表\uFFFD\uFFFD\uFFFD\uF6FF\uF800");
-  EXPECT_EQ(ReadableText(u"髙\u034F∵\u200C", kUtf8), u"髙\u034F∵\u200C");
+  EXPECT_EQ(ReadableText(u"髙\u200C∵\u200D", kUtf8), u"髙\u200C∵\u200D");
 }
 
 // Uniform random bytes seldom form multi-byte characters, so one generator

@@ -828,7 +828,7 @@ class Unit1Test : public QObject {
     // 髙 is FB FC, and EE E0 among the NEC-selected IBM extensions; さ (82 B3) is Shift-JIS only.
     const QByteArray row = "\xEE\xE0\x82\xB3\xFB\xFC";
     ConvertCsv(row + "\n");
-    QCOMPARE(Memo1()->toPlainText(), QString("<table border>\n<tr><td>髙\u034Fさ髙</td></tr>\n</table>\n"));
+    QCOMPARE(Memo1()->toPlainText(), QString("<table border>\n<tr><td>髙\u200Cさ髙</td></tr>\n</table>\n"));
     QTest::keyClick(Memo1(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(Memo1(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QString("<table border>\n<tr><td>髙さ髙</td></tr>\n</table>\n"));

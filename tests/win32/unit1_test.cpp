@@ -589,7 +589,7 @@ TEST_F(Unit1Test, AKanjiOfTwoCodesShowsAsItselfAndKeepsItsCode) {
   const std::string row = "\xEE\xE0\x82\xB3\xED\x95";
   ConvertCsv(row + "\n");
   const HWND pane = Control(L"Memo1");
-  EXPECT_EQ(Text(L"Memo1"), L"<table border>\r\n<tr><td>髙\u034Fさ﨑\u034F</td></tr>\r\n</table>\r\n");
+  EXPECT_EQ(Text(L"Memo1"), L"<table border>\r\n<tr><td>髙\u200Cさ﨑\u200C</td></tr>\r\n</table>\r\n");
   ::SendMessageW(pane, EM_SETSEL, 0, -1);
   ::SendMessageW(pane, WM_CHAR, 0x03, 1);
   EXPECT_EQ(ClipboardText(), L"<table border>\r\n<tr><td>髙さ﨑</td></tr>\r\n</table>\r\n");
