@@ -444,6 +444,9 @@ class Unit1Test : public QObject {
                                           << QByteArray("\"a\",\"c\"\r\n\"1\",\"3\"\r\n");
     QTest::newRow("twice accumulates") << "four_lines.html" << " 1" << QList<int>{2} << 2
                                        << QByteArray("\"b\"\r\n\"2\"\r\n\"b\"\r\n\"2\"\r\n");
+    // What the input method types: an ideographic space and a full-width digit.
+    QTest::newRow("full-width table number") << "four_lines.html" << "　１" << QList<int>{1, 3} << 1
+                                             << QByteArray("\"a\",\"c\"\r\n\"1\",\"3\"\r\n");
     QTest::newRow("csv") << "crlf_lines.csv" << "" << QList<int>{1, 2} << 1
                          << QByteArray("<table border>\r\n<tr><td>a</td><td>b</td></tr>\r\n"
                                        "<tr><td>1</td><td>2</td></tr>\r\n</table>\r\n");

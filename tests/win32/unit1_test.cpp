@@ -418,6 +418,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ConvertCase{"html_columns_1_and_3", "four_lines.html", L"1", {1, 3}, 1, "\"a\",\"c\"\r\n\"1\",\"3\"\r\n"},
         ConvertCase{"twice_accumulates", "four_lines.html", L" 1", {2}, 2, "\"b\"\r\n\"2\"\r\n\"b\"\r\n\"2\"\r\n"},
+        // What the input method types: an ideographic space and a full-width digit.
+        ConvertCase{"full_width_table_number", "four_lines.html", L"　１", {1, 3}, 1, "\"a\",\"c\"\r\n\"1\",\"3\"\r\n"},
         ConvertCase{"csv", "crlf_lines.csv", L"", {1, 2}, 1,
                     "<table border>\r\n<tr><td>a</td><td>b</td></tr>\r\n<tr><td>1</td><td>2</td></tr>\r\n</table>\r\n"},
         ConvertCase{"shift_jis_byte_exact", "shift_jis.html", L"1", {1, 2}, 1,
