@@ -88,15 +88,15 @@ bool ShiftDown() { return ::GetKeyState(VK_SHIFT) < 0; }
 
 void BeforePaneMessage(HWND pane, UINT message, WPARAM wParam, PaneEncoding encoding) {
   const bool backspace = message == WM_CHAR && wParam == VK_BACK;
-  const bool del = message == WM_KEYDOWN && wParam == VK_DELETE && !ShiftDown();
-  if (encoding == PaneEncoding::kUtf8 || !(backspace || del)) return;
+  const bool forwardDelete = message == WM_KEYDOWN && wParam == VK_DELETE && !ShiftDown();
+  if (encoding == PaneEncoding::kUtf8 || !(backspace || forwardDelete)) return;
   const Selection selection = SelectionOf(pane);
   if (selection.start != selection.end) return;
   const PaneUnits units(pane);
   const DWORD at = selection.start;
   if (backspace && at > 0 && units.MarkAt(at - 1)) {
     ::SendMessageW(pane, EM_SETSEL, units.CharacterStart(at), at);
-  } else if (del && units.CharacterEnd(at) != at) {
+  } else if (forwardDelete && units.CharacterEnd(at) != at) {
     ::SendMessageW(pane, EM_SETSEL, at, units.CharacterEnd(at));
   }
 }
