@@ -31,6 +31,44 @@ std::optional<std::uint64_t> ParseDigits(std::string_view digits, int base, std:
   return value;
 }
 
+// The ASCII character that a full-width form stands for, when it is one the number can hold: with
+// the input method on, typing 2 into the table box gives "２". The ideographic space is a blank.
+std::optional<char> AsciiFormOf(char32_t c) {
+  if (c == 0x3000) return ' ';
+  if (c < 0xFF01 || c > 0xFF5E) return std::nullopt;
+  const char ascii = static_cast<char>(c - 0xFEE0);
+  const bool read = (ascii >= '0' && ascii <= '9') || (ascii >= 'a' && ascii <= 'f') ||
+                    (ascii >= 'A' && ascii <= 'F') || ascii == '+' || ascii == '-' || ascii == '$' ||
+                    ascii == 'x' || ascii == 'X';
+  if (!read) return std::nullopt;
+  return ascii;
+}
+
+// The UTF-8 text with each full-width form the number can hold turned into its ASCII form; every
+// other byte stays as it is, to be refused as before.
+std::string WithAsciiForms(std::string_view text) {
+  std::string ascii;
+  ascii.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // U+3000 is E3 80 80; U+FF00 to U+FF7F are EF BC 80 to EF BD BF.
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    std::optional<char> form;
+    if (i + 2 < text.size() && byte(0) == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80) {
+      form = AsciiFormOf(0x3000);
+    } else if (i + 2 < text.size() && byte(0) == 0xEF && (byte(1) == 0xBC || byte(1) == 0xBD) &&
+               (byte(2) & 0xC0) == 0x80) {
+      form = AsciiFormOf(0xFF00 + (char32_t{byte(1)} - 0xBC) * 0x40 + (byte(2) - 0x80));
+    }
+    if (form) {
+      ascii += *form;
+      i += 2;
+    } else {
+      ascii += text[i];
+    }
+  }
+  return ascii;
+}
+
 std::optional<std::int32_t> ParseNumber(std::string_view text) {
   text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
 
@@ -58,6 +96,6 @@ std::optional<std::int32_t> ParseNumber(std::string_view text) {
 }  // namespace
 
 std::int32_t ParseTableNumber(std::string_view text) {
-  if (const auto number = ParseNumber(text)) return *number;
+  if (const auto number = ParseNumber(WithAsciiForms(text))) return *number;
   throw TableNumberError("'" + std::string(text) + "' は数値ではありません");
 }

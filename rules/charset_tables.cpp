@@ -2,9 +2,11 @@
 #include "rules/charset_tables.h"
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 
 #include "rules/charset_converter.h"
+#include "rules/pane_code_mark.h"
 #include "rules/pane_stand_in.h"
 
 namespace {
@@ -42,8 +44,8 @@ const CharsetTables& CharsetTables::Of(PaneEncoding encoding) {
 
 CharsetTables::CharsetTables(PaneEncoding encoding)
     : encoding_(encoding),
-      two_(new char16_t[1 << 16]),
-      three_(new char16_t[1 << 16]),
+      two_(new Shown[1 << 16]),
+      three_(new Shown[1 << 16]),
       bytesOf_(new std::uint32_t[1 << 16]()) {
   const std::lock_guard<std::mutex> hold(ConverterLock());
   CharsetConverter& converter = SystemConverter(encoding);
@@ -61,36 +63,56 @@ CharsetTables::CharsetTables(PaneEncoding encoding)
       bytesOf_[c] = Pack(bytes);
   }
 
-  // A sequence shows as its character only when that character encodes back to exactly these
-  // bytes and the pane keeps it; otherwise each of its bytes shows as its stand-in.
-  const auto shown = [&](std::string_view sequence) -> char16_t {
-    if (!converter.DecodeCharacter(sequence, text)) return kIllFormed;
-    if (text.size() != 1 || !PaneKeeps(text[0]) || bytesOf_[text[0]] != Pack(sequence)) return kStandIns;
-    return text[0];
+  // A sequence shows as its character when that character encodes back to exactly these bytes
+  // and the pane keeps it. A character's other codes of two bytes or more show as it and the
+  // mark of the code, while marks last; a lone byte would need a second unit for its mark. Any
+  // other sequence shows as the stand-ins of its bytes.
+  const bool marksAreFree = std::all_of(std::begin(kCodeMarks), std::end(kCodeMarks),
+                                        [&](char16_t mark) { return bytesOf_[mark] == 0; });
+  std::vector<std::uint8_t> otherCodesMet(1 << 16, 0);
+  const auto shown = [&](std::string_view sequence) -> Shown {
+    if (!converter.DecodeCharacter(sequence, text)) return {kIllFormed};
+    const char16_t c = text[0];
+    if (text.size() != 1 || !PaneKeeps(c) || IsCodeMark(c)) return {kStandIns};
+    if (bytesOf_[c] == Pack(sequence)) return {c};
+    if (!marksAreFree || sequence.size() < 2 || otherCodesMet[c] == std::size(kCodeMarks)) return {kStandIns};
+    const char16_t mark = kCodeMarks[otherCodesMet[c]++];
+    markedCodes_.emplace_back(std::uint32_t{c} << 16 | mark, Pack(sequence));
+    return {c, mark};
   };
-  for (int b = 0; b < 0x80; ++b) one_[b] = PaneKeeps(static_cast<char16_t>(b)) ? static_cast<char16_t>(b) : kStandIns;
+  for (int b = 0; b < 0x80; ++b) one_[b] = {PaneKeeps(static_cast<char16_t>(b)) ? static_cast<char16_t>(b) : kStandIns};
   for (int b = 0x80; b < 0x100; ++b) one_[b] = shown(std::string(1, static_cast<char>(b)));
 
   // Every lead and trail of a multibyte character is 0x80 or above, but Shift-JIS trails,
-  // which start at 0x40.
-  std::fill_n(two_.get(), 1 << 16, kIllFormed);
-  std::fill_n(three_.get(), 1 << 16, kIllFormed);
+  // which start at 0x40. Sequences are met shorter first, then in the order of their bytes.
   for (int lead = 0x80; lead < 0x100; ++lead) {
     for (int trail = 0; trail < 0x100; ++trail) {
       const char sequence[] = {static_cast<char>(lead), static_cast<char>(trail)};
       two_[lead << 8 | trail] = shown(std::string_view(sequence, 2));
-      leadsTwo_[lead] = leadsTwo_[lead] || two_[lead << 8 | trail] != kIllFormed;
+      leadsTwo_[lead] = leadsTwo_[lead] || two_[lead << 8 | trail].unit != kIllFormed;
     }
   }
-  if (encoding != PaneEncoding::kEucJp) return;
-  for (int second = 0x80; second < 0x100; ++second) {
-    for (int third = 0x80; third < 0x100; ++third) {
-      const char sequence[] = {static_cast<char>(kSingleShift3), static_cast<char>(second),
-                               static_cast<char>(third)};
-      three_[second << 8 | third] = shown(std::string_view(sequence, 3));
-      leadsThree_[kSingleShift3] = leadsThree_[kSingleShift3] || three_[second << 8 | third] != kIllFormed;
+  if (encoding == PaneEncoding::kEucJp) {
+    for (int second = 0x80; second < 0x100; ++second) {
+      for (int third = 0x80; third < 0x100; ++third) {
+        const char sequence[] = {static_cast<char>(kSingleShift3), static_cast<char>(second),
+                                 static_cast<char>(third)};
+        three_[second << 8 | third] = shown(std::string_view(sequence, 3));
+        leadsThree_[kSingleShift3] = leadsThree_[kSingleShift3] || three_[second << 8 | third].unit != kIllFormed;
+      }
     }
   }
+  std::sort(markedCodes_.begin(), markedCodes_.end());
+}
+
+bool CharsetTables::EncodeMarked(char32_t c, char16_t mark, std::string& bytes) const {
+  if (c > 0xFFFF) return false;
+  const std::uint32_t key = c << 16 | mark;
+  const auto found = std::lower_bound(markedCodes_.begin(), markedCodes_.end(), key,
+                                      [](const auto& code, std::uint32_t wanted) { return code.first < wanted; });
+  if (found == markedCodes_.end() || found->first != key) return false;
+  Unpack(found->second, bytes);
+  return true;
 }
 
 bool CharsetTables::Encode(char32_t c, std::string& bytes) const {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "rules/charset_tables.h"
+#include "rules/pane_code_mark.h"
 #include "rules/pane_text.h"
 
 namespace {
@@ -36,6 +37,7 @@ long JapaneseScore(std::string_view bytes, PaneEncoding encoding) {
   long score = 0;
   char16_t previous = 0;
   for (const char16_t c : BytesToPaneText(bytes, encoding)) {
+    if (IsCodeMark(c)) continue;  // it belongs to the character before
     if (c >= 0x3041 && c <= 0x30FF) {
       score += 12;  // hiragana and katakana
     } else if (IsIdeograph(c)) {

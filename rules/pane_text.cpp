@@ -3,6 +3,7 @@
 #include "rules/pane_text.h"
 
 #include "rules/charset_tables.h"
+#include "rules/pane_code_mark.h"
 #include "rules/pane_stand_in.h"
 
 namespace {
@@ -78,16 +79,17 @@ std::size_t DecodeLegacy(const CharsetTables& tables, const unsigned char* p,
       *out++ = *p++;
       continue;
     }
-    char16_t shown = 0;
+    CharsetTables::Shown shown;
     const std::size_t length = tables.Sequence(p, end, shown);
     if (length == 0) {
       // The next byte may start a character of its own, or be a line feed.
       *out++ = StandInFor(*p++);
-    } else if (shown == CharsetTables::kStandIns) {
+    } else if (shown.unit == CharsetTables::kStandIns) {
       // All of the sequence, so that no trail byte shows as a character it is not part of.
       for (std::size_t k = 0; k < length; ++k) *out++ = StandInFor(*p++);
     } else {
-      *out++ = shown;
+      *out++ = shown.unit;
+      if (shown.mark != 0) *out++ = shown.mark;
       p += length;
     }
   }
@@ -131,7 +133,8 @@ std::optional<std::size_t> EncodePaneText(std::u16string_view text, PaneEncoding
       emit(static_cast<unsigned char>(c - kStandInFirst));
       continue;
     }
-    if (c < 0x80) {
+    // An ASCII character may carry a code mark too: Windows' EUC-JP has a second ~ in JIS X 0212.
+    if (c < 0x80 && (tables == nullptr || i + 1 == text.size() || !IsCodeMark(text[i + 1]))) {
       emit(static_cast<unsigned char>(c));
       continue;
     }
@@ -146,7 +149,13 @@ std::optional<std::size_t> EncodePaneText(std::u16string_view text, PaneEncoding
       continue;
     }
     bytes.clear();
-    if (!tables->Encode(c, bytes)) return start;
+    if (i + 1 < text.size() && IsCodeMark(text[i + 1])) {
+      // The code the mark names; a mark the character has no code for is refused as itself.
+      ++i;
+      if (!tables->EncodeMarked(c, text[i], bytes)) return i;
+    } else if (IsCodeMark(c) || !tables->Encode(c, bytes)) {
+      return start;
+    }
     for (const char b : bytes) emit(static_cast<unsigned char>(b));
   }
   return std::nullopt;
@@ -204,10 +213,11 @@ std::string UnencodableMessage(const Unencodable& found, PaneEncoding encoding) 
   const auto append = [&character](unsigned char b) { character += static_cast<char>(b); };
   if (found.character.size() == 2) {
     EmitUtf8(0x10000 + ((char32_t{found.character[0]} - 0xD800) << 10) + (found.character[1] - 0xDC00), append);
-  } else if (!found.character.empty() && (found.character[0] < 0xD800 || found.character[0] > 0xDFFF)) {
+  } else if (!found.character.empty() && (found.character[0] < 0xD800 || found.character[0] > 0xDFFF) &&
+             !IsCodeMark(found.character[0])) {
     EmitUtf8(found.character[0], append);
   } else if (!found.character.empty()) {
-    // Half of a surrogate pair has no UTF-8 of its own; its code names it.
+    // Half of a surrogate pair has no UTF-8 of its own, and a mark shows nothing: a code names it.
     static const char kHex[] = "0123456789ABCDEF";
     character = "U+";
     for (int shift = 12; shift >= 0; shift -= 4) character += kHex[found.character[0] >> shift & 0xF];
@@ -216,10 +226,14 @@ std::string UnencodableMessage(const Unencodable& found, PaneEncoding encoding) 
          std::string(PaneEncodingName(encoding)) + " で保存できません";
 }
 
-std::u16string ReadableText(std::u16string_view text) {
-  std::u16string readable(text);
-  for (char16_t& c : readable)
-    if (IsStandIn(c)) c = 0xFFFD;
+std::u16string ReadableText(std::u16string_view text, PaneEncoding encoding) {
+  const bool marksAreCodes = encoding != PaneEncoding::kUtf8;
+  std::u16string readable;
+  readable.reserve(text.size());
+  for (const char16_t c : text) {
+    if (marksAreCodes && IsCodeMark(c)) continue;
+    readable += IsStandIn(c) ? char16_t{0xFFFD} : c;
+  }
   return readable;
 }
 
@@ -233,7 +247,7 @@ bool IsWellFormed(std::string_view bytes, PaneEncoding encoding) {
     return true;
   }
   const CharsetTables& tables = CharsetTables::Of(encoding);
-  char16_t shown = 0;
+  CharsetTables::Shown shown;
   for (std::size_t length = 0; p < end; p += length)
     if ((length = tables.Sequence(p, end, shown)) == 0) return false;
   return true;

@@ -78,9 +78,26 @@ std::string EveryByteButLineFeed() {
   return bytes;
 }
 
+// Every sequence of two bytes, and every one of three behind EUC-JP's SS3, each on a line of its
+// own: all the characters of the legacy encodings, their other codes among them.
+std::string EverySequenceOnItsOwnLine() {
+  std::string lines;
+  for (int first = 0; first < 256; ++first) {
+    for (int second = 0; second < 256; ++second) {
+      lines += {static_cast<char>(first), static_cast<char>(second), '\n'};
+      if (first == 0x8F && second >= 0x80) {
+        for (int third = 0x80; third < 256; ++third)
+          lines += {static_cast<char>(first), static_cast<char>(second), static_cast<char>(third), '\n'};
+      }
+    }
+  }
+  return lines;
+}
+
 const std::vector<RoundTripCase> kRoundTripCases = {
     {"empty", ""},
     {"every_byte_value_but_LF_in_one_line", EveryByteButLineFeed()},
+    {"every_sequence_of_two_bytes_and_of_SS3_on_its_own_line", EverySequenceOnItsOwnLine()},
     {"lines", "a,b\nc,d\n\n"},
     {"CR_LF_already_in_the_bytes", "a\r\nb\r"},
     {"lone_continuation_bytes", Bytes({0x80, 'a', 0xBF, 0x80, 0x80})},
@@ -162,10 +179,6 @@ const std::vector<DecodeCase> kDecodeCases = {
      u"表ソ能|ポ", kShiftJis},
     {"Shift_JIS_half_width_katakana", Bytes({0xB6, 0xC5, 0xDE}), u"ｶﾅﾞ", kShiftJis},
     {"Shift_JIS_NEC_row_13", Bytes({0x87, 0x40}), u"①", kShiftJis},
-    // ∵ has three codes and 纊 two; only the one that saving writes shows as the character.
-    {"Shift_JIS_duplicates_keep_their_bytes", Bytes({0x81, 0xE6, 0x87, 0x9A, 0xFA, 0x5B}),
-     u"∵\uF787\uF79A\uF7FA\uF75B", kShiftJis},
-    {"Shift_JIS_NEC_selected_IBM_duplicate", Bytes({0xED, 0x40, 0xFA, 0x5C}), u"\uF7ED\uF740纊", kShiftJis},
     {"Shift_JIS_bytes_of_no_character", Bytes({0x80, 0xA0, 0xFD, 0xFE, 0xFF}),
      u"\uF780\uF7A0\uF7FD\uF7FE\uF7FF", kShiftJis},
     {"Shift_JIS_truncated_lead", Bytes({'a', 0x95}), u"a\uF795", kShiftJis},
@@ -223,8 +236,6 @@ const std::vector<EncodeCase> kEncodeCases = {
 
     {"Shift_JIS_typed_text", u"\"D-9\",\"追加品\",\"500\"\u2029ｶﾅ①",
      "\"D-9\",\"\x92\xC7\x89\xC1\x95\x69\",\"500\"\r\n\xB6\xC5\x87\x40", kShiftJis},
-    // A character with two codes is written with the one that reads back as itself.
-    {"Shift_JIS_duplicates", u"∵纊", Bytes({0x81, 0xE6, 0xFA, 0x5C}), kShiftJis},
     {"Shift_JIS_stand_ins", u"\uF795\\", Bytes({0x95, 0x5C}), kShiftJis},
     {"Shift_JIS_emoji", u"表\n😀", "2 行目の「😀」は Shift-JIS で保存できません", kShiftJis, true},
     {"Shift_JIS_beyond_JIS_X_0208", u"a\u2029b\u2029吉𠮷", "3 行目の「𠮷」は Shift-JIS で保存できません",
@@ -234,6 +245,19 @@ const std::vector<EncodeCase> kEncodeCases = {
     {"EUC_JP_typed_text", u"表あ\u2029ｶ丂", Bytes({0xC9, 0xBD, 0xA4, 0xA2, '\r', '\n', 0x8E, 0xB6, 0x8F, 0xB0, 0xA1}),
      kEucJp},
     {"EUC_JP_emoji", u"😀", "1 行目の「😀」は EUC-JP で保存できません", kEucJp, true},
+    // A code mark only follows a character it names a code of; one that shows nothing is named
+    // by its code. In UTF-8 the marks are characters like any other.
+    {"Shift_JIS_mark_after_a_character_of_one_code", u"a\u200C",
+     "1 行目の「U+200C」は Shift-JIS で保存できません", kShiftJis, true},
+    {"Shift_JIS_mark_of_a_third_code_that_is_not", u"髙\u200D",
+     "1 行目の「U+200D」は Shift-JIS で保存できません", kShiftJis, true},
+    {"Shift_JIS_mark_at_the_start_of_a_line", u"髙\u200C\u2029\u200C髙",
+     "2 行目の「U+200C」は Shift-JIS で保存できません", kShiftJis, true},
+    {"Shift_JIS_two_marks", u"∵\u200C\u200D", "1 行目の「U+200D」は Shift-JIS で保存できません",
+     kShiftJis, true},
+    {"EUC_JP_mark_after_a_stand_in", u"\uF7A4\u200C", "1 行目の「U+200C」は EUC-JP で保存できません",
+     kEucJp, true},
+    {"UTF_8_marks_are_text", u"髙\u200C\u200D", "髙\u200C\u200D"},
 };
 
 std::string EncodeName(const testing::TestParamInfo<EncodeCase>& info) {
@@ -255,9 +279,58 @@ TEST_P(Encode, WritesTheEncodingAndRestoresStandInsOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(PaneText, Encode, testing::ValuesIn(kEncodeCases), EncodeName);
 
+// A character that Shift-JIS or EUC-JP codes more than once shows as itself from every code; the
+// codes the converter does not write carry a mark, saved back as that code. What is copied to
+// other programs has no mark, and typed or pasted like that it is saved with the converter's code.
+struct DoublyCodedCase {
+  const char* name;
+  std::string bytes;
+  std::u16string shown;
+  std::string typedBytes;  // of the text copied from the pane, pasted or typed again
+  PaneEncoding encoding = kShiftJis;
+};
+
+const std::vector<DoublyCodedCase> kDoublyCodedCases = {
+    {"taka_NEC_selected_IBM", Bytes({0xEE, 0xE0}), u"髙\u200C", Bytes({0xFB, 0xFC})},
+    {"taka_IBM", Bytes({0xFB, 0xFC}), u"髙", Bytes({0xFB, 0xFC})},
+    {"saki_NEC_selected_IBM", Bytes({0xED, 0x95}), u"﨑\u200C", Bytes({0xFA, 0xB1})},
+    {"saki_IBM", Bytes({0xFA, 0xB1}), u"﨑", Bytes({0xFA, 0xB1})},
+    {"kou_NEC_selected_IBM", Bytes({0xED, 0x40}), u"纊\u200C", Bytes({0xFA, 0x5C})},
+    // ∵ and ￢ have three codes: the first other one takes U+200C, the second U+200D.
+    {"because_standard", Bytes({0x81, 0xE6}), u"∵", Bytes({0x81, 0xE6})},
+    {"because_NEC_row_13", Bytes({0x87, 0x9A}), u"∵\u200C", Bytes({0x81, 0xE6})},
+    {"because_IBM", Bytes({0xFA, 0x5B}), u"∵\u200D", Bytes({0x81, 0xE6})},
+    {"not_NEC_selected_IBM", Bytes({0xEE, 0xF9}), u"￢\u200C", Bytes({0x81, 0xCA})},
+    {"not_IBM", Bytes({0xFA, 0x54}), u"￢\u200D", Bytes({0x81, 0xCA})},
+    // The converter writes the NEC code of the Roman numerals, and the IBM code of the small ones.
+    {"roman_one_IBM", Bytes({0xFA, 0x4A}), u"Ⅰ\u200C", Bytes({0x87, 0x54})},
+    {"small_roman_one_NEC_selected_IBM", Bytes({0xEE, 0xEF}), u"ⅰ\u200C", Bytes({0xFA, 0x40})},
+    {"staff_list", "\xEE\xE0\x8B\xB4,\x8E\x52\xED\x95\n\xFB\xFC\x8B\xB4,\x8E\x52\xFA\xB1",
+     u"髙\u200C橋,山﨑\u200C\n髙橋,山﨑", "\xFB\xFC\x8B\xB4,\x8E\x52\xFA\xB1\r\n\xFB\xFC\x8B\xB4,\x8E\x52\xFA\xB1"},
+};
+
+std::string DoublyCodedName(const testing::TestParamInfo<DoublyCodedCase>& info) {
+  return std::string(info.param.name) + "_in_" + NameOf(info.param.encoding);
+}
+
+class DoublyCoded : public testing::TestWithParam<DoublyCodedCase> {};
+
+TEST_P(DoublyCoded, ShowsTheCharacterAndSavesItsOwnCode) {
+  const DoublyCodedCase& test = GetParam();
+  const std::u16string shown = BytesToPaneText(test.bytes, test.encoding);
+  EXPECT_EQ(shown, test.shown);
+  EXPECT_EQ(PaneTextToBytes(ThroughDocument(shown), test.encoding, LineBreak::kLf), test.bytes);
+  const std::u16string copied = ReadableText(shown, test.encoding);
+  EXPECT_EQ(copied.find_first_of(u"\u200C\u200D"), std::u16string::npos);
+  EXPECT_EQ(PaneTextToBytes(ThroughDocument(copied), test.encoding), test.typedBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(PaneText, DoublyCoded, testing::ValuesIn(kDoublyCodedCases), DoublyCodedName);
+
 TEST(PaneText, LineFeedsForShowingAgainAndReadableTextForTheClipboard) {
   EXPECT_EQ(PaneTextToBytes(u"表\u2029\uF795", kShiftJis, LineBreak::kLf), Bytes({0x95, 0x5C, '\n', 0x95}));
-  EXPECT_EQ(ReadableText(u"表\uF795\uF700\uF7FF\uF6FF\uF800"), u"表\uFFFD\uFFFD\uFFFD\uF6FF\uF800");
+  EXPECT_EQ(ReadableText(u"表\uF795\uF700\uF7FF\uF6FF\uF800", kShiftJis), u"表\uFFFD\uFFFD\uFFFD\uF6FF\uF800");
+  EXPECT_EQ(ReadableText(u"髙\u200C∵\u200D", kUtf8), u"髙\u200C∵\u200D");
 }
 
 // Uniform random bytes seldom form multi-byte characters, so one generator

@@ -444,6 +444,9 @@ class Unit1Test : public QObject {
                                           << QByteArray("\"a\",\"c\"\r\n\"1\",\"3\"\r\n");
     QTest::newRow("twice accumulates") << "four_lines.html" << " 1" << QList<int>{2} << 2
                                        << QByteArray("\"b\"\r\n\"2\"\r\n\"b\"\r\n\"2\"\r\n");
+    // What the input method types: an ideographic space and a full-width digit.
+    QTest::newRow("full-width table number") << "four_lines.html" << "　１" << QList<int>{1, 3} << 1
+                                             << QByteArray("\"a\",\"c\"\r\n\"1\",\"3\"\r\n");
     QTest::newRow("csv") << "crlf_lines.csv" << "" << QList<int>{1, 2} << 1
                          << QByteArray("<table border>\r\n<tr><td>a</td><td>b</td></tr>\r\n"
                                        "<tr><td>1</td><td>2</td></tr>\r\n</table>\r\n");
@@ -810,17 +813,48 @@ class Unit1Test : public QObject {
   }
 
   void copyGivesReadableTextAndPasteKeepsTheBytes() {
-    // 0x879A is the NEC code of ∵, whose own code is 0x81E6: its bytes keep their stand-ins.
-    ConvertCsv("\x95\\\x87\x9A\n");
+    // 0xFF is no character of any of the encodings: the pane keeps its UTF-8 and the byte its
+    // stand-in.
+    ConvertCsv("\xE8\xA1\xA8\xFF\n");
     QTest::keyClick(Memo1(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(Memo1(), Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text(),
-             QString("<table border>\n<tr><td>表\uFFFD\uFFFD</td></tr>\n</table>\n"));
+    QCOMPARE(QApplication::clipboard()->text(), QString("<table border>\n<tr><td>表\uFFFD</td></tr>\n</table>\n"));
     Memo1()->moveCursor(QTextCursor::End);
     QTest::keyClick(Memo1(), Qt::Key_V, Qt::ControlModifier);
     Save(Scratch("twice.html"));
-    const QByteArray once = "<table border>\r\n<tr><td>\x95\\\x87\x9A</td></tr>\r\n</table>\r\n";
+    const QByteArray once = "<table border>\r\n<tr><td>\xE8\xA1\xA8\xFF</td></tr>\r\n</table>\r\n";
     QCOMPARE(ReadBytes(Scratch("twice.html")), once + once);
+    QApplication::clipboard()->clear();
+  }
+
+  void aKanjiOfTwoCodesShowsAsItselfAndKeepsItsCode() {
+    // 髙 is FB FC, and EE E0 among the NEC-selected IBM extensions; さ (82 B3) is Shift-JIS only.
+    const QByteArray row = "\xEE\xE0\x82\xB3\xFB\xFC";
+    ConvertCsv(row + "\n");
+    QCOMPARE(Memo1()->toPlainText(), QString("<table border>\n<tr><td>髙\u200Cさ髙</td></tr>\n</table>\n"));
+    QTest::keyClick(Memo1(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Memo1(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString("<table border>\n<tr><td>髙さ髙</td></tr>\n</table>\n"));
+    Save(Scratch("kept.html"));
+    QCOMPARE(ReadBytes(Scratch("kept.html")), "<table border>\r\n<tr><td>" + row + "</td></tr>\r\n</table>\r\n");
+
+    // The cursor steps over 髙 and its mark at once, and Backspace takes both.
+    QTextCursor cursor = Memo1()->textCursor();
+    cursor.setPosition(Memo1()->document()->find("<td>").selectionEnd());
+    Memo1()->setTextCursor(cursor);
+    QTest::keyClick(Memo1(), Qt::Key_Right);
+    QCOMPARE(Memo1()->textCursor().position(), cursor.position() + 2);
+    QTest::keyClick(Memo1(), Qt::Key_Left);
+    QCOMPARE(Memo1()->textCursor().position(), cursor.position());
+    QTest::keyClick(Memo1(), Qt::Key_Right);
+    QTest::keyClick(Memo1(), Qt::Key_Backspace);
+    QCOMPARE(Memo1()->textCursor().position(), cursor.position());
+    // 髙 pasted from another program, as typed, is saved as the converter writes it.
+    QApplication::clipboard()->setText("髙");
+    QTest::keyClick(Memo1(), Qt::Key_V, Qt::ControlModifier);
+    Save(Scratch("typed.html"));
+    QCOMPARE(ReadBytes(Scratch("typed.html")),
+             QByteArray("<table border>\r\n<tr><td>\xFB\xFC\x82\xB3\xFB\xFC</td></tr>\r\n</table>\r\n"));
     QApplication::clipboard()->clear();
   }
 

@@ -101,6 +101,7 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent), paneEncoding_(PaneEncodingForCharset(nl_langinfo(CODESET))) {
   QFont::insertSubstitution(kFormFontFamily, kFormFontStandIn);
   setupUi(this);
+  Memo1->ReadEncodingFrom(paneEncoding_);
   QFont formFont = font();
   formFont.setPixelSize(kFormFontPixels);
   setFont(formFont);

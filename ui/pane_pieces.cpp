@@ -22,7 +22,7 @@ PaneTextPieces::PaneTextPieces(const QTextDocument* document)
     : block_(document->firstBlock()), fragment_(block_.begin()) {}
 
 QString PaneTextPieces::Next() {
-  QString piece = std::exchange(carriedUnit_, QString());
+  QString piece = std::exchange(carried_, QString());
   while (block_.isValid() && piece.size() < kPieceUnits) {
     if (fragment_.atEnd()) {
       block_ = block_.next();
@@ -35,9 +35,11 @@ QString PaneTextPieces::Next() {
     piece += fragment_.fragment().text();
     ++fragment_;
   }
-  if (block_.isValid() && !piece.isEmpty() && piece.back().isHighSurrogate()) {
-    carriedUnit_ = piece.back();
-    piece.chop(1);
+  // The next fragment may open with the low surrogate or the code mark of the last character.
+  if (block_.isValid() && !piece.isEmpty()) {
+    const bool pair = piece.size() >= 2 && piece.back().isLowSurrogate() && piece[piece.size() - 2].isHighSurrogate();
+    carried_ = piece.right(pair ? 2 : 1);
+    piece.chop(carried_.size());
   }
   return piece;
 }

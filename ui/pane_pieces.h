@@ -12,7 +12,8 @@
 class QTextDocument;
 
 // The text as PaneRawText() gives it, cut after whole fragments into pieces of about 512 Ki
-// units, a surrogate pair never cut: what a reader holds stays bounded by a piece. The
+// units, a character never parted from its surrogate partner or its code mark: what a reader
+// holds stays bounded by a piece. The
 // document must not change while it is read.
 class PaneTextPieces {
  public:
@@ -24,7 +25,7 @@ class PaneTextPieces {
  private:
   QTextBlock block_;
   QTextBlock::iterator fragment_;
-  QString carriedUnit_;  // a high surrogate that waits for its partner
+  QString carried_;  // the last character of a piece, which the next may mark
 };
 
 // The first character of the pane's text that the encoding cannot hold, with its line, read

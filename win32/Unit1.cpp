@@ -13,6 +13,7 @@
 #include "win32/chosen_path.h"
 #include "win32/error_box.h"
 #include "win32/pane_clipboard.h"
+#include "win32/pane_marks.h"
 #include "win32/pane_menu.h"
 #include "win32/pane_writer.h"
 #include "win32/wide_text.h"
@@ -200,25 +201,30 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
 
 LRESULT CALLBACK TForm1::PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                   DWORD_PTR form) {
+  if (message == WM_NCDESTROY) {
+    ::RemoveWindowSubclass(pane, PaneProc, 0);
+    return ::DefSubclassProc(pane, message, wParam, lParam);
+  }
+  const PaneEncoding encoding = reinterpret_cast<TForm1*>(form)->paneEncoding_;
   switch (message) {
     case WM_CONTEXTMENU:
       reinterpret_cast<TForm1*>(form)->PaneMenuRequested(lParam);
       return 0;
     // Ctrl+C, Ctrl+X and Ctrl+V, and the menu's commands, all come as these messages.
     case WM_COPY:
-      CopyPaneSelection(pane);
+      CopyPaneSelection(pane, encoding);
       return 0;
     case WM_CUT:
-      if (CopyPaneSelection(pane)) ::DefSubclassProc(pane, WM_CLEAR, 0, 0);
+      if (CopyPaneSelection(pane, encoding)) ::DefSubclassProc(pane, WM_CLEAR, 0, 0);
       return 0;
     case WM_PASTE:
       if (PastePaneText(pane)) return 0;
       break;
-    case WM_NCDESTROY:
-      ::RemoveWindowSubclass(pane, PaneProc, 0);
-      break;
   }
-  return ::DefSubclassProc(pane, message, wParam, lParam);
+  BeforePaneMessage(pane, message, wParam, encoding);
+  const LRESULT result = ::DefSubclassProc(pane, message, wParam, lParam);
+  AfterPaneMessage(pane, message, wParam, encoding);
+  return result;
 }
 
 LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

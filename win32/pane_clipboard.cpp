@@ -34,14 +34,14 @@ void Put(UINT format, std::wstring_view text) {
 
 }  // namespace
 
-bool CopyPaneSelection(HWND pane) {
+bool CopyPaneSelection(HWND pane, PaneEncoding encoding) {
   DWORD start = 0;
   DWORD end = 0;
   ::SendMessageW(pane, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   if (start >= end) return false;
   const std::wstring selected = WindowText(pane).substr(start, end - start);
   const std::u16string readable =
-      ReadableText(std::u16string_view(reinterpret_cast<const char16_t*>(selected.data()), selected.size()));
+      ReadableText(std::u16string_view(reinterpret_cast<const char16_t*>(selected.data()), selected.size()), encoding);
   if (!::OpenClipboard(pane)) return false;
   ::EmptyClipboard();
   Put(CF_UNICODETEXT, std::wstring_view(reinterpret_cast<const wchar_t*>(readable.data()), readable.size()));

@@ -8,6 +8,7 @@
 
 #include "convert/csv_table.h"
 #include "convert/trim.h"
+#include "tests/fuzzing/fuzz_failure.h"
 #include "tests/fuzzing/plain_lines.h"
 #include "tests/memory_input.h"
 
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Collect fast;
     MemoryInput input(text, blockSize, path.scan);
     CsvTableBuilder(columns, fast).Run(input.reader());
-    if (fast.lines != slow) __builtin_trap();
+    if (fast.lines != slow) FailOnInput(path.name, data, size);
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 
 #include "convert/html_table.h"
 #include "convert/trim.h"
+#include "tests/fuzzing/fuzz_failure.h"
 #include "tests/fuzzing/plain_lines.h"
 #include "tests/memory_input.h"
 
@@ -140,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemoryInput input(text, blockSize, path.scan);
     HtmlTableExtractor(table, columns, fast).Run(input.reader());
     // The rows go over in blocks: Save is enabled once, with the first of them.
-    if (fast.lines != slow.lines || (fast.saves > 0) != (slow.saves > 0)) __builtin_trap();
+    if (fast.lines != slow.lines || (fast.saves > 0) != (slow.saves > 0)) FailOnInput(path.name, data, size);
   }
   return 0;
 }

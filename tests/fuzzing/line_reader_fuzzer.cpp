@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "convert/line_reader.h"
+#include "tests/fuzzing/fuzz_failure.h"
 #include "tests/fuzzing/plain_lines.h"
 #include "tests/memory_input.h"
 
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemoryInput input(text, blockSize, path.scan);
     std::vector<std::string> lines;
     while (!input.reader().AtEnd()) lines.emplace_back(input.reader().NextLine());
-    if (lines != expected) __builtin_trap();
+    if (lines != expected) FailOnInput(path.name, data, size);
   }
   return 0;
 }

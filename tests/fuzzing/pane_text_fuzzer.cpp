@@ -6,6 +6,7 @@
 
 #include "rules/pane_encoding.h"
 #include "rules/pane_text.h"
+#include "tests/fuzzing/fuzz_failure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The document keeps each line break as a block separator.
     for (char16_t& c : shown)
       if (c == u'\n') c = u'\u2029';
-    if (PaneTextToBytes(shown, encoding) != expected) __builtin_trap();
+    if (PaneTextToBytes(shown, encoding) != expected) FailOnInput(std::string(PaneEncodingName(encoding)).c_str(), data, size);
   }
   return 0;
 }

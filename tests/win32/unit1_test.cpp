@@ -418,6 +418,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ConvertCase{"html_columns_1_and_3", "four_lines.html", L"1", {1, 3}, 1, "\"a\",\"c\"\r\n\"1\",\"3\"\r\n"},
         ConvertCase{"twice_accumulates", "four_lines.html", L" 1", {2}, 2, "\"b\"\r\n\"2\"\r\n\"b\"\r\n\"2\"\r\n"},
+        // What the input method types: an ideographic space and a full-width digit.
+        ConvertCase{"full_width_table_number", "four_lines.html", L"　１", {1, 3}, 1, "\"a\",\"c\"\r\n\"1\",\"3\"\r\n"},
         ConvertCase{"csv", "crlf_lines.csv", L"", {1, 2}, 1,
                     "<table border>\r\n<tr><td>a</td><td>b</td></tr>\r\n<tr><td>1</td><td>2</td></tr>\r\n</table>\r\n"},
         ConvertCase{"shift_jis_byte_exact", "shift_jis.html", L"1", {1, 2}, 1,
@@ -562,18 +564,62 @@ TEST_F(Unit1Test, ThePaneMenusEditCommandsReachThePane) {
 }
 
 TEST_F(Unit1Test, CopyGivesReadableTextAndPasteKeepsTheBytes) {
-  // 0x879A is the NEC code of ∵, whose own code is 0x81E6: its bytes keep their stand-ins.
-  ConvertCsv("\x95\\\x87\x9A\n");
+  // 0xFF is no character of Shift-JIS or EUC-JP: the pane keeps the system's encoding and the
+  // byte its stand-in.
+  ConvertCsv("\x95\\\xFF\n");
   const HWND pane = Control(L"Memo1");
   // Ctrl+A, then the characters that Ctrl+C and, at the end, Ctrl+V type.
   ::SendMessageW(pane, EM_SETSEL, 0, -1);
   ::SendMessageW(pane, WM_CHAR, 0x03, 1);
-  EXPECT_EQ(ClipboardText(), L"<table border>\r\n<tr><td>表\uFFFD\uFFFD</td></tr>\r\n</table>\r\n");
+  EXPECT_EQ(ClipboardText(), L"<table border>\r\n<tr><td>表\uFFFD</td></tr>\r\n</table>\r\n");
   Type(L"");
   ::SendMessageW(pane, WM_CHAR, 0x16, 1);
   Save(Scratch(L"twice.html"));
-  const std::string once = "<table border>\r\n<tr><td>\x95\\\x87\x9A</td></tr>\r\n</table>\r\n";
+  const std::string once = "<table border>\r\n<tr><td>\x95\\\xFF</td></tr>\r\n</table>\r\n";
   EXPECT_EQ(ReadBytes(Scratch(L"twice.html")), once + once);
+}
+
+DWORD Caret(HWND pane) {
+  DWORD start = 0;
+  DWORD end = 0;
+  ::SendMessageW(pane, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return start == end ? end : MAXDWORD;
+}
+
+TEST_F(Unit1Test, AKanjiOfTwoCodesShowsAsItselfAndKeepsItsCode) {
+  // 髙 is FB FC and 﨑 FA B1, and both have a code among the NEC-selected IBM extensions.
+  const std::string row = "\xEE\xE0\x82\xB3\xED\x95";
+  ConvertCsv(row + "\n");
+  const HWND pane = Control(L"Memo1");
+  EXPECT_EQ(Text(L"Memo1"), L"<table border>\r\n<tr><td>髙\u200Cさ﨑\u200C</td></tr>\r\n</table>\r\n");
+  ::SendMessageW(pane, EM_SETSEL, 0, -1);
+  ::SendMessageW(pane, WM_CHAR, 0x03, 1);
+  EXPECT_EQ(ClipboardText(), L"<table border>\r\n<tr><td>髙さ﨑</td></tr>\r\n</table>\r\n");
+  Save(Scratch(L"kept.html"));
+  EXPECT_EQ(ReadBytes(Scratch(L"kept.html")), "<table border>\r\n<tr><td>" + row + "</td></tr>\r\n</table>\r\n");
+
+  // The caret steps over 髙 and its mark at once, by key or by mouse.
+  const auto kanji = static_cast<DWORD>(std::wstring(L"<table border>\r\n<tr><td>").size());
+  ::SendMessageW(pane, EM_SETSEL, kanji, kanji);
+  ::SendMessageW(pane, WM_KEYDOWN, VK_RIGHT, 1);
+  EXPECT_EQ(Caret(pane), kanji + 2);
+  ::SendMessageW(pane, WM_KEYDOWN, VK_LEFT, 1);
+  EXPECT_EQ(Caret(pane), kanji);
+  const LRESULT markAt = ::SendMessageW(pane, EM_POSFROMCHAR, kanji + 1, 0);
+  ::SendMessageW(pane, WM_LBUTTONDOWN, MK_LBUTTON, markAt);
+  ::SendMessageW(pane, WM_LBUTTONUP, 0, markAt);
+  EXPECT_NE(Caret(pane), kanji + 1);
+  // Delete and Backspace take a character with its mark.
+  ::SendMessageW(pane, EM_SETSEL, kanji, kanji);
+  ::SendMessageW(pane, WM_KEYDOWN, VK_DELETE, 1);
+  ::SendMessageW(pane, EM_SETSEL, kanji + 3, kanji + 3);
+  ::SendMessageW(pane, WM_CHAR, VK_BACK, 1);
+  EXPECT_EQ(Text(L"Memo1"), L"<table border>\r\n<tr><td>さ</td></tr>\r\n</table>\r\n");
+  // 髙 typed is saved as the system's converter writes it.
+  ::SendMessageW(pane, EM_SETSEL, kanji, kanji);
+  ::SendMessageW(pane, WM_CHAR, L'髙', 1);
+  Save(Scratch(L"typed.html"));
+  EXPECT_EQ(ReadBytes(Scratch(L"typed.html")), "<table border>\r\n<tr><td>\xFB\xFC\x82\xB3</td></tr>\r\n</table>\r\n");
 }
 
 TEST_F(Unit1Test, ThePaneMenuShowsTheBytesAgainInAnotherEncoding) {
