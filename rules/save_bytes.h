@@ -20,7 +20,7 @@ class SaveError : public std::runtime_error {
 // Saves a text piece by piece at path, so that no more than a piece is held at once.
 // Nothing of the old file changes until Commit(): a stream destroyed before it (a failure,
 // a stop) leaves the old file whole and no temporary file behind. A device or FIFO gets
-// the pieces as they come. Throws SaveError.
+// the pieces as they come (on Linux). Throws SaveError.
 class SaveStream {
  public:
   explicit SaveStream(const std::string& path);
