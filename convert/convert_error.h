@@ -16,6 +16,12 @@ class InputFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The input file changed while it was read, so what was read is not one version of it.
+class InputChangedError : public InputFileError {
+ public:
+  using InputFileError::InputFileError;
+};
+
 // Memory ran out, or a line is too long to be held.
 class OutOfMemoryError : public std::runtime_error {
  public:

@@ -1,6 +1,8 @@
 // Window tests: the real TForm1 driven through its buttons, as a user would.
 #include "ui/Unit1.h"
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -42,6 +44,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "convert/system_reason.h"
 #include "tests/modal_answers.h"
 #include "ui/pane_writer.h"
 
@@ -594,7 +597,7 @@ class Unit1Test : public QObject {
     const QString missing = Scratch("gone.csv");
     Choose(missing);
     const ErrorBox seen = PressExpectingError("Button2");
-    QCOMPARE(seen.text, "ﾌｧｲﾙ " + missing + " を開けません.");
+    QCOMPARE(seen.text, "ﾌｧｲﾙ " + missing + " を開けません: " + QString::fromStdString(SystemReason(ENOENT)) + ".");
     QVERIFY(Memo1()->toPlainText().isEmpty());
     QVERIFY(!Button("Button3")->isEnabled());
   }

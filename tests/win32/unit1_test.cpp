@@ -14,6 +14,7 @@
 
 #include <shlobj.h>
 
+#include "convert/system_reason.h"
 #include "tests/case_name.h"
 #include "tests/win32/modal_answers.h"
 #include "win32/wide_text.h"
@@ -523,7 +524,7 @@ TEST_F(Unit1Test, AnInputThatCannotBeOpenedIsReportedBeforeAnyOutput) {
   const fs::path missing = Scratch(L"gone.csv");
   Choose(missing);
   const ErrorBox seen = PressExpectingError(L"Button2");
-  EXPECT_EQ(seen.text, L"ﾌｧｲﾙ " + missing.wstring() + L" を開けません.");
+  EXPECT_EQ(seen.text, L"ﾌｧｲﾙ " + missing.wstring() + L" を開けません: " + Wide(WindowsReason(ERROR_FILE_NOT_FOUND)) + L".");
   EXPECT_TRUE(Text(L"Memo1").empty());
   EXPECT_FALSE(Enabled(L"Button3"));
 }
