@@ -13,14 +13,17 @@
 
 #include <windows.h>
 
+#include "convert/system_reason.h"
+
 #include "tests/case_name.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kWriteFailed = "ｽﾄﾘｰﾑへの書き込みｴﾗｰ";
-std::string CannotCreate(const std::string& path) { return "ﾌｧｲﾙ " + path + " を作成できません"; }
+std::string CannotCreate(const std::string& path, DWORD reason) {
+  return "ﾌｧｲﾙ " + path + " を作成できません: " + WindowsReason(reason);
+}
 
 std::string Utf8(const fs::path& path) {
   const std::u8string text = path.u8string();
@@ -150,9 +153,25 @@ TEST(SaveBytes, KeepsTheAttributesOfTheFileItReplaces) {
   fs::remove(path);
 }
 
+// Saving through a symbolic link writes the file it names; the link stays a link.
+TEST(SaveBytes, KeepsASymbolicLinkAndWritesItsTarget) {
+  const fs::path folder = fs::temp_directory_path() / "tabuvex-link";
+  fs::create_directories(folder);
+  WriteFile(folder / "table.csv", "old");
+  std::error_code linkError;
+  fs::create_symlink(folder / "table.csv", folder / "out.csv", linkError);
+  if (linkError) GTEST_SKIP() << "no symbolic links here: " << linkError.message();
+  SaveBytes(Utf8(folder / "out.csv"), "new");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / "out.csv")));
+  EXPECT_EQ(ReadFile(folder / "table.csv"), "new");
+  EXPECT_EQ(Take(folder).size(), 2u);
+  fs::remove_all(folder);
+}
+
 struct RefusedCase {
   const char* name;
   fs::path (*prepare)(const fs::path& folder);
+  DWORD reason;  // the error Windows gives
 };
 
 const std::vector<RefusedCase> kRefusedCases = {
@@ -161,18 +180,21 @@ const std::vector<RefusedCase> kRefusedCases = {
        WriteFile(f / "out.csv", "keep me");
        MakeReadOnly(f / "out.csv");
        return f / "out.csv";
-     }},
-    {"missing_folder", [](const fs::path& f) { return f / "missing" / "out.csv"; }},
+     },
+     ERROR_ACCESS_DENIED},
+    {"missing_folder", [](const fs::path& f) { return f / "missing" / "out.csv"; }, ERROR_PATH_NOT_FOUND},
     {"file_used_as_a_folder",
      [](const fs::path& f) {
        WriteFile(f / "file", "keep me");
        return f / "file" / "out.csv";
-     }},
+     },
+     ERROR_PATH_NOT_FOUND},
     {"folder",
      [](const fs::path& f) {
        fs::create_directory(f / "out.csv");
        return f / "out.csv";
-     }},
+     },
+     ERROR_ACCESS_DENIED},
 };
 
 using Refused = InFolder<RefusedCase>;
@@ -184,7 +206,7 @@ TEST_P(Refused, ReportsTheFailureAndLeavesEverythingAsItWas) {
     SaveBytes(Utf8(path), "new content");
     ADD_FAILURE() << "saved to " << Utf8(path);
   } catch (const SaveError& error) {
-    EXPECT_EQ(error.what(), CannotCreate(Utf8(path)));
+    EXPECT_EQ(error.what(), CannotCreate(Utf8(path), GetParam().reason));
   }
   EXPECT_EQ(Take(folder_), before);
 }

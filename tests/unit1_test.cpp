@@ -606,15 +606,18 @@ class Unit1Test : public QObject {
     // A relative path is taken in the test's scratch folder; %1 stands for the full path.
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing folder") << "no-such-folder/out.csv" << "ﾌｧｲﾙ %1 を作成できません.";
-    QTest::newRow("read-only file system") << "/proc/tabuvex-save-test.csv" << "ﾌｧｲﾙ %1 を作成できません.";
-    QTest::newRow("read-only file") << "read-only.csv" << "ﾌｧｲﾙ %1 を作成できません.";
-    QTest::newRow("full device") << "full-device.txt" << "ｽﾄﾘｰﾑへの書き込みｴﾗｰ.";
+    QTest::addColumn<int>("reason");
+    QTest::newRow("missing folder") << "no-such-folder/out.csv" << "ﾌｧｲﾙ %1 を作成できません: %2." << ENOENT;
+    QTest::newRow("read-only file system") << "/proc/tabuvex-save-test.csv" << "ﾌｧｲﾙ %1 を作成できません: %2."
+                                           << ENOENT;
+    QTest::newRow("read-only file") << "read-only.csv" << "ﾌｧｲﾙ %1 を作成できません: %2." << EACCES;
+    QTest::newRow("full device") << "full-device.txt" << "ｽﾄﾘｰﾑへの書き込みｴﾗｰ (ﾌｧｲﾙ %1): %2." << ENOSPC;
   }
 
   void aFailedSaveIsReportedAndLeavesFilesAlone() {
     QFETCH(QString, name);
     QFETCH(QString, message);
+    QFETCH(int, reason);
     const QString path = name.startsWith('/') ? name : Scratch(name);
     const QString readOnlyFile = Scratch("read-only.csv");
     WriteBytes(readOnlyFile, "old");
@@ -628,7 +631,7 @@ class Unit1Test : public QObject {
     ErrorBox seen;
     CatchErrorBox(form, seen);
     Save(path);
-    QCOMPARE(seen.text, message.contains("%1") ? message.arg(path) : message);
+    QCOMPARE(seen.text, message.arg(path, QString::fromStdString(SystemReason(reason))));
     QCOMPARE(seen.title, ExpectedTitle());
     QCOMPARE(Memo1()->toPlainText(), pane);
     QVERIFY(Button("Button3")->isEnabled());

@@ -730,6 +730,7 @@ TEST_F(Unit1Test, ADroppedFileIsChosenAndOfSeveralTheFirst) {
 struct FailedSaveCase {
   const char* name;
   std::wstring file;  // in the test's folder
+  DWORD reason;       // the error Windows gives
 };
 
 class FailedSave : public Unit1Test, public testing::WithParamInterface<FailedSaveCase> {};
@@ -747,7 +748,8 @@ TEST_P(FailedSave, IsReportedAndLeavesFilesAlone) {
   ErrorBox seen;
   CatchErrorBox(seen);
   Save(path);
-  EXPECT_EQ(seen.text, L"ﾌｧｲﾙ " + path.wstring() + L" を作成できません.");
+  EXPECT_EQ(seen.text,
+            L"ﾌｧｲﾙ " + path.wstring() + L" を作成できません: " + Wide(WindowsReason(GetParam().reason)) + L".");
   EXPECT_EQ(seen.title, ExpectedTitle());
   EXPECT_EQ(Text(L"Memo1"), pane);
   EXPECT_TRUE(Enabled(L"Button3"));
@@ -759,8 +761,8 @@ TEST_P(FailedSave, IsReportedAndLeavesFilesAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FailedSave,
-                         testing::Values(FailedSaveCase{"missing_folder", L"no-such-folder\\out.csv"},
-                                         FailedSaveCase{"read_only_file", L"read-only.csv"}),
+                         testing::Values(FailedSaveCase{"missing_folder", L"no-such-folder\\out.csv", ERROR_PATH_NOT_FOUND},
+                                         FailedSaveCase{"read_only_file", L"read-only.csv", ERROR_ACCESS_DENIED}),
                          CaseName());
 
 }  // namespace
