@@ -12,10 +12,6 @@ namespace {
 
 constexpr char kEndOfText = 26;
 
-std::string CannotOpenMessage(const std::string& name, const InputFile& file) {
-  return WithReason("ﾌｧｲﾙ " + name + " を開けません", file.FailureReason());
-}
-
 std::string CannotReadMessage(const std::string& name, const InputFile& file) {
   return WithReason("ﾌｧｲﾙ " + name + " を読み込めません", file.FailureReason());
 }
@@ -31,13 +27,13 @@ LineReader::LineReader(const std::string& path, RunControl* control, int descrip
       scan_(FastestMarkScan()),
       buffer_(kMaxKeep + kBlockSize + 1 + kMarkGroup),
       positions_(std::make_unique_for_overwrite<std::uint32_t[]>(PositionsRoom(kMaxKeep + kBlockSize + 1))) {
-  if (!file_.IsOpen()) throw InputFileError(CannotOpenMessage(path, file_));
+  if (!file_.IsOpen()) throw InputFileError(CannotOpenMessage(path, file_.FailureReason()));
   try {
     firstRead_ = ReadRaw(buffer_.data() + kMaxKeep);
   } catch (const InputChangedError&) {
     throw;
   } catch (const InputFileError&) {
-    throw InputFileError(CannotOpenMessage(path, file_));
+    throw InputFileError(CannotOpenMessage(path, file_.FailureReason()));
   }
   firstPending_ = true;
 }

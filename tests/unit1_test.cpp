@@ -602,6 +602,14 @@ class Unit1Test : public QObject {
     QVERIFY(!Button("Button3")->isEnabled());
   }
 
+  void anEmptyArgumentIsReportedPlainly() {
+    ErrorBox seen;
+    CatchErrorBox(form, seen);
+    form->ChooseInputFile("");
+    QCOMPARE(seen.text, QString("ﾌｧｲﾙ名がありません."));
+    QVERIFY(!Button("Button2")->isEnabled());
+  }
+
   void aFailedSaveIsReportedAndLeavesFilesAlone_data() {
     // A relative path is taken in the test's scratch folder; %1 stands for the full path.
     QTest::addColumn<QString>("name");
