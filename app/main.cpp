@@ -1,4 +1,5 @@
 // Tabuvex: starts the application, shows the main window, and runs until it closes.
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<QApplication> application;
   try {
     application = std::make_unique<QApplication>(argc, argv);
+    // The toolkit takes the character type from the environment; the system's reasons for a
+    // failed read or save come in the user's language too.
+    std::setlocale(LC_MESSAGES, "");
     application->setWindowIcon(QIcon(":/tabuvex.xpm"));
     // The window speaks Japanese, and so do the toolkit's file dialogs and questions.
     QTranslator toolkitTexts;
