@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include <windows.h>
+
+#include <winioctl.h>
 
 #include "convert/system_reason.h"
 
@@ -69,30 +73,55 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 [[noreturn]] void CannotCreate(const std::string& path, DWORD error) { ThrowCannotCreate(path, WindowsReason(error)); }
 [[noreturn]] void WriteFailed(const std::string& path, DWORD error) { ThrowWriteFailed(path, WindowsReason(error)); }
 
-// The file a symbolic link (or a chain of them) ends at, so that saving through a link writes
-// that file and keeps the link a link. Windows resolves it on opening; the name it gives back
-// loses its "\\?\" prefix where the short form can spell it, as GetTempFileNameW wants.
-bool FollowLink(std::filesystem::path& target) {
-  FileHandle file(::CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) return false;
-  std::wstring name(MAX_PATH, L'\0');
-  DWORD length = ::GetFinalPathNameByHandleW(file.get(), name.data(), static_cast<DWORD>(name.size()), 0);
-  if (length >= name.size()) {
-    name.resize(length);
-    length = ::GetFinalPathNameByHandleW(file.get(), name.data(), static_cast<DWORD>(name.size()), 0);
-  }
-  if (length == 0 || length >= name.size()) return false;
-  name.resize(length);
-  if (name.size() < MAX_PATH) {
-    if (name.starts_with(L"\\\\?\\UNC\\")) {
-      name = L"\\" + name.substr(7);
-    } else if (name.starts_with(L"\\\\?\\")) {
-      name = name.substr(4);
-    }
-  }
-  target = name;
+// Where one symbolic link points, read from its reparse data (a documented layout: the tag,
+// two lengths, then for a link the offsets and lengths of its two names, its flags at byte 16
+// and the names from byte 20). False when path is not a symbolic link.
+bool ReadLink(const std::filesystem::path& path, std::filesystem::path& next) {
+  constexpr std::size_t kNamesStart = 20;
+  constexpr ULONG kRelativeLink = 1;
+  FileHandle link(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (link.get() == INVALID_HANDLE_VALUE) return false;
+  std::vector<unsigned char> data(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
+  DWORD size = 0;
+  if (!::DeviceIoControl(link.get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, data.data(),
+                         static_cast<DWORD>(data.size()), &size, nullptr) ||
+      size < kNamesStart)
+    return false;
+  ULONG tag = 0;
+  USHORT offset = 0;
+  USHORT length = 0;
+  ULONG flags = 0;
+  std::memcpy(&tag, data.data(), sizeof tag);
+  std::memcpy(&offset, data.data() + 8, sizeof offset);
+  std::memcpy(&length, data.data() + 10, sizeof length);
+  std::memcpy(&flags, data.data() + 16, sizeof flags);
+  if (tag != IO_REPARSE_TAG_SYMLINK || kNamesStart + offset + length > size) return false;
+  std::wstring name(length / sizeof(wchar_t), L'\0');
+  std::memcpy(name.data(), data.data() + kNamesStart + offset, length);
+  // An absolute target is kept in the system's own spelling.
+  if (name.starts_with(L"\\??\\")) name.erase(0, 4);
+  next = (flags & kRelativeLink) != 0 ? path.parent_path() / name : std::filesystem::path(name);
   return true;
+}
+
+// Follows symbolic links to the file they name, which need not exist yet: saving through a
+// link writes that file and keeps the link a link. Another kind of reparse point (a file of
+// a cloud folder, say) is a file like any other. False, with the error set, for a loop.
+bool FollowLinks(std::filesystem::path& target) {
+  // Windows' own limit on links in a row.
+  constexpr int kMostLinks = 63;
+  for (int links = 0; links < kMostLinks; ++links) {
+    // Wine finds no attributes for a link to nothing, where Windows gives the link's own.
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    std::filesystem::path next;
+    if ((attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) ||
+        !ReadLink(target, next))
+      return true;
+    target = next;
+  }
+  ::SetLastError(ERROR_CANT_RESOLVE_FILENAME);
+  return false;
 }
 
 }  // namespace
@@ -112,11 +141,8 @@ SaveStream::SaveStream(const std::string& path) : target_(std::make_unique<Targe
   Target& t = *target_;
   t.path = path;
   t.target = std::filesystem::path(std::u8string(path.begin(), path.end()));
+  if (!FollowLinks(t.target)) CannotCreate(path, ::GetLastError());
   t.attributes = ::GetFileAttributesW(t.target.c_str());
-  if (t.attributes != INVALID_FILE_ATTRIBUTES && (t.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    if (!FollowLink(t.target)) CannotCreate(path, ::GetLastError());
-    t.attributes = ::GetFileAttributesW(t.target.c_str());
-  }
   // A read-only file stays read-only: replacing it would not ask for the right to write it.
   if (t.attributes != INVALID_FILE_ATTRIBUTES &&
       (t.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)

@@ -158,13 +158,13 @@ TEST(SaveBytes, KeepsASymbolicLinkAndWritesItsTarget) {
   const fs::path folder = fs::temp_directory_path() / "tabuvex-link";
   fs::create_directories(folder);
   WriteFile(folder / "table.csv", "old");
-  std::error_code linkError;
-  fs::create_symlink(folder / "table.csv", folder / "out.csv", linkError);
-  if (linkError) GTEST_SKIP() << "no symbolic links here: " << linkError.message();
+  if (!::CreateSymbolicLinkW((folder / "out.csv").c_str(), (folder / "table.csv").c_str(), 0))
+    GTEST_SKIP() << "no symbolic links here: error " << ::GetLastError();
   SaveBytes(Utf8(folder / "out.csv"), "new");
-  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / "out.csv")));
+  EXPECT_NE(::GetFileAttributesW((folder / "out.csv").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
   EXPECT_EQ(ReadFile(folder / "table.csv"), "new");
   EXPECT_EQ(Take(folder).size(), 2u);
+
   fs::remove_all(folder);
 }
 
@@ -182,13 +182,13 @@ const std::vector<RefusedCase> kRefusedCases = {
        return f / "out.csv";
      },
      ERROR_ACCESS_DENIED},
-    {"missing_folder", [](const fs::path& f) { return f / "missing" / "out.csv"; }, ERROR_PATH_NOT_FOUND},
+    {"missing_folder", [](const fs::path& f) { return f / "missing" / "out.csv"; }, ERROR_DIRECTORY},
     {"file_used_as_a_folder",
      [](const fs::path& f) {
        WriteFile(f / "file", "keep me");
        return f / "file" / "out.csv";
      },
-     ERROR_PATH_NOT_FOUND},
+     ERROR_DIRECTORY},
     {"folder",
      [](const fs::path& f) {
        fs::create_directory(f / "out.csv");

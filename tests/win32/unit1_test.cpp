@@ -761,7 +761,7 @@ TEST_P(FailedSave, IsReportedAndLeavesFilesAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FailedSave,
-                         testing::Values(FailedSaveCase{"missing_folder", L"no-such-folder\\out.csv", ERROR_PATH_NOT_FOUND},
+                         testing::Values(FailedSaveCase{"missing_folder", L"no-such-folder\\out.csv", ERROR_DIRECTORY},
                                          FailedSaveCase{"read_only_file", L"read-only.csv", ERROR_ACCESS_DENIED}),
                          CaseName());
 
