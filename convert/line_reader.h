@@ -54,8 +54,9 @@ class LineReader {
   std::string_view NextLine();
 
   // Longer lines are refused rather than gathered until memory runs out (/dev/zero read as
-  // CSV is one endless line). The CSV building holds a line three times over and the pane
-  // twice more as text; a quarter of a gigabyte keeps that within a 32-bit process.
+  // CSV is one endless line). The CSV building holds a line about twice (the line and its
+  // row) and the pane more as text; a quarter of a gigabyte keeps that within a 32-bit
+  // process that may use 4 GiB of address space.
   static constexpr std::size_t kLongestLine = std::size_t{256} << 20;
 
   // The next block, scanned for `mark`; the last `keep` bytes of the block before (at most
