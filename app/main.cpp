@@ -1,4 +1,5 @@
 // Tabuvex: starts the application, shows the main window, and runs until it closes.
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -11,6 +12,7 @@
 #include <QTranslator>
 
 #include "app/quiet_start.h"
+#include "app/stop_signals.h"
 #include "ui/Unit1.h"
 #include "ui/error_box.h"
 
@@ -20,6 +22,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<QApplication> application;
   try {
     application = std::make_unique<QApplication>(argc, argv);
+    // The toolkit takes the character type from the environment; the system's reasons for a
+    // failed read or save come in the user's language too.
+    std::setlocale(LC_MESSAGES, "");
     application->setWindowIcon(QIcon(":/tabuvex.xpm"));
     // The window speaks Japanese, and so do the toolkit's file dialogs and questions.
     QTranslator toolkitTexts;
@@ -27,10 +32,16 @@ int main(int argc, char** argv) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
       application->installTranslator(&toolkitTexts);
     TForm1 Form1;
+    // A signal to end closes the window as its close box does, which stops a running save
+    // and removes its temporary file; the program then ends by that signal.
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &QApplication::closeAllWindows);
     // A file named on the command line, as the desktop entry passes it, is chosen at once.
     if (argc > 1) Form1.ChooseInputFile(argv[1]);
     Form1.show();
-    return application->exec();
+    const int status = application->exec();
+    stopSignals.EndAsSignalled();
+    return status;
   } catch (const std::exception& error) {
     if (application)
       ShowErrorBox(nullptr, error.what());

@@ -1,6 +1,7 @@
 // tabuvex-convert: runs one conversion from the command line and writes the bytes that the
 // result pane would hold, for batch work and for measuring speed without the window.
 #include <bit>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,8 @@
 #include <emmintrin.h>
 #endif
 
+#include <unistd.h>
+
 #include "convert/convert_command.h"
 #include "convert/convert_error.h"
 
@@ -25,6 +28,7 @@ constexpr int kBadArguments = 2;
 constexpr int kBadTableText = 4;
 constexpr int kBadInputFile = 5;
 constexpr int kOutOfMemory = 6;
+constexpr int kInputChanged = 7;
 
 // Copies lines with each line feed turned into CR LF; returns the end of the copy. Thirty-two
 // bytes at a time where the processor has SSE2, which may write up to that many bytes past the
@@ -108,7 +112,8 @@ constexpr std::string_view kHelp =
     "  --help      この説明を表示する\n"
     "  --version   版を表示する\n"
     "終了状態: 0 成功、1 標準出力に書けない、2 引数の誤り、4 表の番号が数値でない、\n"
-    "5 入力ファイルを開けない・読めない、6 メモリが不足している\n"
+    "5 入力ファイルを開けない・読めない、6 メモリが不足している、\n"
+    "7 入力ファイルが読み込み中に変わった（それまでの行は書き出す）\n"
     "\n"
     "Usage: tabuvex-convert html|csv FILE [--table NUMBER] [--columns 1,3,...]\n"
     "Writes to standard output the bytes that one press of Convert puts into an empty\n"
@@ -122,7 +127,8 @@ constexpr std::string_view kHelp =
     "  --help      show this help\n"
     "  --version   show the version\n"
     "Exit status: 0 done, 1 standard output cannot be written, 2 bad arguments,\n"
-    "4 table number not a number, 5 input file cannot be opened or read, 6 out of memory\n";
+    "4 table number not a number, 5 input file cannot be opened or read, 6 out of memory,\n"
+    "7 input file changed while it was read (the lines before are written)\n";
 
 std::optional<ColumnFlags> ParseColumns(std::string_view list) {
   ColumnFlags columns{};
@@ -156,6 +162,10 @@ std::optional<std::string> OptionValue(const std::vector<std::string>& args, std
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The system's reasons for a failure come in the user's language; the bytes converted
+  // depend on no locale.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << kHelp;
@@ -171,9 +181,13 @@ int main(int argc, char** argv) {
   if (args[0] == "html") kind = ikHtml;
   else if (args[0] == "csv") kind = ikCsv;
   else return Usage();
-  // The reader opens standard input by its name, as it opens any file.
-  const std::string InputPath = args[1] == "-" ? "/dev/stdin" : args[1];
-  ConvertRequest request{.InputKind = kind, .InputPath = InputPath, .TableText = std::string(1, '1')};
+  ConvertRequest request{.InputKind = kind, .InputPath = args[1], .TableText = std::string(1, '1')};
+  // Standard input is read from where it stands, as it was handed over: opened again by its
+  // name, a file would start over and a socket could not be opened at all.
+  if (args[1] == "-") {
+    request.InputPath = "/dev/stdin";
+    request.InputDescriptor = STDIN_FILENO;
+  }
 
   for (std::size_t i = 2; i < args.size();) {
     if (const auto table = OptionValue(args, i, "--table")) {
@@ -194,6 +208,9 @@ int main(int argc, char** argv) {
   } catch (const TableNumberError& error) {
     std::cerr << error.what() << '\n';
     status = kBadTableText;
+  } catch (const InputChangedError& error) {
+    std::cerr << error.what() << '\n';
+    status = kInputChanged;
   } catch (const InputFileError& error) {
     std::cerr << error.what() << '\n';
     status = kBadInputFile;

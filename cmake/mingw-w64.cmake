@@ -17,4 +17,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# A 32-bit program may then use 4 GiB of address space on 64-bit Windows instead of 2, which a
+# pane of a few hundred megabytes beside a long line needs.
+if(TABUVEX_WINDOWS_ARCH STREQUAL "i686")
+  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -Wl,--large-address-aware")
+endif()
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")

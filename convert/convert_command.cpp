@@ -13,7 +13,7 @@ namespace {
 
 void ConvertFile(const ConvertRequest& request, OutputSink& sink, RunControl* control) {
   // The reader closes the file on every way out of here.
-  LineReader reader(request.InputPath, control);
+  LineReader reader(request.InputPath, control, request.InputDescriptor);
   if (request.InputKind == ikHtml) {
     const std::int32_t TableNumber = ParseTableNumber(request.TableText);
     HtmlTableExtractor(TableNumber, request.ColumnSelected, sink).Run(reader);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "convert/columns.h"
+#include "convert/input_file.h"
 #include "convert/input_kind.h"
 #include "convert/output_sink.h"
 #include "convert/run_control.h"
@@ -14,10 +15,14 @@ struct ConvertRequest {
   std::string InputPath;
   std::string TableText;  // the table-number box, read for HTML input only
   ColumnFlags ColumnSelected{};
+  // A descriptor to read from where it stands instead of opening InputPath, which then only
+  // names it in messages (standard input).
+  int InputDescriptor = InputFile::kNoDescriptor;
 };
 
 // Appends the conversion's lines to the sink. Throws InputFileError when the file cannot
-// be opened (before anything is appended) or read, and TableNumberError for a table text
+// be opened (before anything is appended) or read, InputChangedError when it changes while
+// it is read (what was appended stays), and TableNumberError for a table text
 // that is not a number (also before anything is appended), OutOfMemoryError when memory
 // runs out (what was appended stays), and RunStopped when control asks the run to stop.
 void Convert(const ConvertRequest& request, OutputSink& sink, RunControl* control = nullptr);

@@ -16,6 +16,23 @@ class InputFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A file name that is empty names no file at all.
+class EmptyFileNameError : public InputFileError {
+ public:
+  EmptyFileNameError() : InputFileError("ﾌｧｲﾙ名がありません") {}
+};
+
+// The message for a file that cannot be opened, with the system's reason after it.
+inline std::string CannotOpenMessage(const std::string& path, const std::string& reason) {
+  return reason.empty() ? "ﾌｧｲﾙ " + path + " を開けません" : "ﾌｧｲﾙ " + path + " を開けません: " + reason;
+}
+
+// The input file changed while it was read, so what was read is not one version of it.
+class InputChangedError : public InputFileError {
+ public:
+  using InputFileError::InputFileError;
+};
+
 // Memory ran out, or a line is too long to be held.
 class OutOfMemoryError : public std::runtime_error {
  public:

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "convert/convert_error.h"
 #include "convert/mark_scan.h"
@@ -24,6 +26,10 @@ static_assert(kFirstCopy <= kMarkGroup);
 // A line of one byte and its line feed gives the longest row for its size: a row opening, one
 // cell and a row closing, 20 bytes for 2.
 constexpr std::size_t kMostOutputPerByte = 10;
+// A row's tags beside its cells' bytes: the row's own and those of the eight cells it can hold.
+constexpr std::size_t kMostColumns = std::tuple_size_v<ColumnFlags>;
+constexpr std::size_t kMostRowTags =
+    kRowOpen.size() + kRowClose.size() + kMostColumns * (kCellOpen.size() + kCellClose.size());
 
 unsigned CountColumnsToSplit(const ColumnFlags& ColumnSelected) {
   unsigned count = static_cast<unsigned>(ColumnSelected.size());
@@ -58,21 +64,25 @@ void CsvTableBuilder::Run(LineReader& reader) {
   sink_.AppendLines("<table border>\n");
   for (;;) {
     const ScannedBlock block = reader.NextBlock(',');
-    BuildBlock(block, reader.Scan());
+    BuildBlock(block);
     if (block.last) break;
   }
   sink_.AppendLines("</table>\n");
 }
 
-void CsvTableBuilder::BuildBlock(const ScannedBlock& block, MarkScan scan) {
-  const std::size_t need =
-      kMostOutputPerByte * (block.size + LineCopy.size() + 1) + 2 * kMarkGroup;
+// Room for the rows about to be written. The old rows are gone by now, so the old buffer goes
+// before the new one comes, and a buffer grows by a quarter, not double: a buffer sized for one
+// very long line is most of what a conversion holds.
+void CsvTableBuilder::ReserveOutput(std::size_t need) {
   if (outSize_ < need) {
-    outSize_ = std::max(need, 2 * outSize_);
+    out_.reset();
+    outSize_ = std::max(need, outSize_ + outSize_ / 4);
     out_ = std::make_unique_for_overwrite<char[]>(outSize_);
   }
   outEnd_ = out_.get();
+}
 
+void CsvTableBuilder::BuildBlock(const ScannedBlock& block) {
   std::size_t from = 0;
   if (spanning_) {
     // The line that ran past the block before ends at the first line feed of this one.
@@ -83,31 +93,54 @@ void CsvTableBuilder::BuildBlock(const ScannedBlock& block, MarkScan scan) {
     if (LineCopy.size() + std::min<std::size_t>(lineFeed, block.size) > LineReader::kLongestLine)
       throw OutOfMemoryError();
     if (lineFeed >= block.size) {
-      LineCopy.append(block.bytes, block.size);
+      AppendToLine(block.bytes, block.size);
       return;
     }
-    LineCopy.append(block.bytes, lineFeed);
-    BuildSpanningLine(scan);
+    AppendToLine(block.bytes, lineFeed);
+    // Its row holds at most its bytes and the tags of eight cells; the rest of the block's
+    // rows come behind it.
+    ReserveOutput(LineCopy.size() + kMostRowTags + kMostOutputPerByte * (block.size + 1) + 2 * kMarkGroup);
+    BuildSpanningLine();
     from = lineFeed + 1;
+  } else {
+    ReserveOutput(kMostOutputPerByte * (block.size + 1) + 2 * kMarkGroup);
   }
   const std::size_t unfinished = BuildRows(block.bytes, block.size, block.positions, from);
   if (unfinished < block.size) {
-    LineCopy.assign(block.bytes + unfinished, block.size - unfinished);
+    AppendToLine(block.bytes + unfinished, block.size - unfinished);
     spanning_ = true;
   }
   if (outEnd_ != out_.get())
     sink_.AppendLines({out_.get(), static_cast<std::size_t>(outEnd_ - out_.get())});
 }
 
-// A line gathered from several blocks is scanned again by itself, with its line feed.
-void CsvTableBuilder::BuildSpanningLine(MarkScan scan) {
+// The line grows by a quarter at a time, so that it never holds much more room than bytes.
+void CsvTableBuilder::AppendToLine(const char* bytes, std::size_t size) {
+  const std::size_t need = LineCopy.size() + size + 1 + kMarkGroup;
+  if (LineCopy.capacity() < need) LineCopy.reserve(std::max(need, LineCopy.capacity() + LineCopy.capacity() / 4));
+  LineCopy.insert(LineCopy.end(), bytes, bytes + size);
+}
+
+// A line gathered from several blocks is split only as far as its last selected column: the
+// positions of its first commas, its line feed and its end are all that the row needs, however
+// long the line. Its bytes are let go once its row is written.
+void CsvTableBuilder::BuildSpanningLine() {
   const std::size_t size = LineCopy.size() + 1;
   LineCopy.push_back('\n');
   LineCopy.resize(size + kMarkGroup, '\0');
-  linePositions_.resize(PositionsRoom(size));
-  scan(LineCopy.data(), size, ',', linePositions_.data());
-  BuildRows(LineCopy.data(), size, linePositions_.data(), 0);
-  LineCopy.clear();
+  const char* const bytes = LineCopy.data();
+  std::uint32_t positions[kMostColumns + 2];
+  std::size_t count = 0;
+  for (std::size_t at = 0; count < ColumnsToSplit;) {
+    const void* comma = std::memchr(bytes + at, ',', size - 1 - at);
+    if (comma == nullptr) break;
+    at = static_cast<std::size_t>(static_cast<const char*>(comma) - bytes);
+    positions[count++] = static_cast<std::uint32_t>(at++);
+  }
+  positions[count++] = static_cast<std::uint32_t>(size - 1);
+  positions[count] = static_cast<std::uint32_t>(size);
+  BuildRows(bytes, size, positions, 0);
+  std::vector<char>().swap(LineCopy);
   spanning_ = false;
 }
 

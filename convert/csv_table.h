@@ -22,8 +22,10 @@ class CsvTableBuilder {
   void Run(LineReader& reader);
 
  private:
-  void BuildBlock(const ScannedBlock& block, MarkScan scan);
-  void BuildSpanningLine(MarkScan scan);
+  void BuildBlock(const ScannedBlock& block);
+  void ReserveOutput(std::size_t need);
+  void AppendToLine(const char* bytes, std::size_t size);
+  void BuildSpanningLine();
   std::size_t BuildRows(const char* bytes, std::size_t size, const std::uint32_t* positions,
                         std::size_t from);
 
@@ -36,9 +38,7 @@ class CsvTableBuilder {
   std::unique_ptr<char[]> out_;
   std::size_t outSize_ = 0;
   char* outEnd_ = nullptr;
-  // A line that runs past the end of its block, gathered until its line feed comes, with the
-  // positions of its commas.
-  std::string LineCopy;
+  // A line that runs past the end of its block, gathered until its line feed comes.
+  std::vector<char> LineCopy;
   bool spanning_ = false;
-  std::vector<std::uint32_t> linePositions_;
 };

@@ -147,7 +147,9 @@ void HtmlTableExtractor::Run(LineReader& reader) {
   // A block adds at most two bytes of output for each of its bytes, and a chunk past them.
   const std::size_t need = rowEnd_ + 2 * n + 2 * kMarkGroup;
   if (outSize_ < need) {
-    const std::size_t size = std::max(need, 2 * outSize_);
+    // By a quarter, not double: the old and the new buffer are both held while the row moves,
+    // and for one very long row they are most of what a conversion holds.
+    const std::size_t size = std::max(need, outSize_ + outSize_ / 4);
     auto grown = std::make_unique_for_overwrite<char[]>(size);
     if (rowEnd_ > 0) std::memcpy(grown.get(), out_.get(), rowEnd_);
     out_ = std::move(grown);

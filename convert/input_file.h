@@ -1,8 +1,9 @@
 // The input file as raw bytes: opening it and reading it block by block, never waiting
-// beyond a stop request.
+// beyond a stop request, and noticing a file that changes while it is read.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -11,12 +12,20 @@
 
 // Opening never waits for a FIFO's writer, and a read waits for data in short slices, so a
 // FIFO nobody writes to, or a device that never answers, can always be stopped.
+//
+// A regular file is held to what it was when it was opened: a read that finds its size or
+// modification time changed, or its end before the size it had, sets Changed() and ends the
+// input, since what follows would mix two versions of the file. Pipes, sockets and devices
+// have no such size and are read to their end.
 class InputFile {
  public:
+  static constexpr int kNoDescriptor = -1;
+
   // Opens path (spelled as OpenInputFile takes it) for reading; false from IsOpen() when it
   // cannot be opened. control may be null: the read then cannot be stopped and reports no
-  // progress.
-  InputFile(const std::string& path, RunControl* control);
+  // progress. With a descriptor the program was handed (standard input), that is read
+  // instead, from where it stands, whatever it is; the descriptor itself stays open.
+  InputFile(const std::string& path, RunControl* control, int descriptor = kNoDescriptor);
   // Reads from a stream that is already open (tests hand in streams of memory).
   explicit InputFile(std::FILE* stream);
   ~InputFile();
@@ -25,16 +34,38 @@ class InputFile {
 
   bool IsOpen() const { return fd_ >= 0 || stream_ != nullptr; }
 
-  // Fills buffer with up to size bytes; fewer only at the end of the input or on a read
-  // error (then Failed() is set). Throws RunStopped when the control asks to stop.
+  // Fills buffer with up to size bytes; fewer only at the end of the input, on a read
+  // error (then Failed() is set) or on a change (then Changed() is set). Throws RunStopped
+  // when the control asks to stop.
   std::size_t Read(char* buffer, std::size_t size);
   bool Failed() const { return failed_; }
+  bool Changed() const { return changed_; }
+  // The system's words for why the file could not be opened or read.
+  std::string FailureReason() const;
 
  private:
+  // The size and modification time of a regular file, as a read finds them.
+  struct Look {
+    std::int64_t size = 0;
+    std::int64_t seconds = 0;
+    std::int64_t nanoseconds = 0;
+    bool operator==(const Look&) const = default;
+  };
+
+  void RememberOpened();
+  bool LookAt(Look& look) const;
+  void CheckUnchanged(bool atEnd);
   bool WaitForData();
+  void NoteFailure();
 
   int fd_ = -1;
   std::FILE* stream_ = nullptr;
   RunControl* control_ = nullptr;
   bool failed_ = false;
+  bool changed_ = false;
+  int errorNumber_ = 0;
+  unsigned long systemError_ = 0;  // Windows' own code, where it gave one
+  bool watched_ = false;  // a regular file, held to what it was
+  Look opened_;
+  std::int64_t bytesRead_ = 0;
 };

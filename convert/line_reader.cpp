@@ -6,33 +6,34 @@
 #include <utility>
 
 #include "convert/convert_error.h"
+#include "convert/system_reason.h"
 
 namespace {
 
 constexpr char kEndOfText = 26;
 
-std::string CannotOpenMessage(const std::string& name) {
-  return "ﾌｧｲﾙ " + name + " を開けません";
+std::string CannotReadMessage(const std::string& name, const InputFile& file) {
+  return WithReason("ﾌｧｲﾙ " + name + " を読み込めません", file.FailureReason());
 }
 
-std::string CannotReadMessage(const std::string& name) {
-  return "ﾌｧｲﾙ " + name + " を読み込めません";
-}
+std::string ChangedMessage(const std::string& name) { return "ﾌｧｲﾙ " + name + " が読み込み中に変わりました"; }
 
 }  // namespace
 
-LineReader::LineReader(const std::string& path, RunControl* control)
-    : file_(path, control),
+LineReader::LineReader(const std::string& path, RunControl* control, int descriptor)
+    : file_(path, control, descriptor),
       displayName_(path),
       blockSize_(kBlockSize),
       scan_(FastestMarkScan()),
       buffer_(kMaxKeep + kBlockSize + 1 + kMarkGroup),
       positions_(std::make_unique_for_overwrite<std::uint32_t[]>(PositionsRoom(kMaxKeep + kBlockSize + 1))) {
-  if (!file_.IsOpen()) throw InputFileError(CannotOpenMessage(path));
+  if (!file_.IsOpen()) throw InputFileError(CannotOpenMessage(path, file_.FailureReason()));
   try {
     firstRead_ = ReadRaw(buffer_.data() + kMaxKeep);
+  } catch (const InputChangedError&) {
+    throw;
   } catch (const InputFileError&) {
-    throw InputFileError(CannotOpenMessage(path));
+    throw InputFileError(CannotOpenMessage(path, file_.FailureReason()));
   }
   firstPending_ = true;
 }
@@ -52,8 +53,9 @@ LineReader::LineReader(std::FILE* stream, std::string displayName, std::size_t b
 // Every read of the file goes through here.
 std::size_t LineReader::ReadRaw(char* into) {
   const std::size_t got = file_.Read(into, blockSize_);
+  if (file_.Changed()) throw InputChangedError(ChangedMessage(displayName_));
   if (got < blockSize_) {
-    if (file_.Failed()) throw InputFileError(CannotReadMessage(displayName_));
+    if (file_.Failed()) throw InputFileError(CannotReadMessage(displayName_, file_));
     dataEnded_ = true;
   }
   return got;

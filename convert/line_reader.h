@@ -32,8 +32,10 @@ class LineReader {
   // Opens the file (the path spelled as OpenInputFile takes it) and reads its first block,
   // so that a file that cannot be read at all (a folder, say) is refused here. Throws
   // InputFileError. With a control, the reads report their progress to it and stop when it
-  // asks (RunStopped).
-  explicit LineReader(const std::string& path, RunControl* control = nullptr);
+  // asks (RunStopped). With a descriptor (standard input), that is read and path only names
+  // it in messages.
+  explicit LineReader(const std::string& path, RunControl* control = nullptr,
+                      int descriptor = InputFile::kNoDescriptor);
   // Reads from a stream that is already open; displayName is used in messages. Tests pass
   // a small block size to reach the block boundaries with small inputs, and each scan path.
   LineReader(std::FILE* stream, std::string displayName, std::size_t blockSize = kBlockSize,
@@ -47,13 +49,14 @@ class LineReader {
   bool AtEnd() const { return atEnd_; }
 
   // The next line without its line feed. The view stays valid until the next call.
-  // Throws InputFileError when the file cannot be read further, and OutOfMemoryError for a
-  // line longer than kLongestLine.
+  // Throws InputFileError when the file cannot be read further, InputChangedError when it
+  // changed since it was opened, and OutOfMemoryError for a line longer than kLongestLine.
   std::string_view NextLine();
 
   // Longer lines are refused rather than gathered until memory runs out (/dev/zero read as
-  // CSV is one endless line). The CSV building holds a line three times over and the pane
-  // twice more as text; a quarter of a gigabyte keeps that within a 32-bit process.
+  // CSV is one endless line). The CSV building holds a line about twice (the line and its
+  // row) and the pane more as text; a quarter of a gigabyte keeps that within a 32-bit
+  // process that may use 4 GiB of address space.
   static constexpr std::size_t kLongestLine = std::size_t{256} << 20;
 
   // The next block, scanned for `mark`; the last `keep` bytes of the block before (at most

@@ -13,14 +13,17 @@ class SaveError : public std::runtime_error {
 };
 
 // The two ways a save fails, worded once for every platform: the file cannot be created (or
-// replaced), or not all of the text could be written.
-[[noreturn]] void ThrowCannotCreate(const std::string& path);
-[[noreturn]] void ThrowWriteFailed();
+// replaced), or not all of the text could be written. Both name the file as the user named
+// it and end with the system's reason.
+[[noreturn]] void ThrowCannotCreate(const std::string& path, const std::string& reason);
+[[noreturn]] void ThrowWriteFailed(const std::string& path, const std::string& reason);
 
 // Saves a text piece by piece at path, so that no more than a piece is held at once.
 // Nothing of the old file changes until Commit(): a stream destroyed before it (a failure,
-// a stop) leaves the old file whole and no temporary file behind. A device or FIFO gets
-// the pieces as they come. Throws SaveError.
+// a stop, a signal that the program turns into a stop) leaves the old file whole and no
+// temporary file behind. Only a kill that gives the program no chance to clean up leaves a
+// hidden ".tabuvex-" file in the target's folder. A device or FIFO gets
+// the pieces as they come (on Linux). Throws SaveError.
 class SaveStream {
  public:
   explicit SaveStream(const std::string& path);
@@ -36,9 +39,11 @@ class SaveStream {
   std::unique_ptr<Target> target_;
 };
 
-// Saves bytes at path. A regular file (new or existing, also behind a
-// symbolic link) is replaced atomically through a temporary file in its
-// folder and keeps its permissions; a device or FIFO is written in place.
-// A write-protected file is refused even for root. On Windows the path is
-// UTF-8, and a file is replaced the same way, keeping its attributes.
+// Saves bytes at path. A regular file (new or existing, also behind a symbolic link, which
+// stays a link and may name a file not made yet) is replaced atomically through a temporary
+// file in its folder and keeps its owner, mode, extended attributes and access control list;
+// a file with other hard links is written in place, its old text kept beside it until the
+// new one is whole, so that every name shows the new text. A device or FIFO is written in
+// place. A write-protected file is refused even for root. On Windows the path is UTF-8, and
+// a file is replaced the same way, keeping its attributes.
 void SaveBytes(const std::string& path, std::string_view bytes);

@@ -1,6 +1,12 @@
 // The wording of a failed save, the same on every platform.
 #include "rules/save_bytes.h"
 
-void ThrowCannotCreate(const std::string& path) { throw SaveError("ﾌｧｲﾙ " + path + " を作成できません"); }
+#include "convert/system_reason.h"
 
-void ThrowWriteFailed() { throw SaveError("ｽﾄﾘｰﾑへの書き込みｴﾗｰ"); }
+void ThrowCannotCreate(const std::string& path, const std::string& reason) {
+  throw SaveError(WithReason("ﾌｧｲﾙ " + path + " を作成できません", reason));
+}
+
+void ThrowWriteFailed(const std::string& path, const std::string& reason) {
+  throw SaveError(WithReason("ｽﾄﾘｰﾑへの書き込みｴﾗｰ (ﾌｧｲﾙ " + path + ")", reason));
+}

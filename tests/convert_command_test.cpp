@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/case_name.h"
 #include "convert/convert_error.h"
+#include "convert/system_reason.h"
 #include "tests/recording_sink.h"
 
 #ifdef _WIN32
@@ -109,14 +111,24 @@ TEST_P(Errors, StopTheRunBeforeAnyOutput) {
 
 const std::string kMissing = "/nonexistent-folder/list.csv";
 
+// The system's words for a file in a folder that does not exist, and for a folder opened as
+// a file.
+#ifdef _WIN32
+const std::string kMissingReason = WindowsReason(ERROR_PATH_NOT_FOUND);
+const std::string kFolderReason = WindowsReason(ERROR_ACCESS_DENIED);
+#else
+const std::string kMissingReason = SystemReason(ENOENT);
+const std::string kFolderReason = SystemReason(EISDIR);
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     Runs, Errors,
     testing::Values(
-        ErrorCase{"MissingCsv", ikCsv, kMissing, "", "ﾌｧｲﾙ " + kMissing + " を開けません"},
+        ErrorCase{"MissingCsv", ikCsv, kMissing, "", "ﾌｧｲﾙ " + kMissing + " を開けません: " + kMissingReason},
         ErrorCase{"FolderAsHtml", ikHtml, TABUVEX_FIXTURES, "1",
-                  "ﾌｧｲﾙ " + std::string(TABUVEX_FIXTURES) + " を開けません"},
+                  "ﾌｧｲﾙ " + std::string(TABUVEX_FIXTURES) + " を開けません: " + kFolderReason},
         ErrorCase{"OpenIsCheckedBeforeTheTableText", ikHtml, kMissing, "x",
-                  "ﾌｧｲﾙ " + kMissing + " を開けません"},
+                  "ﾌｧｲﾙ " + kMissing + " を開けません: " + kMissingReason},
         ErrorCase{"TableTextNotANumber", ikHtml, Fixture("shift_jis.html"), "2 ",
                   "'2 ' は数値ではありません"}),
     CaseName());

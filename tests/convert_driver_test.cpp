@@ -1,6 +1,8 @@
 // Tests for tabuvex-convert: the pane's bytes on standard output and the exit statuses.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,8 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
         DriverCase{"TableTextReachesTheParserUnchanged",
                    "html " + Fixture("shift_jis.html") + " --table '1 '", 4, "",
                    "'1 ' は数値ではありません\n"},
+        DriverCase{"StandardInputAfterAPartialRead", "csv - --columns 1,2", 0,
+                   "<table border>\r\n<tr><td>1</td><td>2</td></tr>\r\n</table>\r\n", "",
+                   "exec <" + Fixture("crlf_lines.csv") + "; read -r header;"},
         DriverCase{"MissingFile", "csv /nonexistent/x.csv", 5, "",
-                   "ﾌｧｲﾙ /nonexistent/x.csv を開けません\n"},
+                   "ﾌｧｲﾙ /nonexistent/x.csv を開けません: No such file or directory\n", "export LC_ALL=C;"},
         // /dev/zero read as CSV is one endless line: refused at the longest line, or when the
         // memory runs out before it; what was appended before stays.
         DriverCase{"EndlessLine", "csv /dev/zero", 6, "<table border>\r\n", "メモリが不足しています\n"},
@@ -98,6 +103,29 @@ INSTANTIATE_TEST_SUITE_P(
         DriverCase{"TableWithoutValue", "html " + Fixture("shift_jis.html") + " --table", 2, "",
                    "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...]\n"}),
     CaseName());
+
+// Programs that start a converter often hand it a socket as its standard input.
+TEST(StandardInput, ASocketIsReadToItsEnd) {
+  int ends[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  ASSERT_EQ(::write(ends[0], "a,b\n1,2\n", 8), 8);
+  ::shutdown(ends[0], SHUT_WR);
+  const auto out = std::filesystem::temp_directory_path() / ("tabuvex_socket_out_" + std::to_string(getpid()));
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(ends[1], STDIN_FILENO);
+    ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+    ::execl(TABUVEX_CONVERT, TABUVEX_CONVERT, "csv", "-", "--columns", "2", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(ends[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(ReadFile(out), "<table border>\r\n<tr><td>b</td></tr>\r\n<tr><td>2</td></tr>\r\n</table>\r\n");
+  ::close(ends[0]);
+  std::filesystem::remove(out);
+}
 
 TEST(Help, IsInJapaneseAndEnglishOnStandardOutput) {
   const RunResult result = RunDriver("--help");

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +15,7 @@
 #include "tests/case_name.h"
 #include "tests/memory_input.h"
 #include "convert/convert_error.h"
+#include "convert/system_reason.h"
 
 namespace {
 
@@ -115,12 +118,12 @@ TEST(LineReader, HalfAMegabyteOfCarriageReturnsLosesNothingAfterIt) {
 TEST(LineReader, RefusesWhatCannotBeOpenedAndNamesIt) {
   const std::string missing = "/nonexistent-folder/tabuvex.html";
   const std::string folder = std::filesystem::temp_directory_path().string();
-  for (const std::string& path : {missing, folder}) {
+  for (const auto& [path, reason] : {std::pair{missing, ENOENT}, std::pair{folder, EISDIR}}) {
     try {
       LineReader reader(path);
       ADD_FAILURE() << path << " was opened";
     } catch (const InputFileError& error) {
-      EXPECT_EQ(error.what(), "ﾌｧｲﾙ " + path + " を開けません");
+      EXPECT_EQ(error.what(), "ﾌｧｲﾙ " + path + " を開けません: " + SystemReason(reason));
     }
   }
 }
@@ -134,8 +137,32 @@ TEST(LineReader, ReadErrorEndsTheInputAfterTheLinesBeforeIt) {
     reader.NextLine();
     ADD_FAILURE() << "the read error went unnoticed";
   } catch (const InputFileError& error) {
-    EXPECT_STREQ(error.what(), "ﾌｧｲﾙ memory を読み込めません");
+    EXPECT_EQ(error.what(), "ﾌｧｲﾙ memory を読み込めません: " + SystemReason(EIO));
   }
+}
+
+// A file cut short between two reads ends the input at the change, after the lines read
+// before it, instead of passing off its first part as the whole.
+TEST(LineReader, AFileCutShortWhileReadStopsWithItsName) {
+  const auto path = std::filesystem::temp_directory_path() / ("tabuvex_cut_" + std::to_string(getpid()));
+  std::string bytes;
+  for (int i = 0; i < 100; ++i) bytes += "line " + std::to_string(i) + "\n";
+  std::ofstream(path, std::ios::binary) << bytes;
+  std::FILE* stream = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(stream, nullptr);
+  std::setvbuf(stream, nullptr, _IONBF, 0);
+  LineReader reader(stream, "cut.csv", 16);
+  EXPECT_EQ(reader.NextLine(), "line 0");
+  std::filesystem::resize_file(path, 200);
+  std::vector<std::string> lines;
+  try {
+    while (!reader.AtEnd()) lines.emplace_back(reader.NextLine());
+    ADD_FAILURE() << "the change went unnoticed";
+  } catch (const InputChangedError& error) {
+    EXPECT_STREQ(error.what(), "ﾌｧｲﾙ cut.csv が読み込み中に変わりました");
+  }
+  EXPECT_LT(lines.size(), 3u);
+  std::filesystem::remove(path);
 }
 
 }  // namespace

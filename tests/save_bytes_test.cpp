@@ -5,6 +5,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,12 +17,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "convert/system_reason.h"
 #include "tests/case_name.h"
 
 namespace {
@@ -29,11 +33,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // Spelled as code points, so a look-alike character in the source cannot pass.
-std::string CannotCreate(const std::string& path) {
-  return "\uFF8C\uFF67\uFF72\uFF99 " + path + " \u3092\u4F5C\u6210\u3067\u304D\u307E\u305B\u3093";
+std::string CannotCreate(const std::string& path, int reason) {
+  return "\uFF8C\uFF67\uFF72\uFF99 " + path + " \u3092\u4F5C\u6210\u3067\u304D\u307E\u305B\u3093: " +
+         SystemReason(reason);
 }
-const std::string kWriteFailed =
-    "\uFF7D\uFF84\uFF98\uFF70\uFF91\u3078\u306E\u66F8\u304D\u8FBC\u307F\uFF74\uFF97\uFF70";
+std::string WriteFailed(const std::string& path, int reason) {
+  return "\uFF7D\uFF84\uFF98\uFF70\uFF91\u3078\u306E\u66F8\u304D\u8FBC\u307F\uFF74\uFF97\uFF70 (\uFF8C\uFF67\uFF72\uFF99 " +
+         path + "): " + SystemReason(reason);
+}
 
 std::string EveryByte() {
   std::string bytes;
@@ -185,6 +192,12 @@ const std::vector<SavedCase> kSavedCases = {
        return (f / "out.csv").string();
      },
      022, "new", "table.csv", 0600},
+    {"link_to_a_file_not_made_yet",
+     [](const fs::path& f) {
+       fs::create_symlink("table.csv", f / "out.csv");
+       return (f / "out.csv").string();
+     },
+     022, "new", "table.csv", 0644},
     {"chain_of_links",
      [](const fs::path& f) {
        WriteFile(f / "table.csv", "old", 0644);
@@ -239,6 +252,7 @@ struct RefusedCase {
   const char* name;
   std::string (*prepare)(const fs::path& folder);
   bool write_fails;  // false: the file cannot be created
+  int reason;        // the error the system gives
   // Lower than the bytes saved, it makes writing a regular file fail halfway.
   rlim_t file_size_limit = RLIM_INFINITY;
 };
@@ -249,62 +263,62 @@ const std::vector<RefusedCase> kRefusedCases = {
        WriteFile(f / "out.csv", "keep me", 0444);
        return (f / "out.csv").string();
      },
-     false},
+     false, EACCES},
     {"owner_readable_only",
      [](const fs::path& f) {
        WriteFile(f / "out.csv", "keep me", 0400);
        return (f / "out.csv").string();
      },
-     false},
+     false, EACCES},
     {"link_to_a_read_only_file",
      [](const fs::path& f) {
        WriteFile(f / "table.csv", "keep me", 0444);
        fs::create_symlink("table.csv", f / "out.csv");
        return (f / "out.csv").string();
      },
-     false},
-    {"dangling_link",
+     false, EACCES},
+    {"link_into_a_missing_folder",
      [](const fs::path& f) {
        fs::create_symlink("nowhere/table.csv", f / "out.csv");
        return (f / "out.csv").string();
      },
-     false},
+     false, ENOENT},
     {"missing_folder", [](const fs::path& f) { return (f / "missing" / "out.csv").string(); },
-     false},
+     false, ENOENT},
     {"file_used_as_a_folder",
      [](const fs::path& f) {
        WriteFile(f / "file", "keep me", 0644);
        return (f / "file" / "out.csv").string();
      },
-     false},
+     false, ENOTDIR},
     {"folder",
      [](const fs::path& f) {
        fs::create_directory(f / "out.csv");
        return (f / "out.csv").string();
      },
-     false},
+     false, EISDIR},
     {"FIFO_without_a_reader",
      [](const fs::path& f) {
        ::mkfifo((f / "out.csv").c_str(), 0644);
        return (f / "out.csv").string();
      },
-     false},
+     false, ENXIO},
     {"read_only_file_system",
-     [](const fs::path&) { return std::string("/proc/tabuvex-save-test"); }, false},
-    {"file_size_limit_on_a_new_file", OutCsv, true, 4},
+     [](const fs::path&) { return std::string("/proc/tabuvex-save-test"); }, false, ENOENT},
+    {"file_size_limit_on_a_new_file", OutCsv, true, EFBIG, 4},
     {"file_size_limit_on_an_existing_file",
      [](const fs::path& f) {
        WriteFile(f / "out.csv", "keep me", 0644);
        return (f / "out.csv").string();
      },
-     true, 4},
-    {"full_device", [](const fs::path&) { return std::string("/dev/full"); }, true},
+     true, EFBIG, 4},
+    {"full_device", [](const fs::path&) { return std::string("/dev/full"); }, true, ENOSPC},
     {"link_to_a_full_device",
      [](const fs::path& f) {
        fs::create_symlink("/dev/full", f / "out.csv");
        return (f / "out.csv").string();
      },
-     true},
+     true, ENOSPC},
 };
 
 using Refused = InFolder<RefusedCase>;
@@ -324,7 +338,7 @@ TEST_P(Refused, ReportsTheFailureAndLeavesEverythingAsItWas) {
     SaveBytes(path, "new content");
     ADD_FAILURE() << "saved to " << path;
   } catch (const SaveError& error) {
-    EXPECT_EQ(error.what(), c.write_fails ? kWriteFailed : CannotCreate(path));
+    EXPECT_EQ(error.what(), c.write_fails ? WriteFailed(path, c.reason) : CannotCreate(path, c.reason));
   }
   std::signal(SIGXFSZ, old_handler);
   ::setrlimit(RLIMIT_FSIZE, &old_limit);
@@ -401,5 +415,125 @@ INSTANTIATE_TEST_SUITE_P(SaveBytes, Fifo,
                          testing::Values(FifoCase{"small", "a,b\r\n"},
                                          FifoCase{"larger_than_the_pipe_buffer", Large()}),
                          CaseName());
+
+// A reader that quits early must not take the program with it: the save fails and says why.
+TEST(SaveBytes, AFifoWhoseReaderHasGoneIsAFailedWrite) {
+  const fs::path folder = fs::temp_directory_path() / ("tabuvex-fifo-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const std::string path = (folder / "p.html").string();
+  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  SaveStream stream(path);
+  ::close(reader);
+  try {
+    stream.Write(std::string(100'000, 'a'));
+    ADD_FAILURE() << "the write went nowhere without a word";
+  } catch (const SaveError& error) {
+    EXPECT_EQ(error.what(), WriteFailed(path, EPIPE));
+  }
+  sigset_t pending;
+  ASSERT_EQ(::sigpending(&pending), 0);
+  EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+  fs::remove_all(folder);
+}
+
+std::map<std::string, std::string> Attributes(const fs::path& path) {
+  std::map<std::string, std::string> values;
+  std::string names(::listxattr(path.c_str(), nullptr, 0) + 1, '\0');
+  names.resize(static_cast<std::size_t>(std::max<ssize_t>(::listxattr(path.c_str(), names.data(), names.size()), 0)));
+  for (std::size_t at = 0; at < names.size(); at += std::strlen(names.c_str() + at) + 1) {
+    std::string value(256, '\0');
+    value.resize(static_cast<std::size_t>(::getxattr(path.c_str(), names.c_str() + at, value.data(), value.size())));
+    values[names.c_str() + at] = value;
+  }
+  return values;
+}
+
+using Kept = InFolder<int>;
+
+// Whatever the replaced file carried stays with its name: a user's attribute, an access
+// control list (which also sets the mode's group bits), owner and mode.
+TEST_F(Kept, AttributesAndAccessControlList) {
+  const fs::path file = folder_ / "out.csv";
+  WriteFile(file, "old", 0640);
+  if (::setxattr(file.c_str(), "user.tabuvex.note", "checked", 7, 0) != 0)
+    GTEST_SKIP() << "no user attributes on " << folder_;
+  ASSERT_EQ(std::system(("setfacl -m u:nobody:rw " + file.string()).c_str()), 0);
+  // A default ACL on the folder would pass to a new file; the old file's own list wins.
+  ASSERT_EQ(std::system(("setfacl -d -m u:daemon:r " + folder_.string()).c_str()), 0);
+  const auto before = Attributes(file);
+  ASSERT_EQ(before.count("system.posix_acl_access"), 1u);
+  const unsigned mode = ModeOf(file);
+
+  SaveBytes(file.string(), "new");
+
+  EXPECT_EQ(ReadFile(file), "new");
+  EXPECT_EQ(Attributes(file), before);
+  EXPECT_EQ(ModeOf(file), mode);
+}
+
+// Every name of a file with hard links shows the new text: it is the same file still.
+TEST_F(Kept, HardLinks) {
+  const fs::path file = folder_ / "out.csv";
+  WriteFile(file, "old text, longer than the new", 0640);
+  fs::create_hard_link(file, folder_ / "other-name.csv");
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+  SaveBytes(file.string(), "new");
+
+  struct stat after {};
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(Take(folder_), (Snapshot{{"out.csv", {"file", "new", 0640}}, {"other-name.csv", {"file", "new", 0640}}}));
+}
+
+// A small file system of its own (root only) runs out of room at a chosen point.
+class FullDisk : public InFolder<int> {
+ protected:
+  void SetUp() override {
+    InFolder<int>::SetUp();
+    if (::mount("tabuvex", folder_.c_str(), "tmpfs", 0, "size=64k") != 0)
+      GTEST_SKIP() << "no tmpfs can be mounted here";
+    mounted_ = true;
+  }
+  void TearDown() override {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    InFolder<int>::TearDown();
+  }
+  bool mounted_ = false;
+};
+
+TEST_F(FullDisk, NamesTheFileAndTheCause) {
+  const std::string path = (folder_ / "out.csv").string();
+  WriteFile(path, "keep me", 0644);
+  const Snapshot before = Take(folder_);
+  try {
+    SaveBytes(path, std::string(100'000, 'a'));
+    ADD_FAILURE() << "saved more than the disk holds";
+  } catch (const SaveError& error) {
+    EXPECT_EQ(error.what(), WriteFailed(path, ENOSPC));
+  }
+  EXPECT_EQ(Take(folder_), before);
+}
+
+// Written in place, a file with hard links can run out of room halfway; its old text is
+// written back, on every name.
+TEST_F(FullDisk, HardLinkedFileGetsItsOldTextBack) {
+  const std::string path = (folder_ / "out.csv").string();
+  WriteFile(path, std::string(12'000, 'o'), 0644);
+  fs::create_hard_link(path, folder_ / "other-name.csv");
+  const Snapshot before = Take(folder_);
+  try {
+    // The new text and the copy of the old one fit beside the file; the file grown to the
+    // new text's size does not.
+    SaveBytes(path, std::string(30'000, 'n'));
+    ADD_FAILURE() << "saved more than the disk holds";
+  } catch (const SaveError& error) {
+    EXPECT_EQ(error.what(), WriteFailed(path, ENOSPC));
+  }
+  EXPECT_EQ(Take(folder_), before);
+}
 
 }  // namespace

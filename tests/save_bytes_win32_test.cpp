@@ -8,9 +8,12 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <windows.h>
+
+#include "convert/system_reason.h"
 
 #include "tests/case_name.h"
 
@@ -18,8 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kWriteFailed = "ｽﾄﾘｰﾑへの書き込みｴﾗｰ";
-std::string CannotCreate(const std::string& path) { return "ﾌｧｲﾙ " + path + " を作成できません"; }
+std::string CannotCreate(const std::string& path, DWORD reason) {
+  return "ﾌｧｲﾙ " + path + " を作成できません: " + WindowsReason(reason);
+}
 
 std::string Utf8(const fs::path& path) {
   const std::u8string text = path.u8string();
@@ -113,6 +117,29 @@ TEST_P(Saved, ChangesOnlyTheTargetFile) {
   EXPECT_EQ(Take(folder_), expected);
 }
 
+// A save written piece by piece holds the pieces in order; one dropped before Commit(), as
+// a stopped save is, changes nothing and leaves no temporary file.
+TEST_P(Saved, InPiecesChangesNothingUntilCommitted) {
+  const SavedCase& c = GetParam();
+  const fs::path path = c.prepare(folder_);
+  Snapshot expected = Take(folder_);
+  {
+    SaveStream dropped(Utf8(path));
+    dropped.Write(c.bytes);
+    EXPECT_EQ(Take(folder_).size(), expected.size() + 1);  // the temporary file
+  }
+  EXPECT_EQ(Take(folder_), expected);
+
+  SaveStream stream(Utf8(path));
+  const std::string_view bytes = c.bytes;
+  stream.Write(bytes.substr(0, bytes.size() / 2));
+  stream.Write(bytes.substr(bytes.size() / 2));
+  stream.Write(bytes);
+  stream.Commit();
+  expected[path.filename().wstring()] = c.bytes + c.bytes;
+  EXPECT_EQ(Take(folder_), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(SaveBytes, Saved, testing::ValuesIn(kSavedCases), CaseName());
 
 TEST(SaveBytes, KeepsTheAttributesOfTheFileItReplaces) {
@@ -126,9 +153,25 @@ TEST(SaveBytes, KeepsTheAttributesOfTheFileItReplaces) {
   fs::remove(path);
 }
 
+// Saving through a symbolic link writes the file it names; the link stays a link.
+TEST(SaveBytes, KeepsASymbolicLinkAndWritesItsTarget) {
+  const fs::path folder = fs::temp_directory_path() / "tabuvex-link";
+  fs::create_directories(folder);
+  WriteFile(folder / "table.csv", "old");
+  if (!::CreateSymbolicLinkW((folder / "out.csv").c_str(), (folder / "table.csv").c_str(), 0))
+    GTEST_SKIP() << "no symbolic links here: error " << ::GetLastError();
+  SaveBytes(Utf8(folder / "out.csv"), "new");
+  EXPECT_NE(::GetFileAttributesW((folder / "out.csv").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+  EXPECT_EQ(ReadFile(folder / "table.csv"), "new");
+  EXPECT_EQ(Take(folder).size(), 2u);
+
+  fs::remove_all(folder);
+}
+
 struct RefusedCase {
   const char* name;
   fs::path (*prepare)(const fs::path& folder);
+  DWORD reason;  // the error Windows gives
 };
 
 const std::vector<RefusedCase> kRefusedCases = {
@@ -137,18 +180,21 @@ const std::vector<RefusedCase> kRefusedCases = {
        WriteFile(f / "out.csv", "keep me");
        MakeReadOnly(f / "out.csv");
        return f / "out.csv";
-     }},
-    {"missing_folder", [](const fs::path& f) { return f / "missing" / "out.csv"; }},
+     },
+     ERROR_ACCESS_DENIED},
+    {"missing_folder", [](const fs::path& f) { return f / "missing" / "out.csv"; }, ERROR_DIRECTORY},
     {"file_used_as_a_folder",
      [](const fs::path& f) {
        WriteFile(f / "file", "keep me");
        return f / "file" / "out.csv";
-     }},
+     },
+     ERROR_DIRECTORY},
     {"folder",
      [](const fs::path& f) {
        fs::create_directory(f / "out.csv");
        return f / "out.csv";
-     }},
+     },
+     ERROR_ACCESS_DENIED},
 };
 
 using Refused = InFolder<RefusedCase>;
@@ -160,7 +206,7 @@ TEST_P(Refused, ReportsTheFailureAndLeavesEverythingAsItWas) {
     SaveBytes(Utf8(path), "new content");
     ADD_FAILURE() << "saved to " << Utf8(path);
   } catch (const SaveError& error) {
-    EXPECT_EQ(error.what(), CannotCreate(Utf8(path)));
+    EXPECT_EQ(error.what(), CannotCreate(Utf8(path), GetParam().reason));
   }
   EXPECT_EQ(Take(folder_), before);
 }

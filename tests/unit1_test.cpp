@@ -1,6 +1,8 @@
 // Window tests: the real TForm1 driven through its buttons, as a user would.
 #include "ui/Unit1.h"
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -42,6 +44,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "convert/system_reason.h"
 #include "tests/modal_answers.h"
 #include "ui/pane_writer.h"
 
@@ -597,24 +600,35 @@ class Unit1Test : public QObject {
     const QString missing = Scratch("gone.csv");
     Choose(missing);
     const ErrorBox seen = PressExpectingError("Button2");
-    QCOMPARE(seen.text, "ﾌｧｲﾙ " + missing + " を開けません.");
+    QCOMPARE(seen.text, "ﾌｧｲﾙ " + missing + " を開けません: " + QString::fromStdString(SystemReason(ENOENT)) + ".");
     QVERIFY(Memo1()->toPlainText().isEmpty());
     QVERIFY(!Button("Button3")->isEnabled());
+  }
+
+  void anEmptyArgumentIsReportedPlainly() {
+    ErrorBox seen;
+    CatchErrorBox(form, seen);
+    form->ChooseInputFile("");
+    QCOMPARE(seen.text, QString("ﾌｧｲﾙ名がありません."));
+    QVERIFY(!Button("Button2")->isEnabled());
   }
 
   void aFailedSaveIsReportedAndLeavesFilesAlone_data() {
     // A relative path is taken in the test's scratch folder; %1 stands for the full path.
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing folder") << "no-such-folder/out.csv" << "ﾌｧｲﾙ %1 を作成できません.";
-    QTest::newRow("read-only file system") << "/proc/tabuvex-save-test.csv" << "ﾌｧｲﾙ %1 を作成できません.";
-    QTest::newRow("read-only file") << "read-only.csv" << "ﾌｧｲﾙ %1 を作成できません.";
-    QTest::newRow("full device") << "full-device.txt" << "ｽﾄﾘｰﾑへの書き込みｴﾗｰ.";
+    QTest::addColumn<int>("reason");
+    QTest::newRow("missing folder") << "no-such-folder/out.csv" << "ﾌｧｲﾙ %1 を作成できません: %2." << ENOENT;
+    QTest::newRow("read-only file system") << "/proc/tabuvex-save-test.csv" << "ﾌｧｲﾙ %1 を作成できません: %2."
+                                           << ENOENT;
+    QTest::newRow("read-only file") << "read-only.csv" << "ﾌｧｲﾙ %1 を作成できません: %2." << EACCES;
+    QTest::newRow("full device") << "full-device.txt" << "ｽﾄﾘｰﾑへの書き込みｴﾗｰ (ﾌｧｲﾙ %1): %2." << ENOSPC;
   }
 
   void aFailedSaveIsReportedAndLeavesFilesAlone() {
     QFETCH(QString, name);
     QFETCH(QString, message);
+    QFETCH(int, reason);
     const QString path = name.startsWith('/') ? name : Scratch(name);
     const QString readOnlyFile = Scratch("read-only.csv");
     WriteBytes(readOnlyFile, "old");
@@ -628,7 +642,7 @@ class Unit1Test : public QObject {
     ErrorBox seen;
     CatchErrorBox(form, seen);
     Save(path);
-    QCOMPARE(seen.text, message.contains("%1") ? message.arg(path) : message);
+    QCOMPARE(seen.text, message.arg(path, QString::fromStdString(SystemReason(reason))));
     QCOMPARE(seen.title, ExpectedTitle());
     QCOMPARE(Memo1()->toPlainText(), pane);
     QVERIFY(Button("Button3")->isEnabled());

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include <langinfo.h>
 
@@ -27,6 +28,8 @@
 #include <QUrl>
 
 #include "convert/convert_command.h"
+#include "convert/convert_error.h"
+#include "convert/system_reason.h"
 #include "rules/input_choice.h"
 #include "rules/pane_text.h"
 #include "ui/convert_job.h"
@@ -65,7 +68,12 @@ void RunCommand(QWidget* form, Command&& command) {
 
 // The dialog gives full, clean paths; a path from elsewhere is made one the same way.
 std::string FullPath(const std::string& path) {
-  return std::filesystem::absolute(std::filesystem::path(path)).lexically_normal().string();
+  if (path.empty()) throw EmptyFileNameError();
+  std::error_code error;
+  // Fails only when the current folder is gone.
+  const std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(path), error);
+  if (error) throw InputFileError(CannotOpenMessage(path, SystemReason(error.value())));
+  return full.lexically_normal().string();
 }
 
 // The first of the dragged items, when it is a local file: the bytes of its name, which the

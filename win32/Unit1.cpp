@@ -8,6 +8,7 @@
 #include <shellapi.h>
 
 #include "convert/convert_command.h"
+#include "convert/convert_error.h"
 #include "rules/input_choice.h"
 #include "rules/save_bytes.h"
 #include "win32/chosen_path.h"
@@ -106,6 +107,7 @@ bool RunFileDialog(HWND owner, bool save, std::wstring& fileName, const std::wst
 
 // The dialog gives full, clean paths; a path from elsewhere is made one the same way.
 std::wstring FullPath(const std::wstring& path) {
+  if (path.empty()) throw EmptyFileNameError();
   const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
   if (size == 0) return path;
   std::wstring full(size, L'\0');

@@ -14,6 +14,7 @@
 
 #include <shlobj.h>
 
+#include "convert/system_reason.h"
 #include "tests/case_name.h"
 #include "tests/win32/modal_answers.h"
 #include "win32/wide_text.h"
@@ -525,7 +526,7 @@ TEST_F(Unit1Test, AnInputThatCannotBeOpenedIsReportedBeforeAnyOutput) {
   const fs::path missing = Scratch(L"gone.csv");
   Choose(missing);
   const ErrorBox seen = PressExpectingError(L"Button2");
-  EXPECT_EQ(seen.text, L"ﾌｧｲﾙ " + missing.wstring() + L" を開けません.");
+  EXPECT_EQ(seen.text, L"ﾌｧｲﾙ " + missing.wstring() + L" を開けません: " + Wide(WindowsReason(ERROR_FILE_NOT_FOUND)) + L".");
   EXPECT_TRUE(Text(L"Memo1").empty());
   EXPECT_FALSE(Enabled(L"Button3"));
 }
@@ -775,6 +776,7 @@ TEST_F(Unit1Test, ADroppedFileIsChosenAndOfSeveralTheFirst) {
 struct FailedSaveCase {
   const char* name;
   std::wstring file;  // in the test's folder
+  DWORD reason;       // the error Windows gives
 };
 
 class FailedSave : public Unit1Test, public testing::WithParamInterface<FailedSaveCase> {};
@@ -792,7 +794,8 @@ TEST_P(FailedSave, IsReportedAndLeavesFilesAlone) {
   ErrorBox seen;
   CatchErrorBox(seen);
   Save(path);
-  EXPECT_EQ(seen.text, L"ﾌｧｲﾙ " + path.wstring() + L" を作成できません.");
+  EXPECT_EQ(seen.text,
+            L"ﾌｧｲﾙ " + path.wstring() + L" を作成できません: " + Wide(WindowsReason(GetParam().reason)) + L".");
   EXPECT_EQ(seen.title, ExpectedTitle());
   EXPECT_EQ(Text(L"Memo1"), pane);
   EXPECT_TRUE(Enabled(L"Button3"));
@@ -804,8 +807,8 @@ TEST_P(FailedSave, IsReportedAndLeavesFilesAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FailedSave,
-                         testing::Values(FailedSaveCase{"missing_folder", L"no-such-folder\\out.csv"},
-                                         FailedSaveCase{"read_only_file", L"read-only.csv"}),
+                         testing::Values(FailedSaveCase{"missing_folder", L"no-such-folder\\out.csv", ERROR_DIRECTORY},
+                                         FailedSaveCase{"read_only_file", L"read-only.csv", ERROR_ACCESS_DENIED}),
                          CaseName());
 
 }  // namespace
