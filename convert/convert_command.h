@@ -14,6 +14,7 @@ struct ConvertRequest {
   std::string InputPath;
   std::string TableText;  // the table-number box, read for HTML input only
   ColumnFlags ColumnSelected{};
+  bool StandardReading = false;
 };
 
 // Appends the conversion's lines to the sink. Throws InputFileError when the file cannot
