@@ -117,7 +117,7 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
         // A doubled quote is one quote of the text; any other byte ends the quoted part,
         // and what follows up to the next comma is taken as it stands.
         if (bytes[at] == '"') {
-          Put(kQuote.data(), kQuote.size());
+          PutText(bytes + at, 1);
           ++at;
           field_ = Field::kQuoted;
         } else {

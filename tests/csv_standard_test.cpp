@@ -61,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"<tr><td>x<br>y</td><td>z</td><td></td></tr>", "<tr><td>2</td><td>3</td><td>4</td></tr>"}},
         RecordCase{"DoubledQuotesAreOneQuote", "\"say \"\"hi\"\", x\",\"\"\"\"\n", kFirstThree,
                    {"<tr><td>say &quot;hi&quot;, x</td><td>&quot;</td><td></td></tr>"}},
+        RecordCase{"UnselectedFieldLeavesNoTrace", "\"a\"\"b,<\",c\n", kSecond, {"<tr><td>c</td></tr>"}},
         RecordCase{"QuoteOutsideQuotesIsAnOrdinaryByte", "a\"b, \"c\",\"d\"e\"f\n", kFirstThree,
                    {"<tr><td>a&quot;b</td><td> &quot;c&quot;</td><td>de&quot;f</td></tr>"}},
         RecordCase{"ByteOrderMarkIsNoPartOfTheFirstField", "\xEF\xBB\xBF\"a\",b\n", kFirstThree,
