@@ -1,4 +1,5 @@
-# Writes the benchmark inputs into bench/data/: one table as CSV, as HTML one row per line, as HTML on one line, and a 15 MB HTML.
+# Writes the benchmark inputs into bench/data/: one table as CSV, as HTML one row per line, as HTML on one line, and a 15 MB HTML;
+# and a tag-dense HTML table of short cells, one row per line and on one line.
 import os
 import random
 import sys
@@ -6,6 +7,9 @@ import sys
 ROWS = 1_000_000
 SMALL_HTML_BYTES = 15_000_000
 SEED = 20240601
+# The tag-dense table: short cells without attributes, a "<" about every 8 bytes, 160 MB.
+DENSE_HTML_BYTES = 160_000_000
+DENSE_SEED = 20261215
 
 WORDS = ("alpha", "bravo", "delta", "kilo", "lima", "oscar", "tango", "victor", "zulu",
          "north", "south", "stock", "order", "parcel", "invoice", "blue", "green", "spare")
@@ -49,6 +53,34 @@ HTML_HEAD = ['<!DOCTYPE html>', '<html lang="ja">',
 HTML_TAIL = ['</table>', '</body>', '</html>']
 
 
+def dense_rows(rng):
+    """Yields rows of eight short cells until the table holds DENSE_HTML_BYTES."""
+    # Texts of 4 to 11 bytes: with the tags, a row of 144 bytes holds 18 "<".
+    letters = "abcdefghijklmnopqrstuvwxyz0123456789"
+    short = ["".join(rng.choice(letters) for _ in range(rng.randint(4, 11))) for _ in range(5000)]
+    written = 0
+    while written < DENSE_HTML_BYTES:
+        row = "<tr>" + "".join("<td>%s</td>" % rng.choice(short) for _ in range(8)) + "</tr>"
+        written += len(row.encode()) + 1
+        yield row
+
+
+def make_dense(out):
+    rng = random.Random(DENSE_SEED)
+    paths = [os.path.join(out, k) for k in ("table-dense.html", "table-dense-oneline.html")]
+    with open(paths[0], "w", encoding="utf-8", newline="") as lines, \
+            open(paths[1], "w", encoding="utf-8", newline="") as one:
+        lines.write("<table>\n")
+        one.write("<table>")
+        for row in dense_rows(rng):
+            lines.write(row + "\n")
+            one.write(row)
+        lines.write("</table>\n")
+        one.write("</table>")
+    for p in paths:
+        print("%-60s %8.1f MB" % (p, os.path.getsize(p) / 1e6), file=sys.stderr)
+
+
 def main():
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
     os.makedirs(out, exist_ok=True)
@@ -78,6 +110,7 @@ def main():
         f.close()
     for p in paths.values():
         print("%-60s %8.1f MB" % (p, os.path.getsize(p) / 1e6), file=sys.stderr)
+    make_dense(out)
 
 
 if __name__ == "__main__":

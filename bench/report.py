@@ -38,7 +38,9 @@ print("| conversion | file | before × `wc -l` | after × `wc -l` | after × `ca
       "| CPU: after × `wc -l` | CPU: after × `cat` | CPU: after / before |")
 print("|---|---|---:|---:|---:|---:|---:|---:|---:|")
 for text, name in (("HTML to CSV", "table.html"), ("HTML to CSV, one line", "table-oneline.html"),
-                   ("CSV to HTML", "table.csv"), ("HTML to CSV", "table-15mb.html")):
+                   ("CSV to HTML", "table.csv"), ("HTML to CSV", "table-15mb.html"),
+                   ("HTML to CSV, tag-dense", "table-dense.html"),
+                   ("HTML to CSV, tag-dense, one line", "table-dense-oneline.html")):
     print("| %s | %s | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f |" % (
         text, name, ratio("before", name, "wc -l"), ratio("after", name, "wc -l"),
         ratio("after", name, "cat"), ratio("after", name, "before"),
@@ -56,7 +58,9 @@ def goal(text, value, limit, stretch=None):
 print()
 for text, name, limit in (("HTML to CSV, multi-line", "table.html", 2.5),
                           ("HTML to CSV, one line", "table-oneline.html", 3),
-                          ("CSV to HTML", "table.csv", 2.5)):
+                          ("CSV to HTML", "table.csv", 2.5),
+                          ("HTML to CSV, tag-dense", "table-dense.html", 2.5),
+                          ("HTML to CSV, tag-dense, one line", "table-dense-oneline.html", 3)):
     goal("%s, time / `wc -l`" % text, ratio("after", name, "wc -l"), limit, 2)
     goal("%s, CPU time / `wc -l`" % text, cpu_ratio("after", name, "wc -l"), limit, 2)
 for name in ("table.html", "table-oneline.html", "table.csv"):

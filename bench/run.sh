@@ -41,7 +41,7 @@ if [ "$(cat "$base_build/commit" 2>/dev/null)" != "$base_commit" ]; then
   echo "$base_commit" >"$base_build/commit"
 fi
 
-for f in table.csv table.html table-oneline.html table-15mb.html; do
+for f in table.csv table.html table-oneline.html table-15mb.html table-dense.html table-dense-oneline.html; do
   [ -f "$data/$f" ] || { "$python" bench/make_data.py; break; }
 done
 
@@ -59,7 +59,8 @@ cmp -s "$data/out-multiline.csv" "$data/out-roundtrip.csv" ||
   fail "CSV -> HTML -> CSV differs from HTML -> CSV"
 echo "check: CSV -> HTML -> CSV gives the same CSV as the HTML file"
 # The build measured gives the bytes that the build before gave, on every file.
-for job in "html table.html" "html table-oneline.html" "html table-15mb.html" "csv table.csv"; do
+for job in "html table.html" "html table-oneline.html" "html table-15mb.html" "csv table.csv" \
+  "html table-dense.html" "html table-dense-oneline.html"; do
   read -r kind file <<<"$job"
   "$convert" "$kind" "$data/$file" "${all[@]}" >"$data/out-after"
   "$before" "$kind" "$data/$file" "${all[@]}" >"$data/out-before"
@@ -70,7 +71,8 @@ rm -f "$data"/out-*
 
 # kind|file|command, in the order of the table.
 jobs=()
-for job in "html table.html" "html table-oneline.html" "csv table.csv" "html table-15mb.html"; do
+for job in "html table.html" "html table-oneline.html" "csv table.csv" "html table-15mb.html" \
+  "html table-dense.html" "html table-dense-oneline.html"; do
   read -r kind file <<<"$job"
   jobs+=(
     "wc -l|$file|wc -l $data/$file"

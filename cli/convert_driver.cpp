@@ -96,12 +96,12 @@ class StdoutSink : public OutputSink {
 };
 
 int Usage() {
-  std::cerr << "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...]\n";
+  std::cerr << "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...] [--standard]\n";
   return kBadArguments;
 }
 
 constexpr std::string_view kHelp =
-    "使い方: tabuvex-convert html|csv ファイル [--table 番号] [--columns 1,3,...]\n"
+    "使い方: tabuvex-convert html|csv ファイル [--table 番号] [--columns 1,3,...] [--standard]\n"
     "変換ボタンを一度押したときに空の編集内容に入るバイト列を、標準出力に書きます\n"
     "（各行の後に CR LF）。文字コードは変換しません。\n"
     "  html        HTML ファイルの表を CSV にする\n"
@@ -109,13 +109,15 @@ constexpr std::string_view kHelp =
     "  ファイル    入力ファイル。- は標準入力\n"
     "  --table     何番目の表か。表の指定欄に入れる文字そのまま（既定 1、HTML のみ）\n"
     "  --columns   取り出す項目、左から何番目か（1～8 をコンマで区切る。既定はなし）\n"
+    "  --standard  標準の読み方。CSV は RFC 4180 の規則で、HTML は HTML の標準の規則で読む\n"
+    "              （既定は従来の読み方）\n"
     "  --help      この説明を表示する\n"
     "  --version   版を表示する\n"
     "終了状態: 0 成功、1 標準出力に書けない、2 引数の誤り、4 表の番号が数値でない、\n"
     "5 入力ファイルを開けない・読めない、6 メモリが不足している、\n"
     "7 入力ファイルが読み込み中に変わった（それまでの行は書き出す）\n"
     "\n"
-    "Usage: tabuvex-convert html|csv FILE [--table NUMBER] [--columns 1,3,...]\n"
+    "Usage: tabuvex-convert html|csv FILE [--table NUMBER] [--columns 1,3,...] [--standard]\n"
     "Writes to standard output the bytes that one press of Convert puts into an empty\n"
     "result pane (each line followed by CR LF). No character set is converted.\n"
     "  html        the table of an HTML file to CSV\n"
@@ -124,6 +126,8 @@ constexpr std::string_view kHelp =
     "  --table     which table, the text of the table box as typed (default 1, HTML only)\n"
     "  --columns   the columns to take, counted from the left (1 to 8, comma-separated;\n"
     "              default none)\n"
+    "  --standard  the standard reading: CSV by the rules of RFC 4180, HTML by those of the\n"
+    "              HTML standard (default: the classic reading)\n"
     "  --help      show this help\n"
     "  --version   show the version\n"
     "Exit status: 0 done, 1 standard output cannot be written, 2 bad arguments,\n"
@@ -192,6 +196,9 @@ int main(int argc, char** argv) {
   for (std::size_t i = 2; i < args.size();) {
     if (const auto table = OptionValue(args, i, "--table")) {
       request.TableText = *table;
+    } else if (args[i] == "--standard") {
+      request.StandardReading = true;
+      ++i;
     } else if (const auto list = OptionValue(args, i, "--columns")) {
       const auto columns = ParseColumns(*list);
       if (!columns) return Usage();

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "convert/convert_error.h"
+#include "convert/csv_standard.h"
 #include "convert/csv_table.h"
 #include "convert/html_table.h"
 #include "convert/line_reader.h"
@@ -17,6 +18,8 @@ void ConvertFile(const ConvertRequest& request, OutputSink& sink, RunControl* co
   if (request.InputKind == ikHtml) {
     const std::int32_t TableNumber = ParseTableNumber(request.TableText);
     HtmlTableExtractor(TableNumber, request.ColumnSelected, sink).Run(reader);
+  } else if (request.InputKind == ikCsv && request.StandardReading) {
+    StandardCsvTableBuilder(request.ColumnSelected, sink).Run(reader);
   } else if (request.InputKind == ikCsv) {
     CsvTableBuilder(request.ColumnSelected, sink).Run(reader);
   }

@@ -15,6 +15,7 @@ struct ConvertRequest {
   std::string InputPath;
   std::string TableText;  // the table-number box, read for HTML input only
   ColumnFlags ColumnSelected{};
+  bool StandardReading = false;
   // A descriptor to read from where it stands instead of opening InputPath, which then only
   // names it in messages (standard input).
   int InputDescriptor = InputFile::kNoDescriptor;

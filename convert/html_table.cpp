@@ -228,30 +228,50 @@ void HtmlTableExtractor::Run(LineReader& reader) {
       std::memcpy(out + done, from + done, kChunk);
     out += length;
   };
+  // Whether a tag at `at` is decided here: a "<" close to the end of a block waits for the next.
+  const auto decidable = [&](std::size_t at) { return at + kTagSpan <= n || block.last; };
   // The text of a cell runs to the next "<" or to the end of its line, and loses the blanks at
   // its ends. Returns false when it runs to the end of the block and goes on in the next.
+  // Cells mostly follow each other as "</td><td>": the closing tag and the next opening are
+  // passed here, as the walk would pass them, rather than by two more turns of the walk.
   const auto takeText = [&](std::size_t from) {
-    const std::size_t end = nextMark(from);
-    const char* first = d + from;
-    const char* last = d + std::min(end, n);
-    if (out == cellStart)
-      while (first < last && IsTrimmedByte(*first)) ++first;
-    if (end >= n) {
+    for (;;) {
+      const std::size_t end = nextMark(from);
+      const char* first = d + from;
+      const char* last = d + std::min(end, n);
+      if (out == cellStart)
+        while (first < last && IsTrimmedByte(*first)) ++first;
+      if (end >= n) {
+        copy(first, last);
+        resume = Resume::CellText;
+        pos = n;
+        return false;
+      }
+      while (last > first && IsTrimmedByte(last[-1])) --last;
+      // A piece of blanks behind text from an earlier block ends that text.
+      if (first == last)
+        while (out > cellStart && IsTrimmedByte(out[-1])) --out;
       copy(first, last);
-      resume = Resume::CellText;
-      pos = n;
-      return false;
+      out[0] = '"';
+      out[1] = ',';
+      out += 2;
+      pos = end;
+      if (!decidable(end)) return true;
+      const std::uint32_t fold23 = Load4(d + end) | kFold23;
+      if (fold23 != Word("</td") && fold23 != Word("</th")) return true;
+      ++next;
+      pos = end + 5 - (d[end + 4] == '\n');
+      if (!decidable(pos)) return true;
+      const std::uint32_t fold12 = Load4(d + pos) | kFold12;
+      if (fold12 != Word("<td>") && fold12 != Word("<th>")) return true;
+      ++next;
+      from = pos + 4;
+      pos = from;
+      ++cellIndex;
+      if (cellIndex > 8 || ((selected >> (cellIndex - 1)) & 1) == 0) return true;
+      *out++ = '"';
+      cellStart = out;
     }
-    while (last > first && IsTrimmedByte(last[-1])) --last;
-    // A piece of blanks behind text from an earlier block ends that text.
-    if (first == last)
-      while (out > cellStart && IsTrimmedByte(out[-1])) --out;
-    copy(first, last);
-    out[0] = '"';
-    out[1] = ',';
-    out += 2;
-    pos = end;
-    return true;
   };
   // A cell opening whose tag ends before `from`.
   const auto cellOpening = [&](std::size_t from) {

@@ -67,6 +67,12 @@ TEST_P(Driver, WritesThePaneBytesAndExitsWithItsStatus) {
   EXPECT_EQ(result.err, GetParam().err);
 }
 
+// tests/fixtures/standard.csv read by RFC 4180.
+const std::string kStandardTable =
+    "<table border>\r\n<tr><td>name</td><td>note, with comma</td><td>price</td></tr>\r\n"
+    "<tr><td>&lt;b&gt;</td><td>say &quot;hi&quot;<br>next</td><td>&amp;</td></tr>\r\n"
+    "<tr><td>x</td><td></td><td>1</td></tr>\r\n</table>\r\n";
+
 const std::string kSmallTable =
     "<table border>\r\n<tr><td>a</td><td>b</td></tr>\r\n<tr><td>1</td><td>2</td></tr>\r\n</table>\r\n";
 
@@ -75,6 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DriverCase{"Csv", "csv " + Fixture("crlf_lines.csv") + " --columns 1,2", 0, kSmallTable, ""},
         DriverCase{"StandardInput", "csv - --columns 1,2 <" + Fixture("crlf_lines.csv"), 0, kSmallTable, ""},
+        DriverCase{"StandardCsv", "csv " + Fixture("standard.csv") + " --columns 1,2,3 --standard", 0,
+                   kStandardTable, ""},
+        DriverCase{"StandardAmongTheOptions", "csv - --standard --columns=1,2,3 <" + Fixture("standard.csv"), 0,
+                   kStandardTable, ""},
         DriverCase{"Version", "--version", 0, "tabuvex-convert " TABUVEX_VERSION "\n", ""},
         DriverCase{"NoColumnsByDefault", "csv " + Fixture("lf_lines.csv"), 0,
                    "<table border>\r\n<tr></tr>\r\n<tr></tr>\r\n</table>\r\n", ""},
@@ -97,11 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
         DriverCase{"MemoryRunsOut", "csv /dev/zero", 6, "<table border>\r\n", "メモリが不足しています\n",
                    "ulimit -v 100000;"},
         DriverCase{"UnknownKind", "xml " + Fixture("lf_lines.csv"), 2, "",
-                   "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...]\n"},
+                   "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...] [--standard]\n"},
         DriverCase{"BadColumn", "csv " + Fixture("lf_lines.csv") + " --columns 9", 2, "",
-                   "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...]\n"},
+                   "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...] [--standard]\n"},
         DriverCase{"TableWithoutValue", "html " + Fixture("shift_jis.html") + " --table", 2, "",
-                   "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...]\n"}),
+                   "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...] [--standard]\n"}),
     CaseName());
 
 // Programs that start a converter often hand it a socket as its standard input.

@@ -281,7 +281,7 @@ class Unit1Test : public QObject {
 
   void startsWithOnlyTheChoiceControlsEnabled() {
     QCOMPARE(form->windowTitle(), QString("Tabuvex"));
-    QCOMPARE(form->size(), QSize(298, 274));
+    QCOMPARE(form->size(), QSize(298, 296));
     QCOMPARE(form->minimumSize(), form->maximumSize());
     QVERIFY(!(form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(Control<QLabel>("Label1")->text(), QString(10, QChar(0x3000)));
@@ -292,10 +292,12 @@ class Unit1Test : public QObject {
     QVERIFY(!Control<QLineEdit>("Edit2")->isEnabled());
     QVERIFY(!Control<QGroupBox>("GroupBox4")->isEnabled());
     QVERIFY(!Control<QLabel>("Label2")->isEnabled());
-    for (int k = 1; k <= 8; ++k) {
+    for (int k = 1; k <= 9; ++k) {
       auto* box = Control<QCheckBox>(("CheckBox" + std::to_string(k)).c_str());
       QVERIFY(box->isEnabled() && !box->isChecked());
     }
+    QCOMPARE(Control<QCheckBox>("CheckBox9")->text(), QString("標準の読み方"));
+    QVERIFY(!Control<QCheckBox>("CheckBox9")->toolTip().isEmpty());
     QVERIFY(Memo1()->isEnabled() && !Memo1()->isReadOnly());
   }
 
@@ -306,8 +308,9 @@ class Unit1Test : public QObject {
 
   void tabVisitsTheControlsInTheirOrder() {
     const QStringList expected = {"Button1",   "CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4",
-                                  "CheckBox5", "CheckBox6", "CheckBox7", "CheckBox8", "Button2",
-                                  "BitBtn1",   "Edit2",     "Memo1",     "Button4",   "Button3"};
+                                  "CheckBox5", "CheckBox6", "CheckBox7", "CheckBox8", "CheckBox9",
+                                  "Button2",   "BitBtn1",   "Edit2",     "Memo1",     "Button4",
+                                  "Button3"};
     QStringList order;
     QWidget* widget = Button("Button1");
     do {
@@ -470,6 +473,27 @@ class Unit1Test : public QObject {
     WriteBytes(Scratch("out.txt"), QByteArray(4096, 'z'));
     Save(Scratch("out.txt"));
     QCOMPARE(ReadBytes(Scratch("out.txt")), saved);
+  }
+
+  // The box is read at each press of Convert, like the columns; the bytes are those of
+  // tabuvex-convert --standard.
+  void theStandardReadingBoxChangesTheNextConvert() {
+    Choose(kFixtures + "/standard.csv");
+    Tick({1, 2, 3});
+    auto* standard = Control<QCheckBox>("CheckBox9");
+    QTest::mouseClick(standard, Qt::LeftButton, {}, QPoint(6, standard->height() / 2));
+    QVERIFY(standard->isChecked());
+    Convert();
+    Save(Scratch("standard.html"));
+    QCOMPARE(ReadBytes(Scratch("standard.html")),
+             QByteArray("<table border>\r\n<tr><td>name</td><td>note, with comma</td><td>price</td></tr>\r\n"
+                        "<tr><td>&lt;b&gt;</td><td>say &quot;hi&quot;<br>next</td><td>&amp;</td></tr>\r\n"
+                        "<tr><td>x</td><td></td><td>1</td></tr>\r\n</table>\r\n"));
+
+    QTest::mouseClick(standard, Qt::LeftButton, {}, QPoint(6, standard->height() / 2));
+    QTest::mouseClick(Button("Button4"), Qt::LeftButton);
+    Convert();
+    QVERIFY(Memo1()->toPlainText().contains("\n<tr><td>x</td><td>1</td></tr>\n"));
   }
 
   void theSaveDialogProposesTheInputsNameAndFolder() {

@@ -116,7 +116,8 @@ TForm1::TForm1(QWidget* parent)
 
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(298, 274);
+  // The size the form description gives.
+  setFixedSize(size());
   move(699, 5);
   BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
   Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -204,6 +205,7 @@ void TForm1::Button2Click() {
       .ColumnSelected = {CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked(),
                          CheckBox4->isChecked(), CheckBox5->isChecked(), CheckBox6->isChecked(),
                          CheckBox7->isChecked(), CheckBox8->isChecked()},
+      .StandardReading = CheckBox9->isChecked(),
   };
   convertJob_ = new ConvertJob(Memo1, paneEncoding_, request, this);
   connect(convertJob_, &ConvertJob::finished, this, &TForm1::ConvertEnded);
@@ -256,7 +258,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::LockControls(const RunControl& control) {
-  const std::initializer_list<QWidget*> controls = {GroupBox1, GroupBox4, GroupBox3,
+  const std::initializer_list<QWidget*> controls = {GroupBox1, GroupBox4, GroupBox3, CheckBox9,
                                                     Button2,   Button3,   Button4};
   for (QWidget* widget : controls) {
     lockedControls_.emplace_back(widget, widget->isEnabled());

@@ -26,6 +26,8 @@ constexpr int kFormFontPixels = 12;
 constexpr wchar_t kFileFilter[] = L"すべて(*.*)\0*.*\0";
 // The dialogs' file name buffer: room for any path Windows can name.
 constexpr std::size_t kPathRoom = 32768;
+// Wide enough for every line of a tooltip, which breaks only at its own line feeds.
+constexpr int kTooltipWidth = 1000;
 
 // An error ends the command that raised it and is shown; it never reaches the message loop.
 template <typename Command>
@@ -176,6 +178,27 @@ void TForm1::CreateControls() {
   ::SetWindowSubclass(Memo1, PaneProc, 0, reinterpret_cast<DWORD_PTR>(this));
   closeGlyph_ = static_cast<HICON>(::LoadImageW(instance, L"CLOSEGLYPH", IMAGE_ICON, 16, 16, 0));
   ::SendMessageW(BitBtn1, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(closeGlyph_));
+  CreateTooltips();
+}
+
+// One tooltip window, owned by the form and gone with it, for every control that has a text.
+void TForm1::CreateTooltips() {
+  const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+  ::InitCommonControlsEx(&classes);
+  const HWND tooltips = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Form1, nullptr,
+                                          ::GetModuleHandleW(nullptr), nullptr);
+  ::SendMessageW(tooltips, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  ::SendMessageW(tooltips, TTM_SETMAXTIPWIDTH, 0, kTooltipWidth);
+  for (const FormTooltip<Unit1Controls>& tooltip : kForm1Tooltips) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = Form1;
+    tool.uId = reinterpret_cast<UINT_PTR>(this->*tooltip.handle);
+    tool.lpszText = const_cast<wchar_t*>(tooltip.text);
+    ::SendMessageW(tooltips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
 }
 
 void TForm1::Show() const {
@@ -309,6 +332,7 @@ void TForm1::Button2Click() {
         .InputPath = InputPath,
         .TableText = Narrow(WindowText(Edit2)),
         .ColumnSelected = ColumnSelected,
+        .StandardReading = ::SendMessageW(CheckBox9, BM_GETCHECK, 0, 0) == BST_CHECKED,
     };
     PaneWriter output(Memo1, paneEncoding_);
     WaitCursor wait;

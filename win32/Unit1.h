@@ -36,6 +36,7 @@ class TForm1 : private Unit1Controls {
   static LRESULT CALLBACK PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
+  void CreateTooltips();
   void Command(HWND control);
 
   void Button1Click();  // choose the input file

@@ -1,6 +1,8 @@
 // The shape of the Win32 control table that win32/make_form.py writes from the form.
 #pragma once
 
+#include <array>
+
 #include <windows.h>
 
 // The standard control that stands for each kind of the form description.
@@ -25,4 +27,11 @@ struct FormControl {
   const wchar_t* caption;
   bool enabled;
   bool tabStop;
+};
+
+// A tooltip: the control it explains and its text, whose line feeds break its lines.
+template <typename Controls>
+struct FormTooltip {
+  HWND Controls::*handle;
+  const wchar_t* text;
 };

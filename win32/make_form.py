@@ -28,6 +28,8 @@ def wide_literal(text):
     for c in text:
         if c in '\\"':
             out.append("\\" + c)
+        elif c == "\n":
+            out.append("\\n")
         elif 32 <= ord(c) < 127:
             out.append(c)
         else:
@@ -66,6 +68,7 @@ def walk(widget, left, top, parent, bases, out):
             "geometry": (left + x, top + y, w, h),
             "caption": text_of(child, "title") or text_of(child, "text"),
             "enabled": enabled(child),
+            "tooltip": text_of(child, "toolTip"),
         })
         walk(child, left + x, top + y, child.get("name"), bases, out)
 
@@ -130,7 +133,15 @@ def main(source, target):
             f"ControlKind::{c['kind']}, L\"{c['parent']}\", {left}, {top}, {w}, {h}, "
             f"{wide_literal(c['caption'])}, {'true' if c['enabled'] else 'false'}, "
             f"{'true' if c['name'] in tab_order else 'false'}}},")
-    lines += ["};", ""]
+    lines += [
+        "};",
+        "",
+        "// The controls that explain themselves when the mouse rests on them.",
+        f"inline constexpr std::array<FormTooltip<Unit1Controls>, {sum(1 for c in controls if c['tooltip'])}> "
+        "kForm1Tooltips = {{",
+    ]
+    lines += [f"    {{&Unit1Controls::{c['name']}, {wide_literal(c['tooltip'])}}}," for c in controls if c["tooltip"]]
+    lines += ["}};", ""]
     with open(target, "w", encoding="utf-8") as out:
         out.write("\n".join(lines))
 

@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include "convert/system_reason.h"
@@ -270,7 +271,7 @@ TEST_F(Unit1Test, StartsWithOnlyTheChoiceControlsEnabled) {
   RECT client{};
   ::GetClientRect(form, &client);
   EXPECT_EQ(client.right, 298);
-  EXPECT_EQ(client.bottom, 274);
+  EXPECT_EQ(client.bottom, 296);
   EXPECT_EQ(::GetWindowLongW(form, GWL_STYLE) & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
   EXPECT_EQ(Text(L"Label1"), std::wstring(10, L'\u3000'));
   EXPECT_EQ(Text(L"BitBtn1"), L"閉じる(&C)");
@@ -278,11 +279,12 @@ TEST_F(Unit1Test, StartsWithOnlyTheChoiceControlsEnabled) {
   for (const wchar_t* enabled : {L"Button1", L"Button4", L"BitBtn1", L"Memo1"}) EXPECT_TRUE(Enabled(enabled));
   for (const wchar_t* disabled : {L"Button2", L"Button3", L"Edit2", L"GroupBox4", L"Label2"})
     EXPECT_FALSE(Enabled(disabled));
-  for (int k = 1; k <= 8; ++k) {
+  for (int k = 1; k <= 9; ++k) {
     const std::wstring box = L"CheckBox" + std::to_wstring(k);
     EXPECT_TRUE(Enabled(box));
     EXPECT_EQ(::SendMessageW(Control(box), BM_GETCHECK, 0, 0), BST_UNCHECKED);
   }
+  EXPECT_EQ(Text(L"CheckBox9"), L"標準の読み方");
   EXPECT_EQ(::GetWindowLongW(Control(L"Memo1"), GWL_STYLE) & ES_READONLY, 0);
 }
 
@@ -305,8 +307,9 @@ TEST_F(Unit1Test, CaptionsUseTheFormFontInAJapaneseGothic) {
 
 TEST_F(Unit1Test, TabVisitsTheControlsInTheirOrder) {
   const std::vector<std::wstring> expected = {L"Button1",   L"CheckBox1", L"CheckBox2", L"CheckBox3", L"CheckBox4",
-                                              L"CheckBox5", L"CheckBox6", L"CheckBox7", L"CheckBox8", L"Button2",
-                                              L"BitBtn1",   L"Edit2",     L"Memo1",     L"Button4",   L"Button3"};
+                                              L"CheckBox5", L"CheckBox6", L"CheckBox7", L"CheckBox8", L"CheckBox9",
+                                              L"Button2",   L"BitBtn1",   L"Edit2",     L"Memo1",     L"Button4",
+                                              L"Button3"};
   // The order of the stack, which Tab follows among the controls that take focus.
   std::vector<std::wstring> order;
   for (const HWND child : Children(form_->Handle())) {
@@ -316,8 +319,8 @@ TEST_F(Unit1Test, TabVisitsTheControlsInTheirOrder) {
   }
   EXPECT_EQ(order, expected);
   // And Tab moves along it, over the disabled ones.
-  ::SetFocus(Control(L"CheckBox8"));
-  ::PostMessageW(Control(L"CheckBox8"), WM_KEYDOWN, VK_TAB, 0);
+  ::SetFocus(Control(L"CheckBox9"));
+  ::PostMessageW(Control(L"CheckBox9"), WM_KEYDOWN, VK_TAB, 0);
   Pump();
   EXPECT_EQ(::GetFocus(), Control(L"BitBtn1"));
 }
@@ -433,6 +436,53 @@ TEST_F(Unit1Test, AShiftJisConversionShowsJapaneseText) {
   Tick({1, 2});
   Convert();
   EXPECT_EQ(Text(L"Memo1"), L"\"表\",\"ソフト\"\r\n\"能\",\"十\"\r\n");
+}
+
+// The box is read at each press of Convert, like the columns; the bytes are those of
+// tabuvex-convert --standard.
+TEST_F(Unit1Test, TheStandardReadingBoxChangesTheNextConvert) {
+  Choose(Fixture("standard.csv"));
+  Tick({1, 2, 3});
+  Click(L"CheckBox9");
+  EXPECT_EQ(::SendMessageW(Control(L"CheckBox9"), BM_GETCHECK, 0, 0), BST_CHECKED);
+  Convert();
+  Save(Scratch(L"standard.html"));
+  EXPECT_EQ(ReadBytes(Scratch(L"standard.html")),
+            "<table border>\r\n<tr><td>name</td><td>note, with comma</td><td>price</td></tr>\r\n"
+            "<tr><td>&lt;b&gt;</td><td>say &quot;hi&quot;<br>next</td><td>&amp;</td></tr>\r\n"
+            "<tr><td>x</td><td></td><td>1</td></tr>\r\n</table>\r\n");
+
+  Click(L"CheckBox9");
+  Click(L"Button4");
+  Convert();
+  EXPECT_NE(Text(L"Memo1").find(L"\r\n<tr><td>x</td><td>1</td></tr>\r\n"), std::wstring::npos);
+}
+
+struct TooltipSearch {
+  HWND owner;
+  HWND found;
+};
+
+BOOL CALLBACK CheckForTooltips(HWND window, LPARAM searching) {
+  auto* search = reinterpret_cast<TooltipSearch*>(searching);
+  if (ClassOf(window) != TOOLTIPS_CLASSW || ::GetWindow(window, GW_OWNER) != search->owner) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+TEST_F(Unit1Test, TheStandardReadingBoxSaysWhatItChanges) {
+  TooltipSearch search{form_->Handle(), nullptr};
+  ::EnumThreadWindows(::GetCurrentThreadId(), CheckForTooltips, reinterpret_cast<LPARAM>(&search));
+  ASSERT_NE(search.found, nullptr);
+  wchar_t text[512] = {};
+  TTTOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.hwnd = form_->Handle();
+  tool.uId = reinterpret_cast<UINT_PTR>(Control(L"CheckBox9"));
+  tool.lpszText = text;
+  ::SendMessageW(search.found, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+  EXPECT_EQ(std::wstring(text), kForm1Tooltips[0].text);
+  EXPECT_NE(std::wstring(text).find(L"RFC 4180"), std::wstring::npos);
 }
 
 TEST_F(Unit1Test, TheSaveDialogProposesTheInputsNameAndFolder) {

@@ -1,0 +1,264 @@
+// Builds an HTML table fragment from CSV records read as RFC 4180 reads them.
+#include "convert/csv_standard.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "convert/convert_error.h"
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kCellOpen = "<td>";
+constexpr std::string_view kCellClose = "</td>";
+// The most one byte of a field becomes.
+constexpr std::size_t kLongestEscape = 6;
+// Field text is copied sixteen bytes at a time, which may write that many past its end.
+constexpr std::size_t kChunk = 16;
+
+// What a byte of a field is written as, for the bytes HTML gives a meaning to.
+std::string_view EscapeOf(char c) {
+  switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    default: return "<br>";  // a line feed
+  }
+}
+
+// Copies field text escaped for HTML. Sixteen bytes are read and written at a time: the block's
+// padding covers what is read past the text, and what is written past it is written over next.
+char* PutText(char* out, const char* text, std::size_t length) {
+  const char* const end = text + length;
+#ifdef __SSE2__
+  while (text < end) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), chunk);
+    const __m128i found = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('&')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('<'))),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('>')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('"'))),
+                     _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))));
+    auto stops = static_cast<unsigned>(_mm_movemask_epi8(found));
+    const auto left = static_cast<std::size_t>(end - text);
+    if (left < kChunk) stops |= 1u << left;
+    if (stops == 0) {
+      text += kChunk;
+      out += kChunk;
+      continue;
+    }
+    const auto plain = static_cast<std::size_t>(std::countr_zero(stops));
+    text += plain;
+    out += plain;
+    if (text == end) break;
+    const std::string_view escape = EscapeOf(*text++);
+    std::memcpy(out, escape.data(), escape.size());
+    out += escape.size();
+  }
+#else
+  for (; text < end; ++text) {
+    const char c = *text;
+    if (c != '&' && c != '<' && c != '>' && c != '"' && c != '\n') {
+      *out++ = *text;
+      continue;
+    }
+    const std::string_view escape = EscapeOf(*text);
+    std::memcpy(out, escape.data(), escape.size());
+    out += escape.size();
+  }
+#endif
+  return out;
+}
+
+bool StartsLikeByteOrderMark(const ScannedBlock& block) {
+  return std::string_view(block.bytes, block.size) == kByteOrderMark.substr(0, block.size);
+}
+
+}  // namespace
+
+StandardCsvTableBuilder::StandardCsvTableBuilder(const ColumnFlags& columnSelected, OutputSink& sink)
+    : SelectedBits(ColumnBits(columnSelected)), sink_(sink) {
+  const auto selected = [&](std::size_t k) { return k < columnSelected.size() && columnSelected[k]; };
+  const auto markup = [](const std::string& text) {
+    Markup made{};
+    text.copy(made.bytes, text.size());
+    made.size = text.size();
+    return made;
+  };
+  for (std::size_t k = 0; k < kColumnStates; ++k) {
+    const std::string closing(selected(k) ? kCellClose : "");
+    AtComma[k] = markup(closing + std::string(selected(k + 1) ? kCellOpen : ""));
+    std::string end = closing;
+    for (std::size_t missing = k + 1; missing < columnSelected.size(); ++missing)
+      if (selected(missing)) end += "<td></td>";
+    AtRecordEnd[k] = markup(end + "</tr>\n");
+  }
+  RowOpening = markup("<tr>" + std::string(selected(0) ? kCellOpen : ""));
+}
+
+void StandardCsvTableBuilder::Run(LineReader& reader) {
+  sink_.EnableSave();
+  sink_.AppendLines("<table border>\n");
+  ScannedBlock block = reader.NextBlock(',');
+  // Blocks of a byte or two (as tests make them) cut the mark: it is looked for again with
+  // the next block behind them.
+  while (!block.last && block.size < kByteOrderMark.size() && StartsLikeByteOrderMark(block))
+    block = reader.NextBlock(',', block.size);
+  const bool marked = std::string_view(block.bytes, block.size).starts_with(kByteOrderMark);
+  // The first row is opened before its record is read, as each row is behind the one before.
+  char* out = MakeRoom(out_.get(), RowOpening.size);
+  std::memcpy(out, RowOpening.bytes, RowOpening.size);
+  outUsed_ = RowOpening.size;
+  BuildBlock(block, marked ? kByteOrderMark.size() : 0);
+  while (!block.last) {
+    block = reader.NextBlock(',');
+    BuildBlock(block, 0);
+  }
+  sink_.AppendLines("</table>\n");
+}
+
+// The state of the record is copied into locals for the walk, and the output is written through
+// a local pointer: through members, every byte written would make the compiler load them again.
+void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t from) {
+  const char* const bytes = block.bytes;
+  const std::size_t size = block.size;
+  // The line feed that ends the last block stands for the end of the input: a quote left
+  // open runs up to it, not over it.
+  const std::size_t quotedEnd = block.last ? size - 1 : size;
+  const std::uint32_t* next = block.positions;  // commas and line feeds
+  const unsigned selectedBits = SelectedBits;
+
+  Field field = field_;
+  unsigned column = column_;
+  bool recordOpen = recordOpen_;
+  std::size_t rowStart = rowStart_;
+  char* out = out_.get() + outUsed_;
+  char* room = out_.get() + outSize_;
+  std::size_t at = from;
+  std::size_t recordStart = from;
+
+  const auto ensure = [&](std::size_t length) {
+    if (static_cast<std::size_t>(room - out) < length) {
+      out = MakeRoom(out, length);
+      room = out_.get() + outSize_;
+    }
+  };
+  const auto putText = [&](const char* text, std::size_t length) {
+    if (((selectedBits >> column) & 1) == 0) return;
+    ensure(kLongestEscape * length + kChunk);
+    out = PutText(out, text, length);
+  };
+  const auto putMarkup = [&](const Markup& markup) {
+    std::memcpy(out, markup.bytes, kMarkupRoom);
+    out += markup.size;
+  };
+  const auto endRecord = [&] {
+    ensure(2 * kMarkupRoom);
+    if (recordOpen) {
+      putMarkup(AtRecordEnd[column]);
+      rowStart = static_cast<std::size_t>(out - out_.get());
+      putMarkup(RowOpening);
+    }
+    // A wholly empty line leaves the row opened for it as it is, for the record after it.
+    field = Field::kStart;
+    column = 0;
+    recordOpen = false;
+    recordBytes_ = 0;
+  };
+
+  while (at < size) {
+    switch (field) {
+      case Field::kStart:
+        if (bytes[at] != '\n') recordOpen = true;
+        if (bytes[at] == '"') {
+          field = Field::kQuoted;
+          ++at;
+          break;
+        }
+        field = Field::kPlain;
+        [[fallthrough]];
+      case Field::kPlain: {
+        while (*next < at) ++next;
+        const std::size_t end = *next;
+        putText(bytes + at, end - at);
+        if (end >= size) {
+          at = size;  // the field goes on in the next block
+          break;
+        }
+        at = end + 1;
+        ++next;
+        if (bytes[end] == ',') {
+          ensure(kMarkupRoom);
+          putMarkup(AtComma[column]);
+          column = std::min(column + 1, 8u);
+          field = Field::kStart;
+        } else {
+          endRecord();
+          recordStart = at;
+        }
+        break;
+      }
+      case Field::kQuoted: {
+        const auto* quote = static_cast<const char*>(std::memchr(bytes + at, '"', quotedEnd - at));
+        const std::size_t end = quote != nullptr ? static_cast<std::size_t>(quote - bytes) : quotedEnd;
+        putText(bytes + at, end - at);
+        if (quote != nullptr) {
+          at = end + 1;
+          field = Field::kQuoteSeen;
+          break;
+        }
+        if (block.last) {
+          endRecord();
+          recordStart = size;
+        }
+        at = size;
+        break;
+      }
+      case Field::kQuoteSeen:
+        // A doubled quote is one quote of the text; any other byte ends the quoted part,
+        // and what follows up to the next comma is taken as it stands.
+        if (bytes[at] == '"') {
+          putText(bytes + at, 1);
+          ++at;
+          field = Field::kQuoted;
+        } else {
+          field = Field::kPlain;
+        }
+        break;
+    }
+  }
+
+  field_ = field;
+  column_ = column;
+  recordOpen_ = recordOpen;
+  outUsed_ = static_cast<std::size_t>(out - out_.get());
+  // A record is held whole until its row is written: past the longest line the reader hands
+  // out, memory would run out.
+  recordBytes_ += size - std::min(recordStart, size);
+  if (recordBytes_ > LineReader::kLongestLine) throw OutOfMemoryError();
+  if (rowStart > 0) {
+    sink_.AppendLines({out_.get(), rowStart});
+    std::memmove(out_.get(), out_.get() + rowStart, outUsed_ - rowStart);
+    outUsed_ -= rowStart;
+    rowStart = 0;
+  }
+  rowStart_ = rowStart;
+}
+
+char* StandardCsvTableBuilder::MakeRoom(char* out, std::size_t length) {
+  const auto used = static_cast<std::size_t>(out - out_.get());
+  if (used + length <= outSize_) return out;
+  const std::size_t size = std::max(used + length, 2 * outSize_ + 4096);
+  auto grown = std::make_unique_for_overwrite<char[]>(size);
+  if (used > 0) std::memcpy(grown.get(), out_.get(), used);
+  out_ = std::move(grown);
+  outSize_ = size;
+  return out_.get() + used;
+}
