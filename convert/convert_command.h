@@ -6,6 +6,7 @@
 #include "convert/columns.h"
 #include "convert/input_kind.h"
 #include "convert/output_sink.h"
+#include "convert/reference_encoder.h"
 #include "convert/run_control.h"
 
 // What the window holds when Convert is pressed.
@@ -14,6 +15,10 @@ struct ConvertRequest {
   std::string InputPath;
   std::string TableText;  // the table-number box, read for HTML input only
   ColumnFlags ColumnSelected{};
+  bool StandardReading = false;
+  // For the standard reading of HTML: how a reference to a character outside ASCII is written;
+  // UTF-8 when none is given.
+  ReferenceEncoder* References = nullptr;
 };
 
 // Appends the conversion's lines to the sink. Throws InputFileError when the file cannot

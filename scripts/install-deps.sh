@@ -13,13 +13,13 @@ fi
 packages=(
   cmake g++ make
   qt6-base-dev qt6-base-dev-tools
-  libgtest-dev libicu-dev desktop-file-utils
+  libgtest-dev libicu-dev desktop-file-utils python3
   fonts-ipafont-gothic qt6-translations-l10n
   "$@"
 )
 if $windows; then
   packages+=(
-    g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest python3
+    g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
     wine wine32:i386 wine64 qemu-user-static xvfb xauth openbox locales fonts-ipafont-gothic
   )
 fi

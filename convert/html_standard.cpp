@@ -1,0 +1,579 @@
+// Takes one table out of an HTML page as a browser reads it and writes its rows as CSV lines.
+#include "convert/html_standard.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "convert/character_references.h"
+#include "convert/convert_error.h"
+
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAlphanumeric(char c) { return IsAsciiLetter(c) || IsDigit(c); }
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+int HexValue(char c) {
+  if (IsDigit(c)) return c - '0';
+  const char lower = Lower(c);
+  return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+// Bytes that go into a cell's text as they are.
+bool IsPlain(char c) { return c != '<' && c != '&' && c != '"' && !IsHtmlBlank(c); }
+
+// A numeric reference's value only needs to be known up to "past Unicode".
+constexpr std::uint32_t kPastUnicode = 0x110000;
+// A span's value only needs to be known up to "past its range".
+constexpr std::uint32_t kPastSpans = 100000;
+
+std::string_view RawNameText(HtmlName name) {
+  switch (name) {
+    case HtmlName::kScript: return "script";
+    case HtmlName::kStyle: return "style";
+    case HtmlName::kTextarea: return "textarea";
+    default: return "title";
+  }
+}
+
+}  // namespace
+
+HtmlStandardExtractor::HtmlStandardExtractor(std::int32_t TableNumber, const ColumnFlags& ColumnSelected,
+                                             OutputSink& sink, ReferenceEncoder& encoder)
+    : tree_(TableNumber, ColumnSelected), sink_(sink), encoder_(encoder) {}
+
+void HtmlStandardExtractor::Run(LineReader& reader) {
+  for (;;) {
+    const ScannedBlock block = reader.NextBlock('<');
+    Scan(block.bytes, block.size);
+    if (block.last || !tree_.Going()) break;
+  }
+  tree_.Finish();
+  std::string& lines = tree_.Lines();
+  if (!lines.empty()) {
+    sink_.AppendLines(lines);
+    lines.clear();
+    if (!saveEnabled_) sink_.EnableSave();
+  }
+}
+
+void HtmlStandardExtractor::Scan(const char* bytes, std::size_t size) {
+  const char* p = bytes;
+  const char* const end = bytes + size;
+  block_ = bytes;
+  seen_ = bytes;
+  while (p < end && tree_.Going()) {
+    switch (mode_) {
+      case Mode::kData: p = Data(p, end); break;
+      case Mode::kTagOpen: p = TagOpen(p); break;
+      case Mode::kEndTagOpen: p = EndTagOpen(p); break;
+      case Mode::kDeclaration: p = Declaration(p); break;
+      case Mode::kTag: p = Tag(p, end); break;
+      case Mode::kComment: p = Comment(p, end); break;
+      case Mode::kBogusComment: {
+        const void* close = std::memchr(p, '>', static_cast<std::size_t>(end - p));
+        if (close == nullptr) return;
+        mode_ = Mode::kData;
+        p = static_cast<const char*>(close) + 1;
+        break;
+      }
+      case Mode::kRawText: p = RawText(p, end); break;
+      case Mode::kRawTextEnd: p = RawTextEnd(p); break;
+      case Mode::kReference: p = Reference(p); break;
+    }
+  }
+  if (!encoder_.Settled()) encoder_.See({seen_, static_cast<std::size_t>(end - seen_)});
+  std::string& lines = tree_.Lines();
+  if (!lines.empty()) {
+    sink_.AppendLines(lines);
+    lines.clear();
+    if (!saveEnabled_) sink_.EnableSave();
+    saveEnabled_ = true;
+  }
+  if (tree_.CellText().size() > LineReader::kLongestLine) throw OutOfMemoryError();
+}
+
+// Text: a cell's, when it is wanted, or else skipped to the next "<".
+const char* HtmlStandardExtractor::Data(const char* p, const char* end) {
+  if (!tree_.Capturing()) {
+    const void* lt = std::memchr(p, '<', static_cast<std::size_t>(end - p));
+    if (lt == nullptr) return end;
+    mode_ = Mode::kTagOpen;
+    return static_cast<const char*>(lt) + 1;
+  }
+  p = TakeText(p, end, '<');
+  if (p == end) return p;
+  if (*p == '&') {
+    StartReference(Mode::kData);
+  } else {
+    mode_ = Mode::kTagOpen;
+  }
+  return p + 1;
+}
+
+// Takes cell text up to `stop` or "&", which it leaves to the caller, or to the end.
+const char* HtmlStandardExtractor::TakeText(const char* p, const char* end, char stop) {
+  while (p < end) {
+    const char c = *p;
+    if (c == stop || c == '&') return p;
+    if (IsHtmlBlank(c)) {
+      Blank();
+      ++p;
+    } else if (c == '"' || c == '<') {
+      AppendByte(c);
+      ++p;
+    } else {
+      const char* run = p;
+      while (p < end && IsPlain(*p)) ++p;
+      AppendPlain({run, static_cast<std::size_t>(p - run)});
+    }
+  }
+  return p;
+}
+
+void HtmlStandardExtractor::Blank() {
+  if (!lineStart_) blankPending_ = true;
+}
+
+void HtmlStandardExtractor::AppendByte(char c) {
+  std::string& text = tree_.CellText();
+  if (blankPending_) text += ' ';
+  blankPending_ = false;
+  lineStart_ = false;
+  text += c;
+  if (c == '"') text += '"';
+}
+
+void HtmlStandardExtractor::AppendPlain(std::string_view bytes) {
+  std::string& text = tree_.CellText();
+  if (blankPending_) text += ' ';
+  blankPending_ = false;
+  lineStart_ = false;
+  text += bytes;
+}
+
+void HtmlStandardExtractor::LineFeed() {
+  blankPending_ = false;
+  lineStart_ = true;
+  tree_.CellText() += '\n';
+}
+
+const char* HtmlStandardExtractor::TagOpen(const char* p) {
+  const char c = *p;
+  if (IsAsciiLetter(c)) {
+    StartTagName(c, false);
+    return p + 1;
+  }
+  if (c == '!') {
+    mode_ = Mode::kDeclaration;
+    declarationDashes_ = 0;
+    return p + 1;
+  }
+  if (c == '/') {
+    mode_ = Mode::kEndTagOpen;
+    return p + 1;
+  }
+  if (c == '?') {
+    mode_ = Mode::kBogusComment;
+    return p;
+  }
+  // A "<" that opens nothing is text.
+  if (tree_.Capturing()) AppendByte('<');
+  mode_ = Mode::kData;
+  return p;
+}
+
+const char* HtmlStandardExtractor::EndTagOpen(const char* p) {
+  const char c = *p;
+  if (IsAsciiLetter(c)) {
+    StartTagName(c, true);
+    return p + 1;
+  }
+  if (c == '>') {
+    mode_ = Mode::kData;  // "</>" is nothing at all
+    return p + 1;
+  }
+  mode_ = Mode::kBogusComment;
+  return p;
+}
+
+const char* HtmlStandardExtractor::Declaration(const char* p) {
+  if (*p != '-') {
+    mode_ = Mode::kBogusComment;
+    return p;
+  }
+  if (++declarationDashes_ == 2) {
+    mode_ = Mode::kComment;
+    commentLength_ = 0;
+  }
+  return p + 1;
+}
+
+// A comment ends at "-->" or "--!>", and at once as "<!-->" or "<!--->"; one never closed
+// runs to the end of the input.
+const char* HtmlStandardExtractor::Comment(const char* p, const char* end) {
+  while (p < end) {
+    const char* close = static_cast<const char*>(std::memchr(p, '>', static_cast<std::size_t>(end - p)));
+    // The comment's last three bytes before `upTo`, oldest first, with how many there are.
+    const auto remember = [&](const char* upTo) {
+      for (const char* q = std::max(p, upTo - 3); q < upTo; ++q) {
+        commentTail_[0] = commentTail_[1];
+        commentTail_[1] = commentTail_[2];
+        commentTail_[2] = *q;
+      }
+      commentLength_ = std::min<std::size_t>(commentLength_ + static_cast<std::size_t>(upTo - p), 3);
+    };
+    if (close == nullptr) {
+      remember(end);
+      return end;
+    }
+    remember(close);
+    const char* t = commentTail_;
+    const bool ends = commentLength_ == 0 || (commentLength_ == 1 && t[2] == '-') ||
+                      (commentLength_ >= 2 && t[1] == '-' && t[2] == '-') ||
+                      (commentLength_ >= 3 && t[0] == '-' && t[1] == '-' && t[2] == '!');
+    if (ends) {
+      mode_ = Mode::kData;
+      return close + 1;
+    }
+    p = close;
+    remember(close + 1);
+    p = close + 1;
+  }
+  return p;
+}
+
+const char* HtmlStandardExtractor::RawText(const char* p, const char* end) {
+  const bool text = IsEscapableRawText(rawName_) && tree_.Capturing();
+  if (!text) {
+    const void* lt = std::memchr(p, '<', static_cast<std::size_t>(end - p));
+    if (lt == nullptr) return end;
+    p = static_cast<const char*>(lt);
+  } else {
+    p = TakeText(p, end, '<');
+    if (p == end) return p;
+    if (*p == '&') {
+      StartReference(Mode::kRawText);
+      return p + 1;
+    }
+  }
+  mode_ = Mode::kRawTextEnd;
+  rawHeld_[0] = '<';
+  rawHeldLength_ = 1;
+  return p + 1;
+}
+
+// "</" and the element's own name in either case, then a blank, "/" or ">", end it; anything
+// else is its text.
+const char* HtmlStandardExtractor::RawTextEnd(const char* p) {
+  const char c = *p;
+  const std::size_t matched = rawHeldLength_ - 1;
+  if (matched == 0 ? c == '/' : matched - 1 < rawNameText_.size() && Lower(c) == rawNameText_[matched - 1]) {
+    rawHeld_[rawHeldLength_++] = c;
+    return p + 1;
+  }
+  if (matched == rawNameText_.size() + 1 && (IsHtmlBlank(c) || c == '/' || c == '>')) {
+    mode_ = Mode::kTag;
+    endTag_ = true;
+    nameLength_ = rawNameText_.size();
+    std::memcpy(name_, rawNameText_.data(), nameLength_);
+    tagState_ = TagState::kBeforeAttribute;
+    return p;
+  }
+  if (IsEscapableRawText(rawName_) && tree_.Capturing()) AppendPlain({rawHeld_, rawHeldLength_});
+  mode_ = Mode::kRawText;
+  return p;
+}
+
+void HtmlStandardExtractor::StartTagName(char c, bool endTag) {
+  mode_ = Mode::kTag;
+  tagState_ = TagState::kName;
+  endTag_ = endTag;
+  name_[0] = Lower(c);
+  nameLength_ = 1;
+  colspanSeen_ = rowspanSeen_ = false;
+  colspan_ = rowspan_ = 1;
+  attributeKind_ = SpanAttribute::kNone;
+}
+
+void HtmlStandardExtractor::StartAttribute(char c) {
+  tagState_ = TagState::kAttributeName;
+  attribute_[0] = Lower(c);
+  attributeLength_ = 1;
+}
+
+// Of a name given twice, the first stands.
+void HtmlStandardExtractor::EndAttributeName() {
+  const std::string_view name(attribute_, std::min(attributeLength_, sizeof attribute_));
+  attributeKind_ = SpanAttribute::kNone;
+  if (attributeLength_ != 7) return;
+  if (name == "colspan") attributeKind_ = colspanSeen_ ? SpanAttribute::kDuplicate : SpanAttribute::kColspan;
+  if (name == "rowspan") attributeKind_ = rowspanSeen_ ? SpanAttribute::kDuplicate : SpanAttribute::kRowspan;
+  if (attributeKind_ == SpanAttribute::kColspan) colspanSeen_ = true;
+  if (attributeKind_ == SpanAttribute::kRowspan) rowspanSeen_ = true;
+  numberState_ = NumberState::kBlanks;
+  negative_ = false;
+  number_ = 0;
+  // An attribute without a value has an empty one, which is no number.
+  if (attributeKind_ == SpanAttribute::kColspan) colspan_ = 1;
+  if (attributeKind_ == SpanAttribute::kRowspan) rowspan_ = 1;
+}
+
+// Reads the value by the rules for non-negative integers: blanks, an optional sign, digits,
+// and whatever follows them ignored. colspan 0 or none is 1 and at most 1000; rowspan none is
+// 1 and at most 65534, and 0 reaches to the end of the row group.
+void HtmlStandardExtractor::ValueByte(char c) {
+  if (attributeKind_ != SpanAttribute::kColspan && attributeKind_ != SpanAttribute::kRowspan) return;
+  switch (numberState_) {
+    case NumberState::kBlanks:
+      if (IsHtmlBlank(c)) return;
+      if (c == '+' || c == '-') {
+        negative_ = c == '-';
+        numberState_ = NumberState::kSign;
+        return;
+      }
+      [[fallthrough]];
+    case NumberState::kSign:
+      if (!IsDigit(c)) {
+        numberState_ = NumberState::kFailed;
+        return;
+      }
+      numberState_ = NumberState::kDigits;
+      [[fallthrough]];
+    case NumberState::kDigits:
+      if (!IsDigit(c)) {
+        numberState_ = NumberState::kDone;
+        return;
+      }
+      number_ = std::min(number_ * 10 + static_cast<std::uint32_t>(c - '0'), kPastSpans);
+      break;
+    case NumberState::kDone:
+    case NumberState::kFailed:
+      return;
+  }
+  const bool valid = !negative_ || number_ == 0;
+  if (attributeKind_ == SpanAttribute::kColspan)
+    colspan_ = valid && number_ > 0 ? std::min<std::uint32_t>(number_, 1000) : 1;
+  else
+    rowspan_ = valid ? std::min<std::uint32_t>(number_, 65534) : 1;
+}
+
+// The tokeniser's tag states; a quote opens a value only right behind "=".
+const char* HtmlStandardExtractor::Tag(const char* p, const char* end) {
+  for (; p < end; ++p) {
+    const char c = *p;
+    if (c == '>' && tagState_ != TagState::kDoubleQuoted && tagState_ != TagState::kSingleQuoted) {
+      if (tagState_ == TagState::kAttributeName) EndAttributeName();
+      EmitTag();
+      return p + 1;
+    }
+    const bool blank = IsHtmlBlank(c);
+    switch (tagState_) {
+      case TagState::kName:
+        if (blank || c == '/') {
+          tagState_ = TagState::kBeforeAttribute;
+        } else {
+          if (nameLength_ < kLongestKnownName) name_[nameLength_] = Lower(c);
+          if (nameLength_ <= kLongestKnownName) ++nameLength_;
+        }
+        break;
+      case TagState::kBeforeAttribute:
+        if (!blank && c != '/') StartAttribute(c);
+        break;
+      case TagState::kAttributeName:
+        if (blank || c == '/' || c == '=') {
+          EndAttributeName();
+          tagState_ = c == '=' ? TagState::kBeforeValue : blank ? TagState::kAfterAttributeName
+                                                                : TagState::kBeforeAttribute;
+        } else {
+          if (attributeLength_ < sizeof attribute_) attribute_[attributeLength_] = Lower(c);
+          if (attributeLength_ <= sizeof attribute_) ++attributeLength_;
+        }
+        break;
+      case TagState::kAfterAttributeName:
+        if (c == '/') tagState_ = TagState::kBeforeAttribute;
+        else if (c == '=') tagState_ = TagState::kBeforeValue;
+        else if (!blank) StartAttribute(c);
+        break;
+      case TagState::kBeforeValue:
+        if (c == '"') tagState_ = TagState::kDoubleQuoted;
+        else if (c == '\'') tagState_ = TagState::kSingleQuoted;
+        else if (!blank) {
+          tagState_ = TagState::kUnquoted;
+          ValueByte(c);
+        }
+        break;
+      case TagState::kDoubleQuoted:
+      case TagState::kSingleQuoted:
+        if (c == (tagState_ == TagState::kDoubleQuoted ? '"' : '\'')) tagState_ = TagState::kAfterQuoted;
+        else ValueByte(c);
+        break;
+      case TagState::kUnquoted:
+        if (blank) tagState_ = TagState::kBeforeAttribute;
+        else ValueByte(c);
+        break;
+      case TagState::kAfterQuoted:
+        if (blank || c == '/') tagState_ = TagState::kBeforeAttribute;
+        else StartAttribute(c);
+        break;
+    }
+  }
+  return p;
+}
+
+void HtmlStandardExtractor::EmitTag() {
+  const HtmlName name =
+      nameLength_ <= kLongestKnownName ? HtmlNameOf({name_, nameLength_}) : HtmlName::kOther;
+  mode_ = Mode::kData;
+  if (endTag_) {
+    Apply(tree_.EndTag(name));
+    return;
+  }
+  const bool cell = name == HtmlName::kTd || name == HtmlName::kTh;
+  Apply(tree_.StartTag(name, cell ? colspan_ : 1, cell ? rowspan_ : 1));
+  if (IsRawText(name) || IsEscapableRawText(name)) {
+    mode_ = Mode::kRawText;
+    rawName_ = name;
+    rawNameText_ = RawNameText(name);
+  }
+}
+
+void HtmlStandardExtractor::Apply(unsigned effect) {
+  if (effect & HtmlTableTree::kCellChanged) {
+    blankPending_ = false;
+    lineStart_ = true;
+  }
+  if (!tree_.Capturing()) return;
+  if (effect & HtmlTableTree::kBlank) Blank();
+  if (effect & HtmlTableTree::kLineFeed) LineFeed();
+}
+
+void HtmlStandardExtractor::StartReference(Mode back) {
+  referenceBack_ = back;
+  mode_ = Mode::kReference;
+  referenceState_ = ReferenceState::kStart;
+  beforeReference_ = tree_.CellText().size();
+  blankBeforeReference_ = blankPending_;
+  lineStartBeforeReference_ = lineStart_;
+  AppendByte('&');
+  referenceAt_ = tree_.CellText().size() - 1;
+}
+
+// Reads a reference's bytes into the text as they come; at its first byte that is not its
+// own, the reference is replaced by what it stands for, or left as written.
+const char* HtmlStandardExtractor::Reference(const char* p) {
+  const char c = *p;
+  const auto take = [&] {
+    AppendByte(c);
+    return p + 1;
+  };
+  const auto leave = [&] {
+    mode_ = referenceBack_;
+    return p;
+  };
+  switch (referenceState_) {
+    case ReferenceState::kStart:
+      if (c == '#') {
+        referenceState_ = ReferenceState::kHash;
+        return take();
+      }
+      if (!IsAlphanumeric(c)) return leave();
+      referenceState_ = ReferenceState::kNamed;
+      referenceNameLength_ = 1;
+      return take();
+    case ReferenceState::kHash:
+      if (c == 'x' || c == 'X') {
+        referenceState_ = ReferenceState::kHexStart;
+        return take();
+      }
+      if (!IsDigit(c)) return leave();
+      referenceState_ = ReferenceState::kDecimal;
+      referenceValue_ = static_cast<std::uint32_t>(c - '0');
+      return take();
+    case ReferenceState::kHexStart:
+      if (HexValue(c) < 0) return leave();
+      referenceState_ = ReferenceState::kHex;
+      referenceValue_ = static_cast<std::uint32_t>(HexValue(c));
+      return take();
+    case ReferenceState::kDecimal:
+      if (IsDigit(c)) {
+        referenceValue_ = std::min(referenceValue_ * 10 + static_cast<std::uint32_t>(c - '0'), kPastUnicode);
+        return take();
+      }
+      break;
+    case ReferenceState::kHex:
+      if (HexValue(c) >= 0) {
+        referenceValue_ = std::min(referenceValue_ * 16 + static_cast<std::uint32_t>(HexValue(c)), kPastUnicode);
+        return take();
+      }
+      break;
+    case ReferenceState::kNamed:
+      if (IsAlphanumeric(c) && referenceNameLength_ + 1 < kLongestReferenceName) {
+        ++referenceNameLength_;
+        return take();
+      }
+      if (c == ';') {
+        AppendByte(c);
+        FinishNamedReference(p);
+        mode_ = referenceBack_;
+        return p + 1;
+      }
+      FinishNamedReference(p);
+      return leave();
+  }
+  // A numeric reference ends at its first byte that is no digit; a ";" there is its own.
+  const bool semicolon = c == ';';
+  if (semicolon) AppendByte(c);
+  FinishNumericReference(p);
+  mode_ = referenceBack_;
+  return semicolon ? p + 1 : p;
+}
+
+// Whether the character can be written: ASCII as it is, others in the input's encoding.
+bool HtmlStandardExtractor::EncodeCharacter(char32_t c, const char* at, std::string& bytes) {
+  if (c < 0x80) {
+    bytes += static_cast<char>(c);
+    return true;
+  }
+  if (c == 0xA0) {
+    bytes += ' ';  // a no-break space is a blank like any other
+    return true;
+  }
+  if (!encoder_.Settled()) {
+    encoder_.See({seen_, static_cast<std::size_t>(at - seen_)});
+    seen_ = at;
+  }
+  return encoder_.Encode(c, bytes);
+}
+
+// The reference's bytes give way to what it stands for, as text that had come in its place.
+void HtmlStandardExtractor::WriteDecoded(std::string_view bytes) {
+  tree_.CellText().resize(beforeReference_);
+  blankPending_ = blankBeforeReference_;
+  lineStart_ = lineStartBeforeReference_;
+  for (const char c : bytes) {
+    if (IsHtmlBlank(c)) Blank();
+    else AppendByte(c);
+  }
+}
+
+void HtmlStandardExtractor::FinishNumericReference(const char* at) {
+  encoded_.clear();
+  if (!EncodeCharacter(NumericReferenceCharacter(referenceValue_), at, encoded_)) return;
+  WriteDecoded(encoded_);
+}
+
+void HtmlStandardExtractor::FinishNamedReference(const char* at) {
+  const std::string& text = tree_.CellText();
+  const std::string_view written = std::string_view(text).substr(referenceAt_ + 1);
+  const NamedReference* found = LongestNamedReference(written);
+  if (found == nullptr) return;
+  encoded_.clear();
+  if (!EncodeCharacter(found->first, at, encoded_)) return;
+  if (found->second != 0 && !EncodeCharacter(found->second, at, encoded_)) return;
+  // What follows the name that matched is text again.
+  const std::string rest(written.substr(std::strlen(found->name)));
+  WriteDecoded(encoded_);
+  if (!rest.empty()) AppendPlain(rest);
+}
