@@ -1,6 +1,7 @@
 // tabuvex-convert: runs one conversion from the command line and writes the bytes that the
 // result pane would hold, for batch work and for measuring speed without the window.
 #include <bit>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,12 +13,16 @@
 #include <string_view>
 #include <vector>
 
+#include <langinfo.h>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
 #include "convert/convert_command.h"
 #include "convert/convert_error.h"
+#include "rules/pane_encoding.h"
+#include "rules/reference_encoding.h"
 
 namespace {
 
@@ -178,6 +183,9 @@ int main(int argc, char** argv) {
   for (std::size_t i = 2; i < args.size();) {
     if (const auto table = OptionValue(args, i, "--table")) {
       request.TableText = *table;
+    } else if (args[i] == "--standard") {
+      request.StandardReading = true;
+      ++i;
     } else if (const auto list = OptionValue(args, i, "--columns")) {
       const auto columns = ParseColumns(*list);
       if (!columns) return Usage();
@@ -186,6 +194,12 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
+
+  // References outside ASCII are written as the input is written, or else in the system's
+  // encoding, which the window's pane starts in.
+  std::setlocale(LC_CTYPE, "");
+  InputReferenceEncoder references(PaneEncodingForCharset(nl_langinfo(CODESET)));
+  request.References = &references;
 
   StdoutSink sink;
   int status = 0;
