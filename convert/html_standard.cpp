@@ -73,7 +73,10 @@ void HtmlStandardExtractor::Scan(const char* bytes, std::size_t size) {
       case Mode::kComment: p = Comment(p, end); break;
       case Mode::kBogusComment: {
         const void* close = std::memchr(p, '>', static_cast<std::size_t>(end - p));
-        if (close == nullptr) return;
+        if (close == nullptr) {
+          p = end;
+          break;
+        }
         mode_ = Mode::kData;
         p = static_cast<const char*>(close) + 1;
         break;
