@@ -8,21 +8,40 @@ enum class HtmlName {
   kScript, kStyle, kTextarea, kTitle,
 };
 
-// Names are compared in ASCII small letters, as the HTML tokeniser folds them.
-inline HtmlName HtmlNameOf(std::string_view lowerCaseName) {
-  struct Known {
-    std::string_view name;
-    HtmlName value;
-  };
-  static constexpr Known kKnown[] = {
-      {"table", HtmlName::kTable}, {"tr", HtmlName::kTr}, {"td", HtmlName::kTd}, {"th", HtmlName::kTh},
-      {"tbody", HtmlName::kTbody}, {"thead", HtmlName::kThead}, {"tfoot", HtmlName::kTfoot},
-      {"caption", HtmlName::kCaption}, {"colgroup", HtmlName::kColgroup}, {"col", HtmlName::kCol},
-      {"br", HtmlName::kBr}, {"script", HtmlName::kScript}, {"style", HtmlName::kStyle},
-      {"textarea", HtmlName::kTextarea}, {"title", HtmlName::kTitle},
-  };
-  for (const Known& known : kKnown)
-    if (known.name == lowerCaseName) return known.value;
+// Names are compared in ASCII small letters, as the HTML tokeniser folds them. Told apart by
+// length first: this runs for every tag of a page.
+inline HtmlName HtmlNameOf(std::string_view name) {
+  switch (name.size()) {
+    case 2:
+      if (name == "td") return HtmlName::kTd;
+      if (name == "tr") return HtmlName::kTr;
+      if (name == "th") return HtmlName::kTh;
+      if (name == "br") return HtmlName::kBr;
+      break;
+    case 3:
+      if (name == "col") return HtmlName::kCol;
+      break;
+    case 5:
+      if (name == "table") return HtmlName::kTable;
+      if (name == "tbody") return HtmlName::kTbody;
+      if (name == "thead") return HtmlName::kThead;
+      if (name == "tfoot") return HtmlName::kTfoot;
+      if (name == "style") return HtmlName::kStyle;
+      if (name == "title") return HtmlName::kTitle;
+      break;
+    case 6:
+      if (name == "script") return HtmlName::kScript;
+      break;
+    case 7:
+      if (name == "caption") return HtmlName::kCaption;
+      break;
+    case 8:
+      if (name == "colgroup") return HtmlName::kColgroup;
+      if (name == "textarea") return HtmlName::kTextarea;
+      break;
+    default:
+      break;
+  }
   return HtmlName::kOther;
 }
 

@@ -25,6 +25,43 @@ bool IsPlain(char c) { return c != '<' && c != '&' && c != '"' && !IsHtmlBlank(c
 
 // A numeric reference's value only needs to be known up to "past Unicode".
 constexpr std::uint32_t kPastUnicode = 0x110000;
+std::uint32_t Load4(const char* bytes) {
+  std::uint32_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+std::uint64_t Load8(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+constexpr std::uint32_t Word(const char (&text)[5]) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])) << 24;
+}
+
+// Setting bit 5 of a byte folds a capital letter onto its small one and no other byte onto a
+// letter: these fold bytes 1 and 2, or 2 and 3, of a word.
+constexpr std::uint32_t kFold12 = 0x00202000;
+constexpr std::uint32_t kFold23 = 0x20200000;
+
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+constexpr std::uint64_t kTops = 0x8080808080808080;
+constexpr std::uint64_t Repeated(unsigned char c) { return 0x0101010101010101 * c; }
+
+// The top bit of each byte of word that equals c, exactly: no carry crosses a byte.
+std::uint64_t EqualBytes(std::uint64_t word, unsigned char c) {
+  const std::uint64_t x = word ^ Repeated(c);
+  return ~(((x & kLow7) + kLow7) | x) & kTops;
+}
+
+// The top bit of each byte of word below 0x21: blanks, line ends and the other controls.
+std::uint64_t BelowBang(std::uint64_t word) { return ~(((word & kLow7) + Repeated(0x5F)) | word) & kTops; }
+
 // A span's value only needs to be known up to "past its range".
 constexpr std::uint32_t kPastSpans = 100000;
 
@@ -46,7 +83,7 @@ HtmlStandardExtractor::HtmlStandardExtractor(std::int32_t TableNumber, const Col
 void HtmlStandardExtractor::Run(LineReader& reader) {
   for (;;) {
     const ScannedBlock block = reader.NextBlock('<');
-    Scan(block.bytes, block.size);
+    Scan(block);
     if (block.last || !tree_.Going()) break;
   }
   tree_.Finish();
@@ -58,11 +95,14 @@ void HtmlStandardExtractor::Run(LineReader& reader) {
   }
 }
 
-void HtmlStandardExtractor::Scan(const char* bytes, std::size_t size) {
-  const char* p = bytes;
-  const char* const end = bytes + size;
-  block_ = bytes;
-  seen_ = bytes;
+void HtmlStandardExtractor::Scan(const ScannedBlock& block) {
+  const char* p = block.bytes;
+  const char* const end = block.bytes + block.size;
+  block_ = block.bytes;
+  positions_ = block.positions;
+  nextMark_ = 0;
+  seen_ = block.bytes;
+  learnFrom_ = nullptr;
   while (p < end && tree_.Going()) {
     switch (mode_) {
       case Mode::kData: p = Data(p, end); break;
@@ -97,22 +137,87 @@ void HtmlStandardExtractor::Scan(const char* bytes, std::size_t size) {
   if (tree_.CellText().size() > LineReader::kLongestLine) throw OutOfMemoryError();
 }
 
-// Text: a cell's, when it is wanted, or else skipped to the next "<".
+// Text: a cell's, when it is wanted, or else skipped to the next "<". The tags of rows and
+// cells that tables are made of are read here at once; any other goes to the tokeniser.
 const char* HtmlStandardExtractor::Data(const char* p, const char* end) {
-  if (!tree_.Capturing()) {
-    const void* lt = std::memchr(p, '<', static_cast<std::size_t>(end - p));
-    if (lt == nullptr) return end;
-    mode_ = Mode::kTagOpen;
-    return static_cast<const char*>(lt) + 1;
+  for (;;) {
+    const char* lt = NextLessThan(p);
+    if (tree_.Capturing() && !PlainText(p, lt)) {
+      const char* stop = TakeText(p, lt, '<');
+      if (stop != lt) {
+        StartReference(Mode::kData);
+        return stop + 1;
+      }
+    }
+    if (lt == end) return end;
+    const char* after = end - lt >= 16 ? CommonTag(lt, end) : nullptr;
+    if (after == nullptr) {
+      mode_ = Mode::kTagOpen;
+      const std::uint32_t fold = Load4(lt) | kFold12;
+      learnFrom_ = end - lt >= 4 && (fold == Word("<td ") || fold == Word("<th ")) ? lt + 3 : nullptr;
+      return lt + 1;
+    }
+    p = after;
   }
-  p = TakeText(p, end, '<');
-  if (p == end) return p;
-  if (*p == '&') {
-    StartReference(Mode::kData);
-  } else {
-    mode_ = Mode::kTagOpen;
+}
+
+// The next "<" at or after p, or the block's end.
+const char* HtmlStandardExtractor::NextLessThan(const char* p) {
+  const auto from = static_cast<std::uint32_t>(p - block_);
+  for (;; ++nextMark_) {
+    const std::uint32_t at = positions_[nextMark_];
+    if (at >= from && block_[at] != '\n') return block_ + at;
   }
-  return p + 1;
+}
+
+// A start or end tag of a row or cell written plainly, or a cell's start tag whose attributes
+// are those of the last one read; null for any other.
+const char* HtmlStandardExtractor::CommonTag(const char* lt, const char* end) {
+  const std::uint32_t word = Load4(lt);
+  const std::uint32_t fold12 = word | kFold12;
+  const std::uint32_t fold23 = word | kFold23;
+  const auto start = [&](HtmlName name, std::uint32_t colspan, std::uint32_t rowspan, const char* after) {
+    Apply(tree_.StartTag(name, colspan, rowspan));
+    return after;
+  };
+  const auto endTag = [&](HtmlName name) {
+    Apply(tree_.EndTag(name));
+    return lt + 5;
+  };
+  if (fold12 == Word("<td>")) return start(HtmlName::kTd, 1, 1, lt + 4);
+  if (fold12 == Word("<tr>")) return start(HtmlName::kTr, 1, 1, lt + 4);
+  if (fold12 == Word("<th>")) return start(HtmlName::kTh, 1, 1, lt + 4);
+  if (lt[4] == '>') {
+    if (fold23 == Word("</td")) return endTag(HtmlName::kTd);
+    if (fold23 == Word("</tr")) return endTag(HtmlName::kTr);
+    if (fold23 == Word("</th")) return endTag(HtmlName::kTh);
+  }
+  const bool td = fold12 == Word("<td ");
+  if ((td || fold12 == Word("<th ")) && knownLength_ != 0 &&
+      static_cast<std::size_t>(end - lt) >= 3 + knownLength_ &&
+      std::memcmp(lt + 3, knownAttributes_, knownLength_) == 0)
+    return start(td ? HtmlName::kTd : HtmlName::kTh, knownColspan_, knownRowspan_, lt + 3 + knownLength_);
+  return nullptr;
+}
+
+// Text with no blank to collapse, no reference and no quote to double goes into the cell as it
+// is: single blanks between other bytes are kept. Eight bytes at a time; the block's padding
+// covers what is read past lt.
+bool HtmlStandardExtractor::PlainText(const char* p, const char* lt) {
+  const auto length = static_cast<std::size_t>(lt - p);
+  if (length == 0) return true;
+  if (p[0] == ' ' || lt[-1] == ' ') return false;
+  std::uint64_t spaceBefore = 0;
+  for (std::size_t k = 0; k < length; k += 8) {
+    const std::uint64_t word = Load8(p + k);
+    const std::uint64_t inRun = length - k >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (length - k))) - 1;
+    const std::uint64_t spaces = EqualBytes(word, ' ') & inRun;
+    const std::uint64_t other = ((BelowBang(word) & ~spaces) | EqualBytes(word, '&') | EqualBytes(word, '"')) & inRun;
+    if (other != 0 || (spaces & ((spaces << 8) | spaceBefore)) != 0) return false;
+    spaceBefore = spaces >> 56;
+  }
+  AppendPlain({p, length});
+  return true;
 }
 
 // Takes cell text up to `stop` or "&", which it leaves to the caller, or to the end.
@@ -369,6 +474,7 @@ const char* HtmlStandardExtractor::Tag(const char* p, const char* end) {
     if (c == '>' && tagState_ != TagState::kDoubleQuoted && tagState_ != TagState::kSingleQuoted) {
       if (tagState_ == TagState::kAttributeName) EndAttributeName();
       EmitTag();
+      Learn(p + 1);
       return p + 1;
     }
     const bool blank = IsHtmlBlank(c);
@@ -423,6 +529,17 @@ const char* HtmlStandardExtractor::Tag(const char* p, const char* end) {
     }
   }
   return p;
+}
+
+void HtmlStandardExtractor::Learn(const char* after) {
+  if (learnFrom_ == nullptr || endTag_) return;
+  const auto length = static_cast<std::size_t>(after - learnFrom_);
+  learnFrom_ = nullptr;
+  if (length > kKnownAttributes) return;
+  std::memcpy(knownAttributes_, after - length, length);
+  knownLength_ = length;
+  knownColspan_ = colspan_;
+  knownRowspan_ = rowspan_;
 }
 
 void HtmlStandardExtractor::EmitTag() {

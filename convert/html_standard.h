@@ -47,8 +47,11 @@ class HtmlStandardExtractor {
   enum class NumberState { kBlanks, kSign, kDigits, kDone, kFailed };
   enum class SpanAttribute { kNone, kColspan, kRowspan, kDuplicate };
 
-  void Scan(const char* bytes, std::size_t size);
+  void Scan(const ScannedBlock& block);
   const char* Data(const char* p, const char* end);
+  const char* NextLessThan(const char* p);
+  const char* CommonTag(const char* lt, const char* end);
+  bool PlainText(const char* p, const char* lt);
   const char* TagOpen(const char* p);
   const char* EndTagOpen(const char* p);
   const char* Declaration(const char* p);
@@ -76,6 +79,7 @@ class HtmlStandardExtractor {
   void EndAttributeName();
   void ValueByte(char c);
   void EmitTag();
+  void Learn(const char* after);
   void Apply(unsigned effect);
 
   HtmlTableTree tree_;
@@ -84,9 +88,22 @@ class HtmlStandardExtractor {
   bool saveEnabled_ = false;
 
   Mode mode_ = Mode::kData;
-  // Bytes of the block being scanned that the encoder has seen.
+  // The block being scanned, where its "<" and line feeds stand, and the bytes of it that the
+  // encoder has seen.
   const char* block_ = nullptr;
+  const std::uint32_t* positions_ = nullptr;
+  std::size_t nextMark_ = 0;
   const char* seen_ = nullptr;
+
+  // The attributes of the last td or th start tag read in full, from the blank behind its name
+  // to its ">": the cells of a table mostly repeat them, and the same bytes give the same
+  // spans, so a repeat is passed over at once.
+  static constexpr std::size_t kKnownAttributes = 32;
+  char knownAttributes_[kKnownAttributes] = {};
+  std::size_t knownLength_ = 0;
+  std::uint32_t knownColspan_ = 1;
+  std::uint32_t knownRowspan_ = 1;
+  const char* learnFrom_ = nullptr;  // the blank behind a td or th being read, in this block
 
   // The tag being read.
   TagState tagState_ = TagState::kName;

@@ -7,8 +7,7 @@ HtmlTableTree::HtmlTableTree(std::int64_t TableNumber, const ColumnFlags& Column
 
 unsigned HtmlTableTree::EndCell() {
   if (!cellOpen_) return kNothing;
-  grid_.FillCell(place_, text_);
-  text_.clear();
+  grid_.EndCell();
   cellOpen_ = false;
   capturing_ = false;
   return kCellChanged;
@@ -53,10 +52,9 @@ unsigned HtmlTableTree::StartTag(HtmlName name, std::uint32_t colspan, std::uint
       const unsigned effect = EndCell();
       inCaption_ = false;
       if (!grid_.RowOpen()) grid_.StartRow();
-      place_ = grid_.PlaceCell(colspan, rowspan);
+      capturing_ = grid_.PlaceCell(colspan, rowspan).selected;
       cellOpen_ = true;
       cellIsTh_ = name == HtmlName::kTh;
-      capturing_ = place_.selected;
       return effect | kCellChanged;
     }
     case HtmlName::kTr: {

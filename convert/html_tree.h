@@ -37,7 +37,7 @@ class HtmlTableTree {
   // Whether a td or th start tag would now be read as a cell of the wanted table: its colspan
   // and rowspan matter.
   bool ReadsSpans() const { return phase_ == Phase::kInside && depth_ == 0; }
-  std::string& CellText() { return text_; }
+  std::string& CellText() { return grid_.CellText(); }
   // The CSV lines of the rows ended so far; the caller takes them away.
   std::string& Lines() { return lines_; }
 
@@ -56,8 +56,6 @@ class HtmlTableTree {
   bool cellOpen_ = false;
   bool cellIsTh_ = false;
   bool capturing_ = false;
-  TableGrid::Place place_;
   TableGrid grid_;
-  std::string text_;
   std::string lines_;
 };

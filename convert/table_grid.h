@@ -14,6 +14,9 @@
 // bounded: each column keeps one cell reaching down from the rows above. Where two cells cover
 // one position the later one's text stands, and it goes on down the column as far as either
 // reaches.
+//
+// A row that nothing from above reaches into, as most rows are, is written as its cells come:
+// each cell's text goes straight into the line.
 class TableGrid {
  public:
   static constexpr std::uint32_t kColumns = 8;
@@ -31,13 +34,13 @@ class TableGrid {
 
   void StartRow();
   bool RowOpen() const { return rowOpen_; }
-  // colspan 1 to 1000, rowspan 0 to 65534.
+  // colspan 1 to 1000, rowspan 0 to 65534. The cell's text goes into CellText() until EndCell.
   Place PlaceCell(std::uint32_t colspan, std::uint32_t rowspan);
-  // The text of a placed cell, its double quotes already doubled.
-  void FillCell(const Place& place, std::string_view text);
-  // Appends the row's line to lines when the row holds a cell and a column is selected;
-  // returns whether it did.
-  bool EndRow(std::string& lines);
+  // The text of the cell placed last, its double quotes to be doubled by the writer.
+  std::string& CellText() { return *text_; }
+  void EndCell();
+  // Appends the row's line to lines when the row holds a cell and a column is selected.
+  void EndRow(std::string& lines);
   // No cell reaches below the last row of its group.
   void EndGroup();
 
@@ -50,9 +53,20 @@ class TableGrid {
   };
   static constexpr std::uint32_t kToGroupEnd = UINT32_MAX;
 
+  bool Selected(std::uint32_t column) const { return (selectedBits_ >> column) & 1; }
+  // Adds the field of a selected column to the row written straight.
+  void WriteField(std::string_view text);
+
   const unsigned selectedBits_;
   std::array<Column, kColumns> columns_;
   bool rowOpen_ = false;
   bool rowHasCell_ = false;
-  std::uint32_t next_ = 0;  // where the next cell of the row may start
+  bool straight_ = false;     // the row is written as its cells come
+  std::uint32_t next_ = 0;    // where the next cell of the row may start
+  std::uint32_t written_ = 0; // columns of a straight row accounted for
+  Place place_;
+  std::string row_;           // a straight row's line so far
+  std::size_t textStart_ = 0; // where the placed cell's text starts in row_
+  std::string scratch_;       // a cell's text that does not go straight into row_
+  std::string* text_ = &scratch_;
 };

@@ -245,7 +245,10 @@ class SlowReading {
       const auto rowspanValue = static_cast<std::uint32_t>(rowspan < 0 ? 1 : std::min(rowspan, 65534L));
       effect = tree_.StartTag(known, cell ? colspanValue : 1, cell ? rowspanValue : 1);
     }
-    if (effect & HtmlTableTree::kCellChanged) raw_.clear();
+    if (effect & HtmlTableTree::kCellChanged) {
+      raw_.clear();
+      cellStart_ = tree_.CellText().size();
+    }
     if (tree_.Capturing() && (effect & HtmlTableTree::kBlank)) raw_.push_back(kBoundary);
     if (tree_.Capturing() && (effect & HtmlTableTree::kLineFeed)) raw_.push_back(kBreak);
     if (endTag || !(IsRawText(known) || IsEscapableRawText(known))) return after;
@@ -264,12 +267,19 @@ class SlowReading {
     return end == s_.size() ? end : Tag(end);
   }
 
-  // The text gathered so far goes to the tree, which keeps it if the tag ends the cell.
-  void Hand() { tree_.CellText() = Collapsed(raw_); }
+  // The text gathered so far goes to the tree, which keeps it if the tag ends the cell; the
+  // cell's text may follow the fields before it in one line.
+  void Hand() {
+    if (!tree_.Capturing()) return;
+    std::string& text = tree_.CellText();
+    text.resize(cellStart_);
+    text += Collapsed(raw_);
+  }
 
   HtmlTableTree tree_;
   std::string s_;
   std::vector<int> raw_;
+  std::size_t cellStart_ = 0;
   CountingEncoder encoder_;
 };
 
