@@ -2,7 +2,12 @@
 #include "convert/html_standard.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "convert/character_references.h"
 #include "convert/convert_error.h"
@@ -49,6 +54,7 @@ constexpr std::uint32_t Word(const char (&text)[5]) {
 constexpr std::uint32_t kFold12 = 0x00202000;
 constexpr std::uint32_t kFold23 = 0x20200000;
 
+#ifndef __SSE2__
 constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
 constexpr std::uint64_t kTops = 0x8080808080808080;
 constexpr std::uint64_t Repeated(unsigned char c) { return 0x0101010101010101 * c; }
@@ -61,6 +67,7 @@ std::uint64_t EqualBytes(std::uint64_t word, unsigned char c) {
 
 // The top bit of each byte of word below 0x21: blanks, line ends and the other controls.
 std::uint64_t BelowBang(std::uint64_t word) { return ~(((word & kLow7) + Repeated(0x5F)) | word) & kTops; }
+#endif
 
 // A span's value only needs to be known up to "past its range".
 constexpr std::uint32_t kPastSpans = 100000;
@@ -73,6 +80,65 @@ std::string_view RawNameText(HtmlName name) {
     default: return "title";
   }
 }
+
+// Whether text has no blank to collapse, no reference and no quote to double, so that it goes
+// into a cell as it is: single blanks between other bytes are kept. Eight bytes at a time; the block's padding
+// covers what is read past lt.
+[[gnu::always_inline]] inline bool IsPlainText(const char* p, const char* lt) {
+  const auto length = static_cast<std::size_t>(lt - p);
+  if (length == 0) return true;
+  if (p[0] == ' ' || lt[-1] == ' ') return false;
+#ifdef __SSE2__
+  // Sixteen bytes at a time, a bit per byte.
+  std::uint32_t spaceBefore = 0;
+  for (std::size_t k = 0; k < length; k += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    const std::uint32_t inRun = length - k >= 16 ? 0xFFFF : (1u << (length - k)) - 1;
+    // Bytes below 0x21 as signed numbers above 0x7F are negative: those are not wanted.
+    const __m128i low = _mm_and_si128(_mm_cmplt_epi8(chunk, _mm_set1_epi8(0x21)),
+                                      _mm_cmpgt_epi8(chunk, _mm_set1_epi8(-1)));
+    const auto spaces = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')))) & inRun;
+    const auto other = (static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(
+                            low, _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('&')),
+                                              _mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')))))) & ~spaces) & inRun;
+    if (other != 0 || (spaces & ((spaces << 1) | spaceBefore)) != 0) return false;
+    spaceBefore = spaces >> 15;
+  }
+#else
+  std::uint64_t spaceBefore = 0;
+  for (std::size_t k = 0; k < length; k += 8) {
+    const std::uint64_t word = Load8(p + k);
+    const std::uint64_t inRun = length - k >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (length - k))) - 1;
+    const std::uint64_t spaces = EqualBytes(word, ' ') & inRun;
+    const std::uint64_t other = ((BelowBang(word) & ~spaces) | EqualBytes(word, '&') | EqualBytes(word, '"')) & inRun;
+    if (other != 0 || (spaces & ((spaces << 8) | spaceBefore)) != 0) return false;
+    spaceBefore = spaces >> 56;
+  }
+#endif
+  return true;
+}
+
+// The first "<" at or after p, or end, and whether the text before it is plain. Mostly the text
+// of a cell: sixteen bytes look for both at once. The block's padding covers what is read past
+// its end.
+const char* TextEnd(const char* p, const char* end, bool& plain) {
+#ifdef __SSE2__
+  for (const char* at = p; at < end && at - p < 64; at += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const auto lt = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('<'))));
+    if (lt != 0) {
+      const char* found = std::min(at + std::countr_zero(lt), end);
+      plain = IsPlainText(p, found);
+      return found;
+    }
+  }
+#endif
+  const void* found = std::memchr(p, '<', static_cast<std::size_t>(end - p));
+  const char* lt = found != nullptr ? static_cast<const char*>(found) : end;
+  plain = IsPlainText(p, lt);
+  return lt;
+}
+
 
 }  // namespace
 
@@ -99,8 +165,6 @@ void HtmlStandardExtractor::Scan(const ScannedBlock& block) {
   const char* p = block.bytes;
   const char* const end = block.bytes + block.size;
   block_ = block.bytes;
-  positions_ = block.positions;
-  nextMark_ = 0;
   seen_ = block.bytes;
   learnFrom_ = nullptr;
   while (p < end && tree_.Going()) {
@@ -141,16 +205,22 @@ void HtmlStandardExtractor::Scan(const ScannedBlock& block) {
 // cells that tables are made of are read here at once; any other goes to the tokeniser.
 const char* HtmlStandardExtractor::Data(const char* p, const char* end) {
   for (;;) {
-    const char* lt = NextLessThan(p);
-    if (tree_.Capturing() && !PlainText(p, lt)) {
-      const char* stop = TakeText(p, lt, '<');
-      if (stop != lt) {
-        StartReference(Mode::kData);
-        return stop + 1;
+    bool plain = false;
+    const char* lt = TextEnd(p, end, plain);
+    if (tree_.Capturing()) {
+      if (plain) {
+        if (lt != p) AppendPlain({p, static_cast<std::size_t>(lt - p)});
+      } else {
+        const char* stop = TakeText(p, lt, '<');
+        if (stop != lt) {
+          StartReference(Mode::kData);
+          return stop + 1;
+        }
       }
     }
     if (lt == end) return end;
-    const char* after = end - lt >= 16 ? CommonTag(lt, end) : nullptr;
+    const char* after = end - lt >= 16 ? WholeCell(lt, end) : nullptr;
+    if (after == nullptr && end - lt >= 16) after = CommonTag(lt, end);
     if (after == nullptr) {
       mode_ = Mode::kTagOpen;
       const std::uint32_t fold = Load4(lt) | kFold12;
@@ -161,13 +231,30 @@ const char* HtmlStandardExtractor::Data(const char* p, const char* end) {
   }
 }
 
-// The next "<" at or after p, or the block's end.
-const char* HtmlStandardExtractor::NextLessThan(const char* p) {
-  const auto from = static_cast<std::uint32_t>(p - block_);
-  for (;; ++nextMark_) {
-    const std::uint32_t at = positions_[nextMark_];
-    if (at >= from && block_[at] != '\n') return block_ + at;
+// A cell written plainly, start tag, text and end tag, taken in one step where the tree can
+// take it so; null where it cannot.
+const char* HtmlStandardExtractor::WholeCell(const char* lt, const char* end) {
+  const std::uint32_t fold12 = Load4(lt) | kFold12;
+  const char* text;
+  if (fold12 == Word("<td>") || fold12 == Word("<th>")) {
+    text = lt + 4;
+  } else if ((fold12 == Word("<td ") || fold12 == Word("<th ")) && knownLength_ != 0 &&
+             knownColspan_ == 1 && knownRowspan_ == 1 &&
+             static_cast<std::size_t>(end - lt) >= 3 + knownLength_ && KnownAttributesAt(lt + 3)) {
+    text = lt + 3 + knownLength_;
+  } else {
+    return nullptr;
   }
+  const bool th = (fold12 & 0xFF0000) == (Word("<th>") & 0xFF0000);
+  bool plain = false;
+  const char* close = TextEnd(text, end, plain);
+  if (plain && end - close >= 5 && close[4] == '>' && (Load4(close) | kFold23) == (th ? Word("</th") : Word("</td")) &&
+      tree_.WholeCell({text, static_cast<std::size_t>(close - text)})) {
+    blankPending_ = false;
+    lineStart_ = true;
+    return close + 5;
+  }
+  return nullptr;
 }
 
 // A start or end tag of a row or cell written plainly, or a cell's start tag whose attributes
@@ -194,31 +281,24 @@ const char* HtmlStandardExtractor::CommonTag(const char* lt, const char* end) {
   }
   const bool td = fold12 == Word("<td ");
   if ((td || fold12 == Word("<th ")) && knownLength_ != 0 &&
-      static_cast<std::size_t>(end - lt) >= 3 + knownLength_ &&
-      std::memcmp(lt + 3, knownAttributes_, knownLength_) == 0)
+      static_cast<std::size_t>(end - lt) >= 3 + knownLength_ && KnownAttributesAt(lt + 3))
     return start(td ? HtmlName::kTd : HtmlName::kTh, knownColspan_, knownRowspan_, lt + 3 + knownLength_);
   return nullptr;
 }
 
-// Text with no blank to collapse, no reference and no quote to double goes into the cell as it
-// is: single blanks between other bytes are kept. Eight bytes at a time; the block's padding
-// covers what is read past lt.
-bool HtmlStandardExtractor::PlainText(const char* p, const char* lt) {
-  const auto length = static_cast<std::size_t>(lt - p);
-  if (length == 0) return true;
-  if (p[0] == ' ' || lt[-1] == ' ') return false;
-  std::uint64_t spaceBefore = 0;
-  for (std::size_t k = 0; k < length; k += 8) {
-    const std::uint64_t word = Load8(p + k);
-    const std::uint64_t inRun = length - k >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (length - k))) - 1;
-    const std::uint64_t spaces = EqualBytes(word, ' ') & inRun;
-    const std::uint64_t other = ((BelowBang(word) & ~spaces) | EqualBytes(word, '&') | EqualBytes(word, '"')) & inRun;
-    if (other != 0 || (spaces & ((spaces << 8) | spaceBefore)) != 0) return false;
-    spaceBefore = spaces >> 56;
-  }
-  AppendPlain({p, length});
-  return true;
+// Whether the known attributes stand at p: sixteen bytes by two compares of words, a longer
+// stretch byte by byte. The block's padding covers what is read past its end.
+bool HtmlStandardExtractor::KnownAttributesAt(const char* p) const {
+  if (knownLength_ > 16) return std::memcmp(p, knownAttributes_, knownLength_) == 0;
+  const auto mask = [](std::size_t bytes) {
+    return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
+  };
+  const std::uint64_t firstMask = mask(knownLength_);
+  const std::uint64_t secondMask = knownLength_ > 8 ? mask(knownLength_ - 8) : 0;
+  return ((Load8(p) ^ Load8(knownAttributes_)) & firstMask) == 0 &&
+         ((Load8(p + 8) ^ Load8(knownAttributes_ + 8)) & secondMask) == 0;
 }
+
 
 // Takes cell text up to `stop` or "&", which it leaves to the caller, or to the end.
 const char* HtmlStandardExtractor::TakeText(const char* p, const char* end, char stop) {

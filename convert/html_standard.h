@@ -49,9 +49,9 @@ class HtmlStandardExtractor {
 
   void Scan(const ScannedBlock& block);
   const char* Data(const char* p, const char* end);
-  const char* NextLessThan(const char* p);
   const char* CommonTag(const char* lt, const char* end);
-  bool PlainText(const char* p, const char* lt);
+  const char* WholeCell(const char* lt, const char* end);
+  bool KnownAttributesAt(const char* p) const;
   const char* TagOpen(const char* p);
   const char* EndTagOpen(const char* p);
   const char* Declaration(const char* p);
@@ -88,11 +88,8 @@ class HtmlStandardExtractor {
   bool saveEnabled_ = false;
 
   Mode mode_ = Mode::kData;
-  // The block being scanned, where its "<" and line feeds stand, and the bytes of it that the
-  // encoder has seen.
+  // The block being scanned, and the bytes of it that the encoder has seen.
   const char* block_ = nullptr;
-  const std::uint32_t* positions_ = nullptr;
-  std::size_t nextMark_ = 0;
   const char* seen_ = nullptr;
 
   // The attributes of the last td or th start tag read in full, from the blank behind its name

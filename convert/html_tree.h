@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "convert/columns.h"
 #include "convert/html_names.h"
@@ -27,6 +28,14 @@ class HtmlTableTree {
   // colspan and rowspan as read from a start tag's attributes, already in their ranges.
   unsigned StartTag(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan);
   unsigned EndTag(HtmlName name);
+  // A td or th start tag with no spans, its text (nothing in it to collapse or escape) and its
+  // end tag, taken at once; false, with nothing done, where the tree is not in the plain state
+  // of a row between cells of the wanted table that this needs. Here, as it runs for nearly
+  // every cell of a table.
+  bool WholeCell(std::string_view text) {
+    return phase_ == Phase::kInside && depth_ == 0 && !inCaption_ && !cellOpen_ && grid_.RowOpen() &&
+           grid_.WholeCell(text);
+  }
   // The end of the input ends every open element.
   void Finish();
 

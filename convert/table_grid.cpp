@@ -3,6 +3,7 @@
 #include "convert/table_grid.h"
 
 #include <algorithm>
+#include <cstring>
 
 TableGrid::TableGrid(const ColumnFlags& ColumnSelected) : selectedBits_(ColumnBits(ColumnSelected)) {}
 
@@ -23,17 +24,10 @@ void TableGrid::StartRow() {
   }
 }
 
-void TableGrid::WriteField(std::string_view text) {
-  // The first selected column has no comma before it.
-  if ((selectedBits_ & ((1u << written_) - 1)) != 0) row_ += ',';
-  row_ += '"';
-  row_ += text;
-  row_ += '"';
-}
-
 TableGrid::Place TableGrid::PlaceCell(std::uint32_t colspan, std::uint32_t rowspan) {
   rowHasCell_ = true;
-  while (next_ < kColumns && columns_[next_].covered) ++next_;
+  if (!straight_)
+    while (next_ < kColumns && columns_[next_].covered) ++next_;
   Place& place = place_;
   place.first = std::min(next_, kColumns);
   place.last = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{next_} + colspan, kColumns));
@@ -41,19 +35,19 @@ TableGrid::Place TableGrid::PlaceCell(std::uint32_t colspan, std::uint32_t rowsp
   const unsigned span = place.last > place.first ? ((1u << place.last) - 1) & ~((1u << place.first) - 1) : 0;
   place.selected = (span & selectedBits_) != 0;
   next_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{next_} + colspan, kColumns + 1));
-  text_ = &scratch_;
-  scratch_.clear();
   if (straight_) {
     // Cells follow each other with no gap: the field of the first column opens here.
     if (place.first < kColumns && Selected(place.first)) {
-      written_ = place.first;
-      WriteField("");
-      row_.pop_back();
+      if ((selectedBits_ & ((1u << place.first) - 1)) != 0) row_ += ',';
+      row_ += '"';
       textStart_ = row_.size();
       text_ = &row_;
+      return place;
     }
-    return place;
   }
+  text_ = &scratch_;
+  scratch_.clear();
+  if (straight_) return place;
   for (std::uint32_t k = place.first; k < place.last; ++k) {
     columns_[k].covered = true;
     columns_[k].text.clear();

@@ -2,8 +2,10 @@
 // as a CSV line.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -39,6 +41,19 @@ class TableGrid {
   // The text of the cell placed last, its double quotes to be doubled by the writer.
   std::string& CellText() { return *text_; }
   void EndCell();
+  // A cell of one column and one row with its text, in a row written straight; false, with
+  // nothing done, in any other row. Here, as it runs for nearly every cell of a table.
+  bool WholeCell(std::string_view text) {
+    if (!straight_) return false;
+    rowHasCell_ = true;
+    if (next_ < kColumns && Selected(next_)) {
+      written_ = next_;
+      WriteField(text);
+    }
+    next_ = std::min(next_ + 1, kColumns + 1);
+    written_ = std::min(next_, kColumns);
+    return true;
+  }
   // Appends the row's line to lines when the row holds a cell and a column is selected.
   void EndRow(std::string& lines);
   // No cell reaches below the last row of its group.
@@ -54,8 +69,18 @@ class TableGrid {
   static constexpr std::uint32_t kToGroupEnd = UINT32_MAX;
 
   bool Selected(std::uint32_t column) const { return (selectedBits_ >> column) & 1; }
-  // Adds the field of a selected column to the row written straight.
-  void WriteField(std::string_view text);
+  // Adds the field of a selected column to the row written straight, growing it once.
+  void WriteField(std::string_view text) {
+    // The first selected column has no comma before it.
+    const bool comma = (selectedBits_ & ((1u << written_) - 1)) != 0;
+    const std::size_t at = row_.size();
+    row_.resize(at + comma + text.size() + 2);
+    char* out = row_.data() + at;
+    if (comma) *out++ = ',';
+    *out++ = '"';
+    std::memcpy(out, text.data(), text.size());
+    out[text.size()] = '"';
+  }
 
   const unsigned selectedBits_;
   std::array<Column, kColumns> columns_;

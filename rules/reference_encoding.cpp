@@ -1,8 +1,13 @@
 // Writes the characters of HTML references in the encoding that the pane's rule finds in the input.
 #include "rules/reference_encoding.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "rules/charset_tables.h"
 #include "rules/pane_text.h"
@@ -12,8 +17,14 @@ namespace {
 bool EndsPiece(char c) { return static_cast<unsigned char>(c) < 0x40; }
 bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
-// The first byte above 0x7F at or after p, eight at a time; end when there is none.
+// The first byte above 0x7F at or after p, many at a time; end when there is none.
 const char* FirstNonAscii(const char* p, const char* end) {
+#ifdef __SSE2__
+  for (; end - p >= 16; p += 16) {
+    const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    if (high != 0) return p + std::countr_zero(static_cast<unsigned>(high));
+  }
+#endif
   for (; end - p >= 8; p += 8) {
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
@@ -36,6 +47,12 @@ void InputReferenceEncoder::See(std::string_view inputBytes) {
     }
     const char* stop = p;
     while (stop < end && !EndsPiece(*stop)) ++stop;
+    // A piece that ends here is weighed where it stands; one cut by the end is kept.
+    if (piece_.empty() && stop < end) {
+      Weigh({p, static_cast<std::size_t>(stop - p)});
+      p = stop;
+      continue;
+    }
     piece_.append(p, stop);
     if (stop == end && piece_.size() < kLongestPiece) return;
     Weigh(piece_);
