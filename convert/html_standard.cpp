@@ -203,7 +203,7 @@ void HtmlStandardExtractor::Scan(const ScannedBlock& block) {
 
 // Text: a cell's, when it is wanted, or else skipped to the next "<". The tags of rows and
 // cells that tables are made of are read here at once; any other goes to the tokeniser.
-const char* HtmlStandardExtractor::Data(const char* p, const char* end) {
+[[gnu::flatten]] const char* HtmlStandardExtractor::Data(const char* p, const char* end) {
   for (;;) {
     bool plain = false;
     const char* lt = TextEnd(p, end, plain);
