@@ -118,9 +118,10 @@ std::string_view RawNameText(HtmlName name) {
   return true;
 }
 
-// The first "<" at or after p, or end, and whether the text before it is plain. Mostly the text
-// of a cell: sixteen bytes look for both at once. The block's padding covers what is read past
-// its end.
+// The first "<" at or after p, or end, and (with kPlain) whether the text before it is plain.
+// Mostly the text of a cell: sixteen bytes look for both at once. The block's padding covers
+// what is read past its end.
+template <bool kPlain>
 const char* TextEnd(const char* p, const char* end, bool& plain) {
 #ifdef __SSE2__
   for (const char* at = p; at < end && at - p < 64; at += 16) {
@@ -128,14 +129,14 @@ const char* TextEnd(const char* p, const char* end, bool& plain) {
     const auto lt = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('<'))));
     if (lt != 0) {
       const char* found = std::min(at + std::countr_zero(lt), end);
-      plain = IsPlainText(p, found);
+      if (kPlain) plain = IsPlainText(p, found);
       return found;
     }
   }
 #endif
   const void* found = std::memchr(p, '<', static_cast<std::size_t>(end - p));
   const char* lt = found != nullptr ? static_cast<const char*>(found) : end;
-  plain = IsPlainText(p, lt);
+  if (kPlain) plain = IsPlainText(p, lt);
   return lt;
 }
 
@@ -206,8 +207,9 @@ void HtmlStandardExtractor::Scan(const ScannedBlock& block) {
 [[gnu::flatten]] const char* HtmlStandardExtractor::Data(const char* p, const char* end) {
   for (;;) {
     bool plain = false;
-    const char* lt = TextEnd(p, end, plain);
-    if (tree_.Capturing()) {
+    const bool capturing = tree_.Capturing();
+    const char* lt = capturing ? TextEnd<true>(p, end, plain) : TextEnd<false>(p, end, plain);
+    if (capturing) {
       if (plain) {
         if (lt != p) AppendPlain({p, static_cast<std::size_t>(lt - p)});
       } else {
@@ -247,7 +249,7 @@ const char* HtmlStandardExtractor::WholeCell(const char* lt, const char* end) {
   }
   const bool th = (fold12 & 0xFF0000) == (Word("<th>") & 0xFF0000);
   bool plain = false;
-  const char* close = TextEnd(text, end, plain);
+  const char* close = TextEnd<true>(text, end, plain);
   if (plain && end - close >= 5 && close[4] == '>' && (Load4(close) | kFold23) == (th ? Word("</th") : Word("</td")) &&
       tree_.WholeCell({text, static_cast<std::size_t>(close - text)})) {
     blankPending_ = false;
