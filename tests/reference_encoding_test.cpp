@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "convert/convert_command.h"
 #include "convert/html_standard.h"
 #include "tests/case_name.h"
 #include "tests/memory_input.h"
@@ -67,6 +68,27 @@ TEST(InputReferenceEncoder, FollowsThePanesRuleOverThePiecesSoFar) {
   EXPECT_TRUE(encoder.Encode(U'Ω', bytes));
   EXPECT_EQ(bytes, "\xA6\xB8");
   EXPECT_TRUE(encoder.Settled());
+}
+
+// The whole road the windows and tabuvex-convert take: a page saved in Shift-JIS, read the
+// standard way through Convert with the encoder they hand in, into an empty UTF-8 pane.
+TEST(InputReferenceEncoder, ConvertWritesAShiftJisPageInShiftJis) {
+  TextSink sink;
+  InputReferenceEncoder encoder(PaneEncoding::kUtf8);
+  ConvertRequest request{.InputKind = ikHtml,
+                         .InputPath = std::string(TABUVEX_FIXTURES) + "/standard_shift_jis.html",
+                         .TableText = "1",
+                         .ColumnSelected = {true, true, true}};
+  request.StandardReading = true;
+  request.References = &encoder;
+  Convert(request, sink);
+  // 商品 & 価格, 備考; 東京, 1,200, ① 限定 <br> the emoji as written, 在庫 Ω; 大阪, "980".
+  const std::string goods = "\x8F\xA4\x95\x69 & \x89\xBF\x8A\x69";
+  const std::string note = "\x87\x40 \x8C\xC0\x92\xE8\n&#x1F600; \x8D\xDD\x8C\xC9 \x83\xB6";
+  EXPECT_EQ(sink.text, "\"" + goods + "\",\"" + goods + "\",\"\x94\xF5\x8D\x6C\"\n"
+                       "\"\x93\x8C\x8B\x9E\",\"1,200\",\"" + note + "\"\n"
+                       "\"\x91\xE5\x8D\xE3\",\"\"\"980\"\"\",\"" + note + "\"\n");
+  EXPECT_EQ(encoder.Encoding(), PaneEncoding::kShiftJis);
 }
 
 }  // namespace
