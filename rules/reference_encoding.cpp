@@ -34,6 +34,21 @@ const char* FirstNonAscii(const char* p, const char* end) {
   return p;
 }
 
+// The first byte below 0x40 at or after p, which ends a piece; end when there is none.
+const char* PieceEnd(const char* p, const char* end) {
+#ifdef __SSE2__
+  for (; end - p >= 16; p += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Signed, the bytes above 0x7F are negative.
+    const __m128i low = _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8(-1)), _mm_cmplt_epi8(chunk, _mm_set1_epi8(0x40)));
+    const int found = _mm_movemask_epi8(low);
+    if (found != 0) return p + std::countr_zero(static_cast<unsigned>(found));
+  }
+#endif
+  while (p < end && !EndsPiece(*p)) ++p;
+  return p;
+}
+
 }  // namespace
 
 void InputReferenceEncoder::See(std::string_view inputBytes) {
@@ -45,8 +60,7 @@ void InputReferenceEncoder::See(std::string_view inputBytes) {
       p = FirstNonAscii(p, end);
       if (p == end) return;
     }
-    const char* stop = p;
-    while (stop < end && !EndsPiece(*stop)) ++stop;
+    const char* stop = PieceEnd(p, end);
     // A piece that ends here is weighed where it stands; one cut by the end is kept.
     if (piece_.empty() && stop < end) {
       Weigh({p, static_cast<std::size_t>(stop - p)});
