@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include <langinfo.h>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -21,6 +23,8 @@
 
 #include "convert/convert_command.h"
 #include "convert/convert_error.h"
+#include "rules/pane_encoding.h"
+#include "rules/reference_encoding.h"
 
 namespace {
 
@@ -207,6 +211,12 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
+
+  // References outside ASCII are written as the input is written, or else in the system's
+  // encoding, which the window's pane starts in.
+  std::setlocale(LC_CTYPE, "");
+  InputReferenceEncoder references(PaneEncodingForCharset(nl_langinfo(CODESET)));
+  request.References = &references;
 
   StdoutSink sink;
   int status = 0;

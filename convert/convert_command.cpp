@@ -6,6 +6,7 @@
 #include "convert/convert_error.h"
 #include "convert/csv_standard.h"
 #include "convert/csv_table.h"
+#include "convert/html_standard.h"
 #include "convert/html_table.h"
 #include "convert/line_reader.h"
 #include "convert/table_number.h"
@@ -17,7 +18,13 @@ void ConvertFile(const ConvertRequest& request, OutputSink& sink, RunControl* co
   LineReader reader(request.InputPath, control, request.InputDescriptor);
   if (request.InputKind == ikHtml) {
     const std::int32_t TableNumber = ParseTableNumber(request.TableText);
-    HtmlTableExtractor(TableNumber, request.ColumnSelected, sink).Run(reader);
+    if (request.StandardReading) {
+      Utf8ReferenceEncoder utf8;
+      ReferenceEncoder& encoder = request.References != nullptr ? *request.References : utf8;
+      HtmlStandardExtractor(TableNumber, request.ColumnSelected, sink, encoder).Run(reader);
+    } else {
+      HtmlTableExtractor(TableNumber, request.ColumnSelected, sink).Run(reader);
+    }
   } else if (request.InputKind == ikCsv && request.StandardReading) {
     StandardCsvTableBuilder(request.ColumnSelected, sink).Run(reader);
   } else if (request.InputKind == ikCsv) {

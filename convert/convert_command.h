@@ -7,6 +7,7 @@
 #include "convert/input_file.h"
 #include "convert/input_kind.h"
 #include "convert/output_sink.h"
+#include "convert/reference_encoder.h"
 #include "convert/run_control.h"
 
 // What the window holds when Convert is pressed.
@@ -19,6 +20,9 @@ struct ConvertRequest {
   // A descriptor to read from where it stands instead of opening InputPath, which then only
   // names it in messages (standard input).
   int InputDescriptor = InputFile::kNoDescriptor;
+  // For the standard reading of HTML: how a reference to a character outside ASCII is written;
+  // UTF-8 when none is given.
+  ReferenceEncoder* References = nullptr;
 };
 
 // Appends the conversion's lines to the sink. Throws InputFileError when the file cannot

@@ -28,6 +28,8 @@ bool TakesMark(char16_t kana, char16_t mark) {
   return mark == u'ﾞ' ? voiced : kana >= u'ﾊ' && kana <= u'ﾎ';
 }
 
+}  // namespace
+
 // How much a text says that it is Japanese read in the right encoding. Read in the wrong one,
 // Japanese turns into half-width katakana, rare ideographs, control characters and the
 // user-defined area; kana, which make up much of most Japanese text, come out only in the
@@ -55,8 +57,6 @@ long JapaneseScore(std::string_view bytes, PaneEncoding encoding) {
   }
   return score;
 }
-
-}  // namespace
 
 std::string_view PaneEncodingName(PaneEncoding encoding) {
   switch (encoding) {

@@ -15,6 +15,11 @@ inline constexpr PaneEncoding kPaneEncodings[] = {PaneEncoding::kUtf8, PaneEncod
 // The name the user sees in menus and messages: "UTF-8", "Shift-JIS", "EUC-JP".
 std::string_view PaneEncodingName(PaneEncoding encoding);
 
+// How much bytes read in an encoding say that they are Japanese text; only the comparison of
+// two encodings' scores means something. Adds up over pieces cut behind a byte below 0x40,
+// which is never part of a longer character.
+long JapaneseScore(std::string_view bytes, PaneEncoding encoding);
+
 // The encoding that bytes appended to an empty pane call for: valid UTF-8 (a leading BOM
 // included) gives UTF-8; otherwise the legacy encoding in which every sequence is well formed;
 // when both are, the one whose text reads more like Japanese, Shift-JIS on a tie. Nothing

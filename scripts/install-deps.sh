@@ -20,7 +20,7 @@ packages=(
 )
 if $windows; then
   packages+=(
-    g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest python3
+    g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
     wine wine32:i386 wine64 qemu-user-static xvfb xauth openbox locales fonts-ipafont-gothic
     xdotool zip unzip
   )

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
+#include "rules/reference_encoding.h"
 #include "rules/run_outcome.h"
 
 ConvertJob::ConvertJob(QPlainTextEdit* pane, PaneEncoding encoding, ConvertRequest request,
@@ -45,9 +46,13 @@ void ConvertJob::Run() {
     if (!pieces_.Push(std::move(piece))) throw RunStopped();
     QMetaObject::invokeMethod(this, [this] { InsertPiece(); }, Qt::QueuedConnection);
   });
+  // References outside ASCII are written as the input is written, or as the pane shows text.
+  InputReferenceEncoder references(encodingBefore_);
+  ConvertRequest request = request_;
+  request.References = &references;
   errorMessage_ = RunToEnd([&] {
     try {
-      Convert(request_, writer, &control_);
+      Convert(request, writer, &control_);
     } catch (const RunStopped&) {
       throw;
     } catch (...) {

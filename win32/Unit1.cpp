@@ -10,6 +10,7 @@
 #include "convert/convert_command.h"
 #include "convert/convert_error.h"
 #include "rules/input_choice.h"
+#include "rules/reference_encoding.h"
 #include "rules/save_bytes.h"
 #include "win32/chosen_path.h"
 #include "win32/error_box.h"
@@ -327,12 +328,15 @@ void TForm1::Button2Click() {
     const HWND boxes[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8};
     for (std::size_t k = 0; k < ColumnSelected.size(); ++k)
       ColumnSelected[k] = ::SendMessageW(boxes[k], BM_GETCHECK, 0, 0) == BST_CHECKED;
+    // References outside ASCII are written as the input is written, or as the pane shows text.
+    InputReferenceEncoder references(paneEncoding_);
     const ConvertRequest request{
         .InputKind = InputKind,
         .InputPath = InputPath,
         .TableText = Narrow(WindowText(Edit2)),
         .ColumnSelected = ColumnSelected,
         .StandardReading = ::SendMessageW(CheckBox9, BM_GETCHECK, 0, 0) == BST_CHECKED,
+        .References = &references,
     };
     PaneWriter output(Memo1, paneEncoding_);
     WaitCursor wait;

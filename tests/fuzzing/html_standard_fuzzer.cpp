@@ -1,0 +1,322 @@
+// Fuzzes the standard reading of HTML, reading its input in blocks of a few bytes on every scan
+// path, against a plain, slow reading of the same rules over the whole text at once: tags and
+// references parsed by index, cell text gathered raw and its blanks collapsed when it is handed
+// over. Both share the tree rules (which tag ends which row or cell) and the reference lists.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/character_references.h"
+#include "convert/html_standard.h"
+#include "tests/fuzzing/plain_lines.h"
+#include "tests/memory_input.h"
+
+namespace {
+
+class Collect : public OutputSink {
+ public:
+  void AppendLines(std::string_view lines) override { text += lines; }
+  void EnableSave() override { ++saves; }
+  std::string text;
+  int saves = 0;
+};
+
+// Writes a character only after an even number of bytes above 0x7F, so that the bytes the
+// encoder is shown before each reference count.
+class CountingEncoder : public ReferenceEncoder {
+ public:
+  void See(std::string_view bytes) override {
+    for (const char c : bytes) high_ += static_cast<unsigned char>(c) >= 0x80;
+  }
+  bool Settled() const override { return false; }
+  bool Encode(char32_t c, std::string& bytes) override {
+    if (high_ % 2 != 0) return false;
+    return Utf8ReferenceEncoder().Encode(c, bytes);
+  }
+  std::size_t HighBytesIn(std::string_view bytes) const {
+    std::size_t high = 0;
+    for (const char c : bytes) high += static_cast<unsigned char>(c) >= 0x80;
+    return high;
+  }
+
+ private:
+  std::size_t high_ = 0;
+};
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+std::uint32_t DigitValue(char c) {
+  return static_cast<std::uint32_t>(IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10);
+}
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return text;
+}
+
+// Cell text as gathered: bytes, and the two marks that are no bytes.
+constexpr int kBreak = -1;
+constexpr int kBoundary = -2;
+
+std::string Collapsed(const std::vector<int>& raw) {
+  std::vector<std::string> lines(1);
+  for (const int c : raw) {
+    if (c == kBreak) lines.emplace_back();
+    else lines.back() += c == kBoundary ? ' ' : static_cast<char>(c);
+  }
+  std::string text;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    std::string line;
+    bool blank = false;
+    for (const char c : lines[k]) {
+      if (IsHtmlBlank(c)) {
+        blank = !line.empty();
+        continue;
+      }
+      if (blank) line += ' ';
+      blank = false;
+      line += c;
+      if (c == '"') line += '"';
+    }
+    if (k > 0) text += '\n';
+    text += line;
+  }
+  return text;
+}
+
+// A span attribute's value by the rules for non-negative integers; -1 when it is none.
+long SpanValue(const std::string& value) {
+  std::size_t k = 0;
+  while (k < value.size() && IsHtmlBlank(value[k])) ++k;
+  bool negative = false;
+  if (k < value.size() && (value[k] == '+' || value[k] == '-')) negative = value[k++] == '-';
+  if (k == value.size() || !IsDigit(value[k])) return -1;
+  long number = 0;
+  for (; k < value.size() && IsDigit(value[k]); ++k) number = std::min(number * 10 + (value[k] - '0'), 100000L);
+  return negative && number != 0 ? -1 : number;
+}
+
+class SlowReading {
+ public:
+  SlowReading(std::int32_t table, const ColumnFlags& columns, std::string text)
+      : tree_(table, columns), s_(std::move(text)) {}
+
+  std::string Run() {
+    std::size_t i = 0;
+    while (i < s_.size() && tree_.Going()) i = Step(i);
+    Hand();
+    tree_.Finish();
+    return tree_.Lines();
+  }
+
+ private:
+  char At(std::size_t k) const { return k < s_.size() ? s_[k] : '\0'; }
+
+  std::size_t Step(std::size_t i) {
+    const char c = s_[i];
+    if (c != '<') {
+      if (!tree_.Capturing()) return i + 1;
+      if (c == '&') return Reference(i);
+      raw_.push_back(static_cast<unsigned char>(c));
+      return i + 1;
+    }
+    if (IsLetter(At(i + 1)) || (At(i + 1) == '/' && IsLetter(At(i + 2)))) return Tag(i);
+    if (At(i + 1) == '/' && At(i + 2) == '>') return i + 3;
+    if (s_.compare(i, 4, "<!--") == 0) return CommentEnd(i + 4);
+    if (At(i + 1) == '!' || At(i + 1) == '?' || At(i + 1) == '/') {
+      const std::size_t close = s_.find('>', i + 2);
+      return close == std::string::npos ? s_.size() : close + 1;
+    }
+    if (tree_.Capturing()) raw_.push_back('<');
+    return i + 1;
+  }
+
+  std::size_t CommentEnd(std::size_t from) {
+    if (At(from) == '>') return from + 1;
+    if (At(from) == '-' && At(from + 1) == '>') return from + 2;
+    for (std::size_t close = s_.find('>', from); close != std::string::npos; close = s_.find('>', close + 1)) {
+      const std::string_view before(s_.data() + from, close - from);
+      if (before.ends_with("--") || before.ends_with("--!")) return close + 1;
+    }
+    return s_.size();
+  }
+
+  // Text and references of a cell up to `end`.
+  void Text(std::size_t from, std::size_t end) {
+    for (std::size_t k = from; k < end;) {
+      if (s_[k] == '&') {
+        k = Reference(k);
+      } else {
+        raw_.push_back(static_cast<unsigned char>(s_[k]));
+        ++k;
+      }
+    }
+  }
+
+  bool Decoded(char32_t c, std::size_t at, std::string& bytes) {
+    if (c < 0x80) bytes += static_cast<char>(c);
+    else if (c == 0xA0) bytes += ' ';
+    else if (encoder_.HighBytesIn(std::string_view(s_).substr(0, at)) % 2 != 0) return false;
+    else return Utf8ReferenceEncoder().Encode(c, bytes);
+    return true;
+  }
+
+  std::size_t Reference(std::size_t amp) {
+    std::size_t j = amp + 1;
+    std::string bytes;
+    std::size_t end = 0;
+    if (At(j) == '#') {
+      ++j;
+      const bool hex = At(j) == 'x' || At(j) == 'X';
+      if (hex) ++j;
+      const std::size_t digits = j;
+      std::uint32_t value = 0;
+      for (; hex ? IsHex(At(j)) : IsDigit(At(j)); ++j)
+        value = std::min<std::uint32_t>(value * (hex ? 16 : 10) + DigitValue(s_[j]), 0x110000);
+      if (j > digits) {
+        if (At(j) == ';') ++j;
+        if (Decoded(NumericReferenceCharacter(value), amp, bytes)) end = j;
+      }
+    } else {
+      std::size_t k = j;
+      while (k < s_.size() && (IsLetter(s_[k]) || IsDigit(s_[k])) && k - j < kLongestReferenceName - 1) ++k;
+      std::string name = s_.substr(j, k - j);
+      if (At(k) == ';') name += ';';
+      if (const NamedReference* found = LongestNamedReference(name)) {
+        if (Decoded(found->first, amp, bytes) && (found->second == 0 || Decoded(found->second, amp, bytes)))
+          end = j + std::string_view(found->name).size();
+      }
+    }
+    if (end == 0) {
+      raw_.push_back('&');
+      return amp + 1;
+    }
+    for (const char c : bytes) raw_.push_back(static_cast<unsigned char>(c));
+    return end;
+  }
+
+  // A tag from its "<"; the input's end inside it drops it.
+  std::size_t Tag(std::size_t lt) {
+    const bool endTag = s_[lt + 1] == '/';
+    std::size_t j = lt + (endTag ? 2 : 1);
+    const std::size_t nameStart = j;
+    while (j < s_.size() && !IsHtmlBlank(s_[j]) && s_[j] != '/' && s_[j] != '>') ++j;
+    const std::string name = Lower(s_.substr(nameStart, j - nameStart));
+    long colspan = -2, rowspan = -2;  // -2: not given
+    for (;;) {
+      while (j < s_.size() && (IsHtmlBlank(s_[j]) || s_[j] == '/')) ++j;
+      if (j >= s_.size()) return s_.size();
+      if (s_[j] == '>') break;
+      const std::size_t attributeStart = j++;
+      while (j < s_.size() && !IsHtmlBlank(s_[j]) && s_[j] != '/' && s_[j] != '>' && s_[j] != '=') ++j;
+      const std::string attribute = Lower(s_.substr(attributeStart, j - attributeStart));
+      std::string value;
+      std::size_t afterName = j;
+      while (afterName < s_.size() && IsHtmlBlank(s_[afterName])) ++afterName;
+      if (At(afterName) == '=') {
+        j = afterName + 1;
+        while (j < s_.size() && IsHtmlBlank(s_[j])) ++j;
+        if (At(j) == '"' || At(j) == '\'') {
+          const std::size_t close = s_.find(s_[j], j + 1);
+          if (close == std::string::npos) return s_.size();
+          value = s_.substr(j + 1, close - j - 1);
+          j = close + 1;
+        } else {
+          const std::size_t start = j;
+          while (j < s_.size() && !IsHtmlBlank(s_[j]) && s_[j] != '>') ++j;
+          value = s_.substr(start, j - start);
+        }
+      }
+      if (attribute == "colspan" && colspan == -2) colspan = SpanValue(value);
+      if (attribute == "rowspan" && rowspan == -2) rowspan = SpanValue(value);
+    }
+    const std::size_t after = j + 1;
+    const HtmlName known = HtmlNameOf(name);
+    Hand();
+    unsigned effect;
+    if (endTag) {
+      effect = tree_.EndTag(known);
+    } else {
+      const bool cell = known == HtmlName::kTd || known == HtmlName::kTh;
+      const auto colspanValue = static_cast<std::uint32_t>(colspan <= 0 ? 1 : std::min(colspan, 1000L));
+      const auto rowspanValue = static_cast<std::uint32_t>(rowspan < 0 ? 1 : std::min(rowspan, 65534L));
+      effect = tree_.StartTag(known, cell ? colspanValue : 1, cell ? rowspanValue : 1);
+    }
+    if (effect & HtmlTableTree::kCellChanged) {
+      raw_.clear();
+      cellStart_ = tree_.CellText().size();
+    }
+    if (tree_.Capturing() && (effect & HtmlTableTree::kBlank)) raw_.push_back(kBoundary);
+    if (tree_.Capturing() && (effect & HtmlTableTree::kLineFeed)) raw_.push_back(kBreak);
+    if (endTag || !(IsRawText(known) || IsEscapableRawText(known))) return after;
+    return RawTextEnd(after, name, IsEscapableRawText(known));
+  }
+
+  // Raw text runs to "</", its name in either case, and a blank, "/" or ">".
+  std::size_t RawTextEnd(std::size_t from, const std::string& name, bool text) {
+    std::size_t k = from;
+    for (; (k = s_.find("</", k)) != std::string::npos; ++k) {
+      const char next = At(k + 2 + name.size());
+      if (Lower(s_.substr(k + 2, name.size())) == name && (IsHtmlBlank(next) || next == '/' || next == '>')) break;
+    }
+    const std::size_t end = k == std::string::npos ? s_.size() : k;
+    if (text && tree_.Capturing()) Text(from, end);
+    return end == s_.size() ? end : Tag(end);
+  }
+
+  // The text gathered so far goes to the tree, which keeps it if the tag ends the cell; the
+  // cell's text may follow the fields before it in one line.
+  void Hand() {
+    if (!tree_.Capturing()) return;
+    std::string& text = tree_.CellText();
+    text.resize(cellStart_);
+    text += Collapsed(raw_);
+  }
+
+  HtmlTableTree tree_;
+  std::string s_;
+  std::vector<int> raw_;
+  std::size_t cellStart_ = 0;
+  CountingEncoder encoder_;
+};
+
+void Report(std::string_view text, const char* path, std::size_t blockSize, std::string_view fast,
+            std::string_view slow) {
+  std::fprintf(stderr, "standard reading differs on scan path %s, blocks of %zu, input of %zu bytes:\n",
+               path, blockSize, text.size());
+  for (const std::string_view part : {text, std::string_view("\nfast reading:\n"), fast,
+                                      std::string_view("slow reading:\n"), slow})
+    std::fwrite(part.data(), 1, part.size(), stderr);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return 0;
+  ColumnFlags columns{};
+  for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = (data[0] >> k) & 1;
+  const std::int32_t table = static_cast<std::int8_t>(data[1]) % 4;
+  const std::size_t blockSize = FuzzBlockSize(data[2]);
+  const std::string text(reinterpret_cast<const char*>(data) + 3, size - 3);
+
+  // The reader ends the input's last line as a line feed would.
+  std::string plain;
+  for (const std::string& line : PlainLines(text)) plain += line + '\n';
+  const std::string slow = SlowReading(table, columns, plain).Run();
+
+  static const std::vector<MarkScanPath> paths = RunnableMarkScans();
+  for (const MarkScanPath& path : paths) {
+    Collect fast;
+    CountingEncoder encoder;
+    MemoryInput input(text, blockSize, path.scan);
+    HtmlStandardExtractor(table, columns, fast, encoder).Run(input.reader());
+    if (fast.text != slow || (fast.saves > 0) != !slow.empty()) {
+      Report(text, path.name, blockSize, fast.text, slow);
+      __builtin_trap();
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,94 @@
+// Tests for the encoding in which the standard reading writes references outside ASCII.
+#include "rules/reference_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "convert/convert_command.h"
+#include "convert/html_standard.h"
+#include "tests/case_name.h"
+#include "tests/memory_input.h"
+
+namespace {
+
+class TextSink : public OutputSink {
+ public:
+  void AppendLines(std::string_view lines) override { text += lines; }
+  void EnableSave() override {}
+  std::string text;
+};
+
+struct EncodingCase {
+  const char* name;
+  std::string input;  // the cell's text; the table around it is added
+  PaneEncoding pane;
+  std::string cell;   // what the cell gives
+};
+
+class ReferenceEncoding : public testing::TestWithParam<EncodingCase> {};
+
+// Blocks of one byte cut every piece the encoder weighs, and the bytes before each reference.
+TEST_P(ReferenceEncoding, WritesReferencesAsTheInputIsWritten) {
+  const EncodingCase& c = GetParam();
+  for (const std::size_t blockSize : {std::size_t{1}, std::size_t{5}, LineReader::kBlockSize}) {
+    TextSink sink;
+    InputReferenceEncoder encoder(c.pane);
+    MemoryInput input("<table><tr><td>" + c.input + "</td></table>", blockSize);
+    HtmlStandardExtractor(1, ColumnFlags{true}, sink, encoder).Run(input.reader());
+    EXPECT_EQ(sink.text, "\"" + c.cell + "\"\n") << "blocks of " << blockSize;
+  }
+}
+
+// Ω is in JIS X 0208; 😀 in neither legacy encoding.
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ReferenceEncoding,
+    testing::Values(
+        EncodingCase{"ShiftJis", "\x93\x8C\x8B\x9E &Omega; &#x1F600;", PaneEncoding::kUtf8,
+                     "\x93\x8C\x8B\x9E \x83\xB6 &#x1F600;"},
+        EncodingCase{"EucJp", "\xC5\xEC\xB5\xFE &Omega; &#x1F600;", PaneEncoding::kUtf8,
+                     "\xC5\xEC\xB5\xFE \xA6\xB8 &#x1F600;"},
+        EncodingCase{"Utf8", "東京 &Omega; &#x1F600;", PaneEncoding::kShiftJis, "東京 Ω 😀"},
+        EncodingCase{"AsciiTakesThePanes", "Tokyo &Omega;", PaneEncoding::kShiftJis, "Tokyo \x83\xB6"},
+        EncodingCase{"AsciiTakesThePanesUtf8", "Tokyo &Omega;", PaneEncoding::kUtf8, "Tokyo Ω"},
+        EncodingCase{"DecidedByTheBytesBefore", "&Omega; \x93\x8C\x8B\x9E &Omega;", PaneEncoding::kEucJp,
+                     "\xA6\xB8 \x93\x8C\x8B\x9E \xA6\xB8"},
+        EncodingCase{"ValidInNoneTakesThePanes", "\xFF\xFF &Omega;", PaneEncoding::kShiftJis, "\xFF\xFF \x83\xB6"}),
+    CaseName());
+
+// Before any reference the encoder follows the pane's rule over all the bytes it has seen.
+TEST(InputReferenceEncoder, FollowsThePanesRuleOverThePiecesSoFar) {
+  InputReferenceEncoder encoder(PaneEncoding::kUtf8);
+  EXPECT_EQ(encoder.Encoding(), PaneEncoding::kUtf8);
+  encoder.See("<td>\xC5");  // half of an EUC-JP character, cut by a read
+  encoder.See("\xEC\xB5\xFE</td>");
+  EXPECT_EQ(encoder.Encoding(), PaneEncoding::kEucJp);
+  EXPECT_FALSE(encoder.Settled());
+  std::string bytes;
+  EXPECT_TRUE(encoder.Encode(U'Ω', bytes));
+  EXPECT_EQ(bytes, "\xA6\xB8");
+  EXPECT_TRUE(encoder.Settled());
+}
+
+// The whole road the windows and tabuvex-convert take: a page saved in Shift-JIS, read the
+// standard way through Convert with the encoder they hand in, into an empty UTF-8 pane.
+TEST(InputReferenceEncoder, ConvertWritesAShiftJisPageInShiftJis) {
+  TextSink sink;
+  InputReferenceEncoder encoder(PaneEncoding::kUtf8);
+  ConvertRequest request{.InputKind = ikHtml,
+                         .InputPath = std::string(TABUVEX_FIXTURES) + "/standard_shift_jis.html",
+                         .TableText = "1",
+                         .ColumnSelected = {true, true, true}};
+  request.StandardReading = true;
+  request.References = &encoder;
+  Convert(request, sink);
+  // 商品 & 価格, 備考; 東京, 1,200, ① 限定 <br> the emoji as written, 在庫 Ω; 大阪, "980".
+  const std::string goods = "\x8F\xA4\x95\x69 & \x89\xBF\x8A\x69";
+  const std::string note = "\x87\x40 \x8C\xC0\x92\xE8\n&#x1F600; \x8D\xDD\x8C\xC9 \x83\xB6";
+  EXPECT_EQ(sink.text, "\"" + goods + "\",\"" + goods + "\",\"\x94\xF5\x8D\x6C\"\n"
+                       "\"\x93\x8C\x8B\x9E\",\"1,200\",\"" + note + "\"\n"
+                       "\"\x91\xE5\x8D\xE3\",\"\"\"980\"\"\",\"" + note + "\"\n");
+  EXPECT_EQ(encoder.Encoding(), PaneEncoding::kShiftJis);
+}
+
+}  // namespace
