@@ -1,6 +1,7 @@
 // tabuvex-convert: runs one conversion from the command line and writes the bytes that the
 // result pane would hold, for batch work and for measuring speed without the window.
 #include <bit>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,12 +13,17 @@
 #include <string_view>
 #include <vector>
 
+#include <langinfo.h>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
 #include "convert/convert_command.h"
 #include "convert/convert_error.h"
+#include "rules/pane_encoding.h"
+#include "rules/pane_text.h"
+#include "rules/save_encoding.h"
 
 namespace {
 
@@ -25,6 +31,7 @@ constexpr int kBadArguments = 2;
 constexpr int kBadTableText = 4;
 constexpr int kBadInputFile = 5;
 constexpr int kOutOfMemory = 6;
+constexpr int kCannotEncode = 7;
 
 // Copies lines with each line feed turned into CR LF; returns the end of the copy. Thirty-two
 // bytes at a time where the processor has SSE2, which may write up to that many bytes past the
@@ -91,38 +98,79 @@ class StdoutSink : public OutputSink {
   std::size_t used_ = 0;
 };
 
+// Writes the lines as Save writes the pane in another code: read in the encoding that the
+// pane would choose for them, then written in the target code, each line ended by CR LF.
+class RecodingSink : public OutputSink {
+ public:
+  RecodingSink(PaneEncoding systemEncoding, SaveEncoding target)
+      : encoding_(systemEncoding, true), encoder_(systemEncoding, target) {}
+
+  void AppendLines(std::string_view lines) override {
+    gathered_ += lines;
+    if (gathered_.size() >= kPieceSize) Write();
+  }
+  void EnableSave() override {}
+
+  // As StdoutSink::Write. Throws UnencodableText for a character the target cannot hold;
+  // nothing of the piece that holds it is written.
+  void Write() {
+    const PaneEncoding encoding = encoding_.ForPiece(gathered_);
+    const std::string bytes = encoder_.Encode(BytesToPaneText(gathered_, encoding));
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    gathered_.clear();
+  }
+
+ private:
+  // The pane takes a conversion's lines in pieces of this size, and its encoding is chosen
+  // by the first piece that says something; the same pieces choose the same here.
+  static constexpr std::size_t kPieceSize = 1 << 16;
+
+  PaneEncodingChoice encoding_;
+  SaveEncoder encoder_;
+  std::string gathered_;
+};
+
 int Usage() {
-  std::cerr << "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...]\n";
+  std::cerr << "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...] [--output-encoding CODE]\n";
   return kBadArguments;
 }
 
 constexpr std::string_view kHelp =
     "使い方: tabuvex-convert html|csv ファイル [--table 番号] [--columns 1,3,...]\n"
+    "                       [--output-encoding 文字コード]\n"
     "変換ボタンを一度押したときに空の編集内容に入るバイト列を、標準出力に書きます\n"
-    "（各行の後に CR LF）。文字コードは変換しません。\n"
+    "（各行の後に CR LF）。既定では文字コードは変換しません。\n"
     "  html        HTML ファイルの表を CSV にする\n"
     "  csv         CSV ファイルを HTML の表にする\n"
     "  ファイル    入力ファイル。- は標準入力\n"
     "  --table     何番目の表か。表の指定欄に入れる文字そのまま（既定 1、HTML のみ）\n"
     "  --columns   取り出す項目、左から何番目か（1～8 をコンマで区切る。既定はなし）\n"
+    "  --output-encoding  保存ダイアログの文字コードと同じく、この文字コードで書く:\n"
+    "              shift_jis（Excel 用）、utf-8-bom（BOM 付き）、utf-8。既定は元のまま\n"
     "  --help      この説明を表示する\n"
     "  --version   版を表示する\n"
     "終了状態: 0 成功、1 標準出力に書けない、2 引数の誤り、4 表の番号が数値でない、\n"
-    "5 入力ファイルを開けない・読めない、6 メモリが不足している\n"
+    "5 入力ファイルを開けない・読めない、6 メモリが不足している、\n"
+    "7 その文字コードで書けない文字がある\n"
     "\n"
     "Usage: tabuvex-convert html|csv FILE [--table NUMBER] [--columns 1,3,...]\n"
+    "                       [--output-encoding CODE]\n"
     "Writes to standard output the bytes that one press of Convert puts into an empty\n"
-    "result pane (each line followed by CR LF). No character set is converted.\n"
+    "result pane (each line followed by CR LF). By default no character set is converted.\n"
     "  html        the table of an HTML file to CSV\n"
     "  csv         a CSV file to an HTML table\n"
     "  FILE        the input file; - is standard input\n"
     "  --table     which table, the text of the table box as typed (default 1, HTML only)\n"
     "  --columns   the columns to take, counted from the left (1 to 8, comma-separated;\n"
     "              default none)\n"
+    "  --output-encoding  write in this code, as the save dialog's choice does:\n"
+    "              shift_jis (for Excel), utf-8-bom (with a byte order mark), utf-8;\n"
+    "              default as is\n"
     "  --help      show this help\n"
     "  --version   show the version\n"
     "Exit status: 0 done, 1 standard output cannot be written, 2 bad arguments,\n"
-    "4 table number not a number, 5 input file cannot be opened or read, 6 out of memory\n";
+    "4 table number not a number, 5 input file cannot be opened or read, 6 out of memory,\n"
+    "7 a character the code cannot hold\n";
 
 std::optional<ColumnFlags> ParseColumns(std::string_view list) {
   ColumnFlags columns{};
@@ -153,6 +201,36 @@ std::optional<std::string> OptionValue(const std::vector<std::string>& args, std
   return std::nullopt;
 }
 
+// Runs the conversion into the sink and writes what it gathered, also after an error; returns
+// the exit status.
+template <typename Sink>
+int RunConversion(const ConvertRequest& request, Sink& sink) {
+  int status = 0;
+  try {
+    Convert(request, sink);
+  } catch (const TableNumberError& error) {
+    std::cerr << error.what() << '\n';
+    status = kBadTableText;
+  } catch (const InputFileError& error) {
+    std::cerr << error.what() << '\n';
+    status = kBadInputFile;
+  } catch (const OutOfMemoryError& error) {
+    std::cerr << error.what() << '\n';
+    status = kOutOfMemory;
+  } catch (const UnencodableText& error) {
+    // Nothing more is written: the file would lack the line.
+    std::cerr << error.what() << '\n';
+    return kCannotEncode;
+  }
+  try {
+    sink.Write();
+  } catch (const UnencodableText& error) {
+    std::cerr << error.what() << '\n';
+    return kCannotEncode;
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,10 +252,15 @@ int main(int argc, char** argv) {
   // The reader opens standard input by its name, as it opens any file.
   const std::string InputPath = args[1] == "-" ? "/dev/stdin" : args[1];
   ConvertRequest request{.InputKind = kind, .InputPath = InputPath, .TableText = std::string(1, '1')};
+  SaveEncoding target = SaveEncoding::kAsIs;
 
   for (std::size_t i = 2; i < args.size();) {
     if (const auto table = OptionValue(args, i, "--table")) {
       request.TableText = *table;
+    } else if (const auto code = OptionValue(args, i, "--output-encoding")) {
+      const auto chosen = SaveEncodingOfKey(*code);
+      if (!chosen) return Usage();
+      target = *chosen;
     } else if (const auto list = OptionValue(args, i, "--columns")) {
       const auto columns = ParseColumns(*list);
       if (!columns) return Usage();
@@ -187,21 +270,16 @@ int main(int argc, char** argv) {
     }
   }
 
-  StdoutSink sink;
   int status = 0;
-  try {
-    Convert(request, sink);
-  } catch (const TableNumberError& error) {
-    std::cerr << error.what() << '\n';
-    status = kBadTableText;
-  } catch (const InputFileError& error) {
-    std::cerr << error.what() << '\n';
-    status = kBadInputFile;
-  } catch (const OutOfMemoryError& error) {
-    std::cerr << error.what() << '\n';
-    status = kOutOfMemory;
+  if (target == SaveEncoding::kAsIs) {
+    StdoutSink sink;
+    status = RunConversion(request, sink);
+  } else {
+    // The pane starts in the system's encoding, as the window's does.
+    std::setlocale(LC_CTYPE, "");
+    RecodingSink sink(PaneEncodingForCharset(nl_langinfo(CODESET)), target);
+    status = RunConversion(request, sink);
   }
-  sink.Write();
   // A failed write leaves the error indicator set even when nothing was left to flush.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::perror("tabuvex-convert: standard output");
