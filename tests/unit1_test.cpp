@@ -210,8 +210,9 @@ class Unit1Test : public QObject {
     QTest::mouseClick(Button("Button2"), Qt::LeftButton);
     WaitUntilIdle();
   }
-  void Save(const QString& path) {
-    AnswerFileDialog(form, path);
+  // encoding: what to choose in the dialog's 文字コード; the last choice stays when empty.
+  void Save(const QString& path, const QString& encoding = {}) {
+    AnswerFileDialog(form, path, encoding);
     QTest::mouseClick(Button("Button3"), Qt::LeftButton);
     WaitUntilIdle();
   }
@@ -775,7 +776,8 @@ class Unit1Test : public QObject {
     TypeText(Memo1(), "x😀");
     const QString pane = Memo1()->toPlainText();
     WriteBytes(Scratch("old.csv"), "old");
-    // Save refuses before it asks for a name.
+    // Save refuses once it has the name, before it writes anything.
+    AnswerFileDialog(form, Scratch("old.csv"));
     ErrorBox seen = PressExpectingError("Button3");
     QCOMPARE(seen.text, QString("3 行目の「😀」は Shift-JIS で保存できません."));
     QCOMPARE(seen.icon, QMessageBox::Critical);
@@ -788,6 +790,66 @@ class Unit1Test : public QObject {
     QCOMPARE(seen.text, QString("3 行目の「😀」は Shift-JIS で保存できません."));
     QCOMPARE(Memo1()->toPlainText(), pane);
     QCOMPARE(ChooseEncoding(""), QString("Shift-JIS"));
+  }
+
+  void theSaveDialogsCodeWritesThePaneInIt_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QByteArray>("saved");
+    const QByteArray table = "<table border>\r\n<tr><td>";
+    const QByteArray end = "</td></tr>\r\n</table>\r\n";
+    // 表 and ｶ from a UTF-8, a Shift-JIS and an EUC-JP file (with の, which tells EUC-JP).
+    QTest::newRow("utf-8 as is") << QByteArray("\xE8\xA1\xA8\xEF\xBD\xB6\n") << "元のまま"
+                                 << table + "\xE8\xA1\xA8\xEF\xBD\xB6" + end;
+    QTest::newRow("utf-8 for excel") << QByteArray("\xE8\xA1\xA8\xEF\xBD\xB6\n") << "Shift_JIS (Excel 用)"
+                                     << table + "\x95\x5C\xB6" + end;
+    QTest::newRow("shift-jis with mark") << QByteArray("\x95\x5C\xB6\n") << "UTF-8 (BOM 付き)"
+                                         << "\xEF\xBB\xBF" + table + "\xE8\xA1\xA8\xEF\xBD\xB6" + end;
+    QTest::newRow("euc-jp to utf-8") << QByteArray("\xC9\xBD\xA4\xCE\x8E\xB6\n") << "UTF-8"
+                                     << table + "\xE8\xA1\xA8\xE3\x81\xAE\xEF\xBD\xB6" + end;
+    QTest::newRow("euc-jp for excel") << QByteArray("\xC9\xBD\xA4\xCE\x8E\xB6\n") << "Shift_JIS (Excel 用)"
+                                      << table + "\x95\x5C\x82\xCC\xB6" + end;
+  }
+
+  void theSaveDialogsCodeWritesThePaneInIt() {
+    QFETCH(QByteArray, input);
+    QFETCH(QString, encoding);
+    QFETCH(QByteArray, saved);
+    ConvertCsv(input);
+    Save(Scratch("out.csv"), encoding);
+    QCOMPARE(ReadBytes(Scratch("out.csv")), saved);
+    // The dialog keeps the choice for the next save.
+    Save(Scratch("again.csv"));
+    QCOMPARE(ReadBytes(Scratch("again.csv")), saved);
+  }
+
+  void whatTheChosenCodeCannotHoldIsRefusedBeforeWriting_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("emoji in shift-jis") << QByteArray("a\n") << "😀" << "Shift_JIS (Excel 用)"
+                                        << "4 行目の「😀」は Shift-JIS で保存できません.";
+    QTest::newRow("stand-in in utf-8") << QByteArray("a\n\xE8\xA1\xA8\xFF\n") << "" << "UTF-8 (BOM 付き)"
+                                       << "3 行目の「0xFF」は UTF-8 で保存できません.";
+  }
+
+  void whatTheChosenCodeCannotHoldIsRefusedBeforeWriting() {
+    QFETCH(QByteArray, input);
+    QFETCH(QString, typed);
+    QFETCH(QString, encoding);
+    QFETCH(QString, message);
+    ConvertCsv(input);
+    Memo1()->moveCursor(QTextCursor::End);
+    TypeText(Memo1(), typed);
+    WriteBytes(Scratch("old.csv"), "old");
+    AnswerFileDialog(form, Scratch("old.csv"), encoding);
+    QCOMPARE(PressExpectingError("Button3").text, message);
+    QCOMPARE(ReadBytes(Scratch("old.csv")), QByteArray("old"));
+    QCOMPARE(QDir(scratch->path()).entryList(QDir::Files | QDir::Hidden), QStringList({"input.csv", "old.csv"}));
+    // 元のまま still writes the pane's bytes.
+    Save(Scratch("old.csv"), "元のまま");
+    QVERIFY(ReadBytes(Scratch("old.csv")).startsWith("<table border>\r\n"));
   }
 
   void theMenuShowsTheBytesAgainInAnotherEncoding() {

@@ -34,6 +34,7 @@
 #include "ui/pane_pieces.h"
 #include "ui/pane_writer.h"
 #include "ui/progress_panel.h"
+#include "ui/save_encoding_box.h"
 #include "ui/save_job.h"
 
 namespace {
@@ -116,6 +117,7 @@ TForm1::TForm1(QWidget* parent)
   OpenDialog1 = MakeFileDialog(this, QFileDialog::AcceptOpen);
   OpenDialog1->setDefaultSuffix("html");
   SaveDialog1 = MakeFileDialog(this, QFileDialog::AcceptSave);
+  saveEncodingBox_ = AddSaveEncodingBox(SaveDialog1);
   progress_ = new ProgressPanel(GroupBox2);
   connect(progress_, &ProgressPanel::cancelClicked, this, &TForm1::StopRunning);
 
@@ -215,14 +217,15 @@ void TForm1::ConvertEnded() {
 void TForm1::Button3Click() {
   if (convertJob_ != nullptr || saveJob_ != nullptr) return;
   RunCommand(this, [&] {
-    // Text the encoding cannot hold is refused before a name is asked for.
-    if (const auto unencodable = FindUnencodableInPane(Memo1->document(), paneEncoding_))
-      throw UnencodableText(UnencodableMessage(*unencodable, paneEncoding_));
     SaveDialog1->setDirectory(saveInitialDir_);
     SaveDialog1->selectFile(saveFileName_);
     if (SaveDialog1->exec() != QDialog::Accepted) return;
     saveFileName_ = SaveDialog1->selectedFiles().value(0);
-    saveJob_ = new SaveJob(Memo1->document(), paneEncoding_, PathBytes(saveFileName_), this);
+    // Text the chosen code cannot hold is refused before anything is written, the old file
+    // left as it was.
+    const SaveEncoding target = ChosenSaveEncoding(saveEncodingBox_);
+    if (const auto refusal = SaveRefusal(Memo1->document(), paneEncoding_, target)) throw UnencodableText(*refusal);
+    saveJob_ = new SaveJob(Memo1->document(), paneEncoding_, target, PathBytes(saveFileName_), this);
     connect(saveJob_, &SaveJob::finished, this, &TForm1::SaveEnded);
     LockControls(saveJob_->Control());
     saveJob_->Start();

@@ -13,6 +13,7 @@
 
 class ConvertJob;
 class ProgressPanel;
+class QComboBox;
 class QFileDialog;
 class RunControl;
 class SaveJob;
@@ -56,6 +57,7 @@ class TForm1 : public QWidget, private Ui::TForm1 {
 
   QFileDialog* OpenDialog1;
   QFileDialog* SaveDialog1;
+  QComboBox* saveEncodingBox_;  // the save dialog's 文字コード
   // What the dialogs offer when they open next: the last choice or the input's presets.
   QString openFileName_;
   QString saveInitialDir_;
