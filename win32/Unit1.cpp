@@ -15,6 +15,7 @@
 #include "win32/pane_clipboard.h"
 #include "win32/pane_menu.h"
 #include "win32/pane_writer.h"
+#include "win32/save_encoding_choice.h"
 #include "win32/wide_text.h"
 
 namespace {
@@ -83,8 +84,10 @@ void FitToText(HWND label) {
 }
 
 // Runs the open or save dialog on fileName, which holds what it offers and then the choice.
-bool RunFileDialog(HWND owner, bool save, std::wstring& fileName, const std::wstring& initialDir,
-                   const std::wstring& defaultExt) {
+// A save dialog also offers the 文字コード in saveEncoding.
+bool RunFileDialog(HWND owner, std::wstring& fileName, const std::wstring& initialDir, const std::wstring& defaultExt,
+                   SaveEncoding* saveEncoding) {
+  const bool save = saveEncoding != nullptr;
   std::vector<wchar_t> buffer(kPathRoom, L'\0');
   fileName.copy(buffer.data(), std::min(fileName.size(), kPathRoom - 1));
   OPENFILENAMEW dialog{};
@@ -98,6 +101,7 @@ bool RunFileDialog(HWND owner, bool save, std::wstring& fileName, const std::wst
   dialog.lpstrDefExt = defaultExt.empty() ? nullptr : defaultExt.c_str();
   // Neither the file nor its folder has to exist; saving over a file asks first.
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT : 0);
+  if (save) AddSaveEncodingChoice(dialog, *saveEncoding);
   if (!(save ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog))) return false;
   fileName = buffer.data();
   return true;
@@ -249,7 +253,7 @@ void TForm1::Command(HWND control) {
 void TForm1::Button1Click() {
   RunCommand(Form1, [&] {
     std::wstring fileName = openFileName_;
-    if (!RunFileDialog(Form1, false, fileName, {}, L"html")) return;
+    if (!RunFileDialog(Form1, fileName, {}, L"html", nullptr)) return;
     ChooseInputFile(fileName);
   });
 }
@@ -321,10 +325,10 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
   RunCommand(Form1, [&] {
-    // Text the encoding cannot hold is refused before a name is asked for.
-    const std::string bytes = PaneBytes(Memo1, paneEncoding_);
-    if (!RunFileDialog(Form1, true, saveFileName_, saveInitialDir_, saveDefaultExt_)) return;
+    if (!RunFileDialog(Form1, saveFileName_, saveInitialDir_, saveDefaultExt_, &saveEncoding_)) return;
     WaitCursor wait;
+    // Text the chosen code cannot hold is refused before anything is written.
+    const std::string bytes = PaneSavedBytes(Memo1, paneEncoding_, saveEncoding_);
     SaveBytes(Narrow(saveFileName_), bytes);
   });
 }

@@ -9,6 +9,7 @@
 
 #include "convert/input_kind.h"
 #include "rules/pane_encoding.h"
+#include "rules/save_encoding.h"
 #include "win32/Unit1_form.h"
 
 // The controls come from the form description; the handlers read and set them and leave
@@ -67,4 +68,5 @@ class TForm1 : private Unit1Controls {
   std::wstring saveInitialDir_;
   std::wstring saveFileName_;
   std::wstring saveDefaultExt_;
+  SaveEncoding saveEncoding_ = SaveEncoding::kAsIs;  // the save dialog's 文字コード
 };

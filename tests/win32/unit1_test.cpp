@@ -155,8 +155,9 @@ class Unit1Test : public testing::Test {
       ::SendMessageW(Control(L"CheckBox" + std::to_wstring(column)), BM_SETCHECK, BST_CHECKED, 0);
   }
   void Convert() { Click(L"Button2"); }
-  void Save(const fs::path& path) {
-    answers_.AnswerFileDialog(path.wstring());
+  // encoding: what to choose in the dialog's 文字コード; the last choice stays when empty.
+  void Save(const fs::path& path, const std::wstring& encoding = L"") {
+    answers_.AnswerFileDialog(path.wstring(), encoding);
     Click(L"Button3");
   }
   // Types at the end of the pane.
@@ -574,6 +575,72 @@ TEST_F(Unit1Test, CopyGivesReadableTextAndPasteKeepsTheBytes) {
   Save(Scratch(L"twice.html"));
   const std::string once = "<table border>\r\n<tr><td>\x95\\\x87\x9A</td></tr>\r\n</table>\r\n";
   EXPECT_EQ(ReadBytes(Scratch(L"twice.html")), once + once);
+}
+
+struct SaveEncodingCase {
+  const char* name;
+  std::string input;
+  std::wstring encoding;
+  std::string saved;
+};
+
+class SavingInACode : public Unit1Test, public testing::WithParamInterface<SaveEncodingCase> {};
+
+TEST_P(SavingInACode, WritesThePaneInTheDialogsChoice) {
+  const SaveEncodingCase& c = GetParam();
+  ConvertCsv(c.input);
+  std::wstring offered;
+  answers_.OnNextDialog([&offered](HWND dialog) {
+    const HWND box = SaveEncodingBox(dialog);
+    if (!box) return false;
+    for (LRESULT k = 0; k < ::SendMessageW(box, CB_GETCOUNT, 0, 0); ++k) {
+      wchar_t item[64] = {};
+      ::SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(item));
+      offered += std::wstring(k == ::SendMessageW(box, CB_GETCURSEL, 0, 0) ? L"*" : L"") + item + L"|";
+    }
+    PressLater(dialog, IDCANCEL);
+    return true;
+  });
+  Click(L"Button3");
+  EXPECT_EQ(offered, L"*元のまま|Shift_JIS (Excel 用)|UTF-8 (BOM 付き)|UTF-8|");
+
+  Save(Scratch(L"out.csv"), c.encoding);
+  EXPECT_EQ(ReadBytes(Scratch(L"out.csv")), c.saved);
+  // The dialog offers the choice again next time.
+  Save(Scratch(L"again.csv"));
+  EXPECT_EQ(ReadBytes(Scratch(L"again.csv")), c.saved);
+}
+
+const std::string kTable = "<table border>\r\n<tr><td>";
+const std::string kTableEnd = "</td></tr>\r\n</table>\r\n";
+
+// 表 and ｶ from a UTF-8, a Shift-JIS and an EUC-JP file (with の, which tells EUC-JP).
+INSTANTIATE_TEST_SUITE_P(
+    Codes, SavingInACode,
+    testing::Values(
+        SaveEncodingCase{"utf8_as_is", "\xE8\xA1\xA8\xEF\xBD\xB6\n", L"元のまま",
+                         kTable + "\xE8\xA1\xA8\xEF\xBD\xB6" + kTableEnd},
+        SaveEncodingCase{"utf8_for_excel", "\xE8\xA1\xA8\xEF\xBD\xB6\n", L"Shift_JIS (Excel 用)",
+                         kTable + "\x95\x5C\xB6" + kTableEnd},
+        SaveEncodingCase{"shift_jis_with_mark", "\x95\x5C\xB6\n", L"UTF-8 (BOM 付き)",
+                         "\xEF\xBB\xBF" + kTable + "\xE8\xA1\xA8\xEF\xBD\xB6" + kTableEnd},
+        SaveEncodingCase{"euc_jp_to_utf8", "\xC9\xBD\xA4\xCE\x8E\xB6\n", L"UTF-8",
+                         kTable + "\xE8\xA1\xA8\xE3\x81\xAE\xEF\xBD\xB6" + kTableEnd},
+        SaveEncodingCase{"euc_jp_for_excel", "\xC9\xBD\xA4\xCE\x8E\xB6\n", L"Shift_JIS (Excel 用)",
+                         kTable + "\x95\x5C\x82\xCC\xB6" + kTableEnd}),
+    CaseName());
+
+TEST_F(Unit1Test, WhatTheChosenCodeCannotHoldIsRefusedBeforeWriting) {
+  ConvertCsv("a\n");
+  Type(L"\U0001F600");
+  WriteBytes(Scratch(L"old.csv"), "old");
+  answers_.AnswerFileDialog(Scratch(L"old.csv").wstring(), L"Shift_JIS (Excel 用)");
+  const ErrorBox seen = PressExpectingError(L"Button3");
+  EXPECT_EQ(seen.text, L"4 行目の「\U0001F600」は Shift-JIS で保存できません.");
+  EXPECT_EQ(ReadBytes(Scratch(L"old.csv")), "old");
+  // In UTF-8 the same text can be written.
+  Save(Scratch(L"old.csv"), L"UTF-8");
+  EXPECT_EQ(ReadBytes(Scratch(L"old.csv")), "<table border>\r\n<tr><td>a</td></tr>\r\n</table>\r\n\xF0\x9F\x98\x80");
 }
 
 TEST_F(Unit1Test, ThePaneMenuShowsTheBytesAgainInAnotherEncoding) {
