@@ -19,6 +19,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCompleter>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -164,6 +165,7 @@ class Unit1Test : public QObject {
  private:
   TForm1* form = nullptr;
   std::unique_ptr<QTemporaryDir> scratch;  // a new, empty folder for each test
+  std::unique_ptr<QTemporaryDir> settings;  // where the test's window remembers its choices
 
   template <typename T>
   T* Control(const char* name) {
@@ -266,9 +268,30 @@ class Unit1Test : public QObject {
   void initTestCase() { testLogHandler = qInstallMessageHandler(DropPlatformNotes); }
   void init() {
     scratch = std::make_unique<QTemporaryDir>();
-    form = new TForm1;
+    settings = std::make_unique<QTemporaryDir>();
+    StartForm();
+  }
+  QString SettingsFile() const { return settings->filePath("tabuvex.ini"); }
+  void StartForm() {
+    form = new TForm1(SettingsFile());
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
+  }
+  // Closes the window as its close button does, and starts the program's window again.
+  void Restart() {
+    QVERIFY(form->close());
+    delete form;
+    StartForm();
+  }
+  QFileDialog* Dialog(QFileDialog::AcceptMode mode) {
+    for (auto* dialog : form->findChildren<QFileDialog*>())
+      if (dialog->acceptMode() == mode) return dialog;
+    qFatal("no such dialog");
+  }
+  QString TickedColumns() {
+    QString ticked;
+    for (int k = 1; k <= 8; ++k) ticked += Control<QCheckBox>(("CheckBox" + std::to_string(k)).c_str())->isChecked() ? '1' : '0';
+    return ticked;
   }
   void cleanup() {
     delete form;
@@ -850,6 +873,71 @@ class Unit1Test : public QObject {
     // 元のまま still writes the pane's bytes.
     Save(Scratch("old.csv"), "元のまま");
     QVERIFY(ReadBytes(Scratch("old.csv")).startsWith("<table border>\r\n"));
+  }
+
+  void theUsersChoicesComeBackAtTheNextStart() {
+    QCOMPARE(form->pos(), QPoint(699, 5));
+    QDir(scratch->path()).mkdir("入力");
+    QFile::copy(kFixtures + "/four_lines.html", Scratch("入力/list.html"));
+    Choose(Scratch("入力/list.html"));
+    Control<QLineEdit>("Edit2")->setText(" 1");
+    Tick({1, 3});
+    Convert();
+    QDir(scratch->path()).mkdir("出力");
+    Save(Scratch("出力/list.csv"), "UTF-8 (BOM 付き)");
+    form->move(120, 40);
+    Restart();
+
+    QCOMPARE(form->pos(), QPoint(120, 40));
+    QCOMPARE(TickedColumns(), QString("10100000"));
+    QCOMPARE(Control<QLineEdit>("Edit2")->text(), QString(" 1"));
+    QVERIFY(!Control<QLineEdit>("Edit2")->isEnabled());
+    QCOMPARE(Dialog(QFileDialog::AcceptOpen)->directory().absolutePath(), Scratch("入力"));
+    QCOMPARE(Dialog(QFileDialog::AcceptSave)->findChild<QComboBox*>("SaveEncodingBox")->currentText(),
+             QString("UTF-8 (BOM 付き)"));
+    // An HTML file now takes the last table number, and the rest goes on as before.
+    Choose(Scratch("入力/list.html"));
+    QCOMPARE(Control<QLineEdit>("Edit2")->text(), QString(" 1"));
+    QVERIFY(Button("Button2")->isEnabled());
+    Convert();
+    Save(Scratch("出力/again.csv"));
+    QCOMPARE(ReadBytes(Scratch("出力/again.csv")), QByteArray("\xEF\xBB\xBF\"a\",\"c\"\r\n\"1\",\"3\"\r\n"));
+    const QByteArray file = ReadBytes(SettingsFile());
+    QVERIFY2(file.contains("SaveFolder=") && file.contains("InputFolder="), file.constData());
+  }
+
+  void aBrokenSettingsFileStartsWithTheDefaultsOrItsValidPart_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QString>("tableText");
+    QTest::newRow("empty") << QByteArray() << "00000000" << "";
+    QTest::newRow("binary") << QByteArray("\x00\xFF\x89PNG\r\n\x1A\n\x00=\x01[\x02", 15) << "00000000" << "";
+    QTest::newRow("huge value") << "[General]\nColumns=01000000\nInputFolder=" + QByteArray(4 << 20, 'a') + "\n"
+                                << "01000000" << "";
+    QTest::newRow("table number of 10,000 digits")
+        << "[General]\nTableNumber=" + QByteArray(10000, '7') + "\nColumns=00000001\n" << "00000001" << "";
+    QTest::newRow("unknown key") << QByteArray("[General]\nColour=red\nTableNumber=3\n") << "00000000" << "3";
+    QTest::newRow("folder no longer there")
+        << QByteArray("[General]\nInputFolder=/no/such/folder\nWindowPosition=\"-30000,5\"\nTableNumber=2\n")
+        << "00000000" << "2";
+    QTest::newRow("truncated") << QByteArray("[General]\nTableNumber=2\nColumns=1") << "00000000" << "2";
+  }
+
+  void aBrokenSettingsFileStartsWithTheDefaultsOrItsValidPart() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, columns);
+    QFETCH(QString, tableText);
+    delete form;
+    WriteBytes(SettingsFile(), file);
+    StartForm();
+    QCOMPARE(TickedColumns(), columns);
+    QCOMPARE(Control<QLineEdit>("Edit2")->text(), tableText);
+    QCOMPARE(form->pos(), QPoint(699, 5));
+    QCOMPARE(Dialog(QFileDialog::AcceptSave)->findChild<QComboBox*>("SaveEncodingBox")->currentText(), QString("元のまま"));
+    QCOMPARE(Dialog(QFileDialog::AcceptOpen)->directory().absolutePath(), QDir::currentPath());
+    // Closing writes the file anew, whole.
+    QVERIFY(form->close());
+    QVERIFY(ReadBytes(SettingsFile()).contains("Columns=" + columns.toLatin1()));
   }
 
   void theMenuShowsTheBytesAgainInAnotherEncoding() {
