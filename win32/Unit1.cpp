@@ -2,6 +2,8 @@
 #include "win32/Unit1.h"
 
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 #include <commctrl.h>
@@ -118,8 +120,10 @@ std::wstring FullPath(const std::wstring& path) {
 
 }  // namespace
 
-TForm1::TForm1(bool quitsOnClose)
-    : quitsOnClose_(quitsOnClose), paneEncoding_(PaneEncodingForCharset("CP" + std::to_string(::GetACP()))) {
+TForm1::TForm1(bool quitsOnClose, const std::wstring& settingsFile)
+    : quitsOnClose_(quitsOnClose),
+      paneEncoding_(PaneEncodingForCharset("CP" + std::to_string(::GetACP()))),
+      settings_(Narrow(settingsFile)) {
   const HINSTANCE instance = ::GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
@@ -147,6 +151,41 @@ TForm1::TForm1(bool quitsOnClose)
   CreateControls();
   // A file dropped anywhere on the window, its controls included, comes to the form.
   ::DragAcceptFiles(Form1, TRUE);
+  RestoreChoices();
+}
+
+void TForm1::RestoreChoices() {
+  remembered_ = ReadChoices(settings_);
+  const RememberedChoices& choices = remembered_;
+  // A position on a monitor that is no longer there would hide the window.
+  if (const auto position = choices.windowPosition) {
+    if (::MonitorFromPoint(POINT{position->left, position->top}, MONITOR_DEFAULTTONULL) != nullptr)
+      ::SetWindowPos(Form1, nullptr, position->left, position->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (choices.tableText) SetWindowUtf8(Edit2, *choices.tableText);
+  const HWND boxes[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8};
+  for (std::size_t k = 0; k < choices.columns.size(); ++k)
+    ::SendMessageW(boxes[k], BM_SETCHECK, choices.columns[k] ? BST_CHECKED : BST_UNCHECKED, 0);
+  saveEncoding_ = choices.saveEncoding;
+  saveInitialDir_ = Wide(choices.saveFolder);
+}
+
+void TForm1::RememberChoices() {
+  RememberedChoices& choices = remembered_;
+  if (!InputDir.empty()) choices.inputFolder = InputDir;
+  // The box holds a table number only for an HTML file.
+  if (::IsWindowEnabled(Edit2)) {
+    const std::string tableText = Narrow(WindowText(Edit2));
+    choices.tableText = tableText.empty() ? std::nullopt : std::optional(tableText);
+  }
+  const HWND boxes[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8};
+  for (std::size_t k = 0; k < choices.columns.size(); ++k)
+    choices.columns[k] = ::SendMessageW(boxes[k], BM_GETCHECK, 0, 0) == BST_CHECKED;
+  choices.saveEncoding = saveEncoding_;
+  RECT place{};
+  ::GetWindowRect(Form1, &place);
+  choices.windowPosition = WindowPosition{place.left, place.top};
+  WriteChoices(settings_, choices);
 }
 
 TForm1::~TForm1() {
@@ -235,6 +274,8 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       FilesDropped(reinterpret_cast<HDROP>(wParam));
       return 0;
     case WM_DESTROY:
+      // The controls are still there: a window goes before its children.
+      RememberChoices();
       if (quitsOnClose_) ::PostQuitMessage(0);
       return 0;
     default:
@@ -253,7 +294,9 @@ void TForm1::Command(HWND control) {
 void TForm1::Button1Click() {
   RunCommand(Form1, [&] {
     std::wstring fileName = openFileName_;
-    if (!RunFileDialog(Form1, fileName, {}, L"html", nullptr)) return;
+    // Until a file is chosen, the dialog opens where the last run's input was.
+    const std::wstring initialDir = fileName.empty() ? Wide(remembered_.inputFolder) : std::wstring();
+    if (!RunFileDialog(Form1, fileName, initialDir, L"html", nullptr)) return;
     ChooseInputFile(fileName);
   });
 }
@@ -262,7 +305,7 @@ void TForm1::ChooseInputFile(const std::wstring& path) {
   RunCommand(Form1, [&] {
     openFileName_ = FullPath(path);
     InputPath = Narrow(openFileName_);
-    const InputChoice choice = ChooseInput(SplitChosenPath(openFileName_));
+    const InputChoice choice = ChooseInput(SplitChosenPath(openFileName_), remembered_.tableText.value_or("1"));
     InputDir = choice.parts.InputDir;
     InputBase = choice.parts.InputBase;
     InputKind = choice.InputKind;
@@ -330,6 +373,8 @@ void TForm1::Button3Click() {
     // Text the chosen code cannot hold is refused before anything is written.
     const std::string bytes = PaneSavedBytes(Memo1, paneEncoding_, saveEncoding_);
     SaveBytes(Narrow(saveFileName_), bytes);
+    remembered_.saveFolder = Narrow(std::filesystem::path(saveFileName_).parent_path().wstring());
+    RememberChoices();
   });
 }
 
