@@ -24,7 +24,8 @@ UINT_PTR CALLBACK SaveEncodingHook(HWND child, UINT message, WPARAM, LPARAM lPar
     const auto* dialog = reinterpret_cast<const OPENFILENAMEW*>(lParam);
     ::SetWindowLongPtrW(child, GWLP_USERDATA, dialog->lCustData);
     FillChoice(child, *reinterpret_cast<const SaveEncoding*>(dialog->lCustData));
-    return TRUE;
+    // The dialog puts the focus in its name box, where the user types.
+    return FALSE;
   }
   // The choice is read as the name is accepted: the dialog is gone when the call returns.
   if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == CDN_FILEOK) {
