@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 
@@ -73,6 +74,12 @@ qint64 PressAndWait(TForm1& form, const char* button, qint64* firstProgress = nu
 // final line break.
 int PaneLines(TForm1& form) { return form.findChild<QPlainTextEdit*>("Memo1")->document()->blockCount() - 1; }
 
+// The measured windows start from nothing the user chose, and leave nothing to the user.
+QString PrivateSettings() {
+  static const QTemporaryDir folder;
+  return folder.filePath("tabuvex.ini");
+}
+
 void PrepareConvert(TForm1& form, const QString& csvPath) {
   form.show();
   AnswerFileDialog(&form, csvPath);
@@ -81,7 +88,7 @@ void PrepareConvert(TForm1& form, const QString& csvPath) {
 }
 
 int PressConvert(const QString& csvPath) {
-  TForm1 form;
+  TForm1 form(PrivateSettings());
   PrepareConvert(form, csvPath);
   qint64 firstProgress = -1;
   const qint64 elapsed = PressAndWait(form, "Button2", &firstProgress);
@@ -92,7 +99,7 @@ int PressConvert(const QString& csvPath) {
 }
 
 int PressSave(const QString& csvPath, const QString& savePath) {
-  TForm1 form;
+  TForm1 form(PrivateSettings());
   PrepareConvert(form, csvPath);
   PressAndWait(form, "Button2");
   std::printf("save peak_mib_before_save=%ld\n", PeakMemoryMiB());
@@ -104,7 +111,7 @@ int PressSave(const QString& csvPath, const QString& savePath) {
 
 // Convert runs for two seconds, then 中止 is pressed: the time until the pane is as before.
 int PressCancel(const QString& csvPath) {
-  TForm1 form;
+  TForm1 form(PrivateSettings());
   PrepareConvert(form, csvPath);
   auto* memo = form.findChild<QPlainTextEdit*>("Memo1");
   QTest::mouseClick(form.findChild<QPushButton*>("Button2"), Qt::LeftButton);
@@ -123,7 +130,7 @@ int PressCancel(const QString& csvPath) {
 
 // The pane shows the line, then takes a key typed at its end.
 int LongLine(const QString& csvPath) {
-  TForm1 form;
+  TForm1 form(PrivateSettings());
   PrepareConvert(form, csvPath);
   const qint64 shown = PressAndWait(form, "Button2");
   auto* memo = form.findChild<QPlainTextEdit*>("Memo1");

@@ -24,7 +24,9 @@
 #include "convert/convert_command.h"
 #include "convert/convert_error.h"
 #include "rules/pane_encoding.h"
+#include "rules/pane_text.h"
 #include "rules/reference_encoding.h"
+#include "rules/save_encoding.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ constexpr int kBadTableText = 4;
 constexpr int kBadInputFile = 5;
 constexpr int kOutOfMemory = 6;
 constexpr int kInputChanged = 7;
+constexpr int kCannotEncode = 8;
 
 // Copies lines with each line feed turned into CR LF; returns the end of the copy. Thirty-two
 // bytes at a time where the processor has SSE2, which may write up to that many bytes past the
@@ -99,15 +102,49 @@ class StdoutSink : public OutputSink {
   std::size_t used_ = 0;
 };
 
+// Writes the lines as Save writes the pane in another code: read in the encoding that the
+// pane would choose for them, then written in the target code, each line ended by CR LF.
+class RecodingSink : public OutputSink {
+ public:
+  RecodingSink(PaneEncoding systemEncoding, SaveEncoding target)
+      : encoding_(systemEncoding, true), encoder_(systemEncoding, target) {}
+
+  void AppendLines(std::string_view lines) override {
+    gathered_ += lines;
+    if (gathered_.size() >= kPieceSize) Write();
+  }
+  void EnableSave() override {}
+
+  // As StdoutSink::Write. Throws UnencodableText for a character the target cannot hold;
+  // nothing of the piece that holds it is written.
+  void Write() {
+    const PaneEncoding encoding = encoding_.ForPiece(gathered_);
+    const std::string bytes = encoder_.Encode(BytesToPaneText(gathered_, encoding));
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    gathered_.clear();
+  }
+
+ private:
+  // The pane takes a conversion's lines in pieces of this size, and its encoding is chosen
+  // by the first piece that says something; the same pieces choose the same here.
+  static constexpr std::size_t kPieceSize = 1 << 16;
+
+  PaneEncodingChoice encoding_;
+  SaveEncoder encoder_;
+  std::string gathered_;
+};
+
 int Usage() {
-  std::cerr << "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...] [--standard]\n";
+  std::cerr << "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...] [--standard]\n"
+               "                       [--output-encoding CODE]\n";
   return kBadArguments;
 }
 
 constexpr std::string_view kHelp =
     "使い方: tabuvex-convert html|csv ファイル [--table 番号] [--columns 1,3,...] [--standard]\n"
+    "                       [--output-encoding 文字コード]\n"
     "変換ボタンを一度押したときに空の編集内容に入るバイト列を、標準出力に書きます\n"
-    "（各行の後に CR LF）。文字コードは変換しません。\n"
+    "（各行の後に CR LF）。既定では文字コードは変換しません。\n"
     "  html        HTML ファイルの表を CSV にする\n"
     "  csv         CSV ファイルを HTML の表にする\n"
     "  ファイル    入力ファイル。- は標準入力\n"
@@ -115,15 +152,19 @@ constexpr std::string_view kHelp =
     "  --columns   取り出す項目、左から何番目か（1～8 をコンマで区切る。既定はなし）\n"
     "  --standard  標準の読み方。CSV は RFC 4180 の規則で、HTML は HTML の標準の規則で読む\n"
     "              （既定は従来の読み方）\n"
+    "  --output-encoding  保存ダイアログの文字コードと同じく、この文字コードで書く:\n"
+    "              shift_jis（Excel 用）、utf-8-bom（BOM 付き）、utf-8。既定は元のまま\n"
     "  --help      この説明を表示する\n"
     "  --version   版を表示する\n"
     "終了状態: 0 成功、1 標準出力に書けない、2 引数の誤り、4 表の番号が数値でない、\n"
     "5 入力ファイルを開けない・読めない、6 メモリが不足している、\n"
-    "7 入力ファイルが読み込み中に変わった（それまでの行は書き出す）\n"
+    "7 入力ファイルが読み込み中に変わった（それまでの行は書き出す）、\n"
+    "8 その文字コードで書けない文字がある\n"
     "\n"
     "Usage: tabuvex-convert html|csv FILE [--table NUMBER] [--columns 1,3,...] [--standard]\n"
+    "                       [--output-encoding CODE]\n"
     "Writes to standard output the bytes that one press of Convert puts into an empty\n"
-    "result pane (each line followed by CR LF). No character set is converted.\n"
+    "result pane (each line followed by CR LF). By default no character set is converted.\n"
     "  html        the table of an HTML file to CSV\n"
     "  csv         a CSV file to an HTML table\n"
     "  FILE        the input file; - is standard input\n"
@@ -132,11 +173,15 @@ constexpr std::string_view kHelp =
     "              default none)\n"
     "  --standard  the standard reading: CSV by the rules of RFC 4180, HTML by those of the\n"
     "              HTML standard (default: the classic reading)\n"
+    "  --output-encoding  write in this code, as the save dialog's choice does:\n"
+    "              shift_jis (for Excel), utf-8-bom (with a byte order mark), utf-8;\n"
+    "              default as is\n"
     "  --help      show this help\n"
     "  --version   show the version\n"
     "Exit status: 0 done, 1 standard output cannot be written, 2 bad arguments,\n"
     "4 table number not a number, 5 input file cannot be opened or read, 6 out of memory,\n"
-    "7 input file changed while it was read (the lines before are written)\n";
+    "7 input file changed while it was read (the lines before are written),\n"
+    "8 a character the code cannot hold\n";
 
 std::optional<ColumnFlags> ParseColumns(std::string_view list) {
   ColumnFlags columns{};
@@ -165,6 +210,39 @@ std::optional<std::string> OptionValue(const std::vector<std::string>& args, std
     return arg.substr(name.size() + 1);
   }
   return std::nullopt;
+}
+
+// Runs the conversion into the sink and writes what it gathered, also after an error; returns
+// the exit status.
+template <typename Sink>
+int RunConversion(const ConvertRequest& request, Sink& sink) {
+  int status = 0;
+  try {
+    Convert(request, sink);
+  } catch (const TableNumberError& error) {
+    std::cerr << error.what() << '\n';
+    status = kBadTableText;
+  } catch (const InputChangedError& error) {
+    std::cerr << error.what() << '\n';
+    status = kInputChanged;
+  } catch (const InputFileError& error) {
+    std::cerr << error.what() << '\n';
+    status = kBadInputFile;
+  } catch (const OutOfMemoryError& error) {
+    std::cerr << error.what() << '\n';
+    status = kOutOfMemory;
+  } catch (const UnencodableText& error) {
+    // Nothing more is written: the file would lack the line.
+    std::cerr << error.what() << '\n';
+    return kCannotEncode;
+  }
+  try {
+    sink.Write();
+  } catch (const UnencodableText& error) {
+    std::cerr << error.what() << '\n';
+    return kCannotEncode;
+  }
+  return status;
 }
 
 }  // namespace
@@ -196,6 +274,7 @@ int main(int argc, char** argv) {
     request.InputPath = "/dev/stdin";
     request.InputDescriptor = STDIN_FILENO;
   }
+  SaveEncoding target = SaveEncoding::kAsIs;
 
   for (std::size_t i = 2; i < args.size();) {
     if (const auto table = OptionValue(args, i, "--table")) {
@@ -203,6 +282,10 @@ int main(int argc, char** argv) {
     } else if (args[i] == "--standard") {
       request.StandardReading = true;
       ++i;
+    } else if (const auto code = OptionValue(args, i, "--output-encoding")) {
+      const auto chosen = SaveEncodingOfKey(*code);
+      if (!chosen) return Usage();
+      target = *chosen;
     } else if (const auto list = OptionValue(args, i, "--columns")) {
       const auto columns = ParseColumns(*list);
       if (!columns) return Usage();
@@ -215,27 +298,19 @@ int main(int argc, char** argv) {
   // References outside ASCII are written as the input is written, or else in the system's
   // encoding, which the window's pane starts in.
   std::setlocale(LC_CTYPE, "");
-  InputReferenceEncoder references(PaneEncodingForCharset(nl_langinfo(CODESET)));
+  const PaneEncoding systemEncoding = PaneEncodingForCharset(nl_langinfo(CODESET));
+  InputReferenceEncoder references(systemEncoding);
   request.References = &references;
 
-  StdoutSink sink;
   int status = 0;
-  try {
-    Convert(request, sink);
-  } catch (const TableNumberError& error) {
-    std::cerr << error.what() << '\n';
-    status = kBadTableText;
-  } catch (const InputChangedError& error) {
-    std::cerr << error.what() << '\n';
-    status = kInputChanged;
-  } catch (const InputFileError& error) {
-    std::cerr << error.what() << '\n';
-    status = kBadInputFile;
-  } catch (const OutOfMemoryError& error) {
-    std::cerr << error.what() << '\n';
-    status = kOutOfMemory;
+  if (target == SaveEncoding::kAsIs) {
+    StdoutSink sink;
+    status = RunConversion(request, sink);
+  } else {
+    // The pane starts in the system's encoding, as the window's does.
+    RecodingSink sink(systemEncoding, target);
+    status = RunConversion(request, sink);
   }
-  sink.Write();
   // A failed write leaves the error indicator set even when nothing was left to flush.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::perror("tabuvex-convert: standard output");

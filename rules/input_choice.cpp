@@ -1,11 +1,11 @@
 // What choosing an input file does to the window: the label, the save presets, the states.
 #include "rules/input_choice.h"
 
-InputChoice ChooseInput(std::string_view InputPath, char separator) {
-  return ChooseInput(SplitInputPath(InputPath, separator));
+InputChoice ChooseInput(std::string_view InputPath, char separator, std::string_view htmlTableText) {
+  return ChooseInput(SplitInputPath(InputPath, separator), htmlTableText);
 }
 
-InputChoice ChooseInput(const InputPathParts& parts) {
+InputChoice ChooseInput(const InputPathParts& parts, std::string_view htmlTableText) {
   const TInputKind kind = KindOfExtension(parts.extension);
   InputChoice choice{
       .parts = parts,
@@ -16,7 +16,7 @@ InputChoice ChooseInput(const InputPathParts& parts) {
       .savePreset = std::nullopt,
   };
   if (kind == ikHtml) {
-    choice.tableBox = TableBoxState{true, "1"};
+    choice.tableBox = TableBoxState{true, std::string(htmlTableText)};
     choice.savePreset = SavePreset{parts.InputBase + ".csv", "csv"};
   } else if (kind == ikCsv) {
     // The box is not read for CSV input; it shows one blank, greyed.

@@ -30,6 +30,8 @@ struct InputChoice {
   std::optional<SavePreset> savePreset;
 };
 
-InputChoice ChooseInput(std::string_view InputPath, char separator);
+// htmlTableText: what an HTML file puts into the table box, "1" unless the user's last table
+// number is remembered.
+InputChoice ChooseInput(std::string_view InputPath, char separator, std::string_view htmlTableText = "1");
 // The same for a path that the caller has split already.
-InputChoice ChooseInput(const InputPathParts& parts);
+InputChoice ChooseInput(const InputPathParts& parts, std::string_view htmlTableText = "1");

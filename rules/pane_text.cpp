@@ -119,7 +119,7 @@ void EmitUtf8(char32_t c, Emit& emit) {
 // agree byte for byte. Returns the index of the first character the encoding cannot hold.
 template <typename Emit>
 std::optional<std::size_t> EncodePaneText(std::u16string_view text, PaneEncoding encoding,
-                                          LineBreak lineBreak, Emit emit) {
+                                          LineBreak lineBreak, StandIns standIns, Emit emit) {
   const CharsetTables* tables = encoding == PaneEncoding::kUtf8 ? nullptr : &CharsetTables::Of(encoding);
   std::string bytes;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -130,6 +130,7 @@ std::optional<std::size_t> EncodePaneText(std::u16string_view text, PaneEncoding
       continue;
     }
     if (IsStandIn(c)) {
+      if (standIns == StandIns::kRefused) return i;
       emit(static_cast<unsigned char>(c - kStandInFirst));
       continue;
     }
@@ -190,35 +191,40 @@ std::size_t BytesToPaneText(std::string_view bytes, PaneEncoding encoding, char1
   return DecodeLegacy(CharsetTables::Of(encoding), p, end, out);
 }
 
-std::string PaneTextToBytes(std::u16string_view text, PaneEncoding encoding, LineBreak lineBreak) {
+std::string PaneTextToBytes(std::u16string_view text, PaneEncoding encoding, LineBreak lineBreak,
+                            StandIns standIns) {
   // Sizing first costs one cheap pass but avoids reserving three bytes per
   // unit, which for a pane of 100 MB would triple the peak memory.
   std::size_t size = 0;
-  if (const auto at = EncodePaneText(text, encoding, lineBreak, [&size](unsigned char) { ++size; }))
+  if (const auto at = EncodePaneText(text, encoding, lineBreak, standIns, [&size](unsigned char) { ++size; }))
     throw UnencodableText(UnencodableMessage(DescribeUnencodable(text, *at), encoding));
   std::string bytes(size, '\0');
   char* out = bytes.data();
-  EncodePaneText(text, encoding, lineBreak, [&out](unsigned char b) { *out++ = static_cast<char>(b); });
+  EncodePaneText(text, encoding, lineBreak, standIns, [&out](unsigned char b) { *out++ = static_cast<char>(b); });
   return bytes;
 }
 
-std::optional<Unencodable> FindUnencodable(std::u16string_view text, PaneEncoding encoding) {
-  const auto at = EncodePaneText(text, encoding, LineBreak::kLf, [](unsigned char) {});
+std::optional<Unencodable> FindUnencodable(std::u16string_view text, PaneEncoding encoding, StandIns standIns) {
+  const auto at = EncodePaneText(text, encoding, LineBreak::kLf, standIns, [](unsigned char) {});
   if (!at) return std::nullopt;
   return DescribeUnencodable(text, *at);
 }
 
 std::string UnencodableMessage(const Unencodable& found, PaneEncoding encoding) {
+  static const char kHex[] = "0123456789ABCDEF";
   std::string character;
   const auto append = [&character](unsigned char b) { character += static_cast<char>(b); };
-  if (found.character.size() == 2) {
+  if (found.character.size() == 1 && IsStandIn(found.character[0])) {
+    // A stand-in is a byte that is no character here; the user knows it by its value.
+    const unsigned byte = found.character[0] - kStandInFirst;
+    character = std::string("0x") + kHex[byte >> 4] + kHex[byte & 0xF];
+  } else if (found.character.size() == 2) {
     EmitUtf8(0x10000 + ((char32_t{found.character[0]} - 0xD800) << 10) + (found.character[1] - 0xDC00), append);
   } else if (!found.character.empty() && (found.character[0] < 0xD800 || found.character[0] > 0xDFFF) &&
              !IsCodeMark(found.character[0])) {
     EmitUtf8(found.character[0], append);
   } else if (!found.character.empty()) {
     // Half of a surrogate pair has no UTF-8 of its own, and a mark shows nothing: a code names it.
-    static const char kHex[] = "0123456789ABCDEF";
     character = "U+";
     for (int shift = 12; shift >= 0; shift -= 4) character += kHex[found.character[0] >> shift & 0xF];
   }

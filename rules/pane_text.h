@@ -23,6 +23,11 @@ std::size_t BytesToPaneText(std::string_view bytes, PaneEncoding encoding, char1
 // The line breaks PaneTextToBytes writes: CR LF for saving, LF to show the bytes again.
 enum class LineBreak { kCrLf, kLf };
 
+// What a stand-in writes: its own byte, when the text goes out in the encoding the pane shows
+// it in, or nothing, when it goes out in another code, where that byte means nothing: there a
+// stand-in is refused as a character the code cannot hold.
+enum class StandIns { kTheirBytes, kRefused };
+
 // Thrown by PaneTextToBytes; what() is the message to show the user.
 class UnencodableText : public std::runtime_error {
  public:
@@ -35,15 +40,17 @@ class UnencodableText : public std::runtime_error {
 // UnencodableText for a character the encoding cannot hold (a lone surrogate in any of them, a
 // code mark the character before it has no code for): nothing is ever replaced. Run FindUnencodable first to name the line.
 std::string PaneTextToBytes(std::u16string_view text, PaneEncoding encoding,
-                            LineBreak lineBreak = LineBreak::kCrLf);
+                            LineBreak lineBreak = LineBreak::kCrLf, StandIns standIns = StandIns::kTheirBytes);
 
 // The first character of a text that an encoding cannot hold, and its line, counted from 1.
 struct Unencodable {
   std::size_t line = 0;
   std::u16string character;
 };
-std::optional<Unencodable> FindUnencodable(std::u16string_view text, PaneEncoding encoding);
-// "3 行目の「😀」は Shift-JIS で保存できません", in UTF-8.
+std::optional<Unencodable> FindUnencodable(std::u16string_view text, PaneEncoding encoding,
+                                           StandIns standIns = StandIns::kTheirBytes);
+// "3 行目の「😀」は Shift-JIS で保存できません", in UTF-8; a stand-in is named by its byte,
+// "「0x95」".
 std::string UnencodableMessage(const Unencodable& found, PaneEncoding encoding);
 
 // The pane's text as a user reads it, for the clipboard: each stand-in becomes U+FFFD, and in

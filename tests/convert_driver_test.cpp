@@ -106,12 +106,26 @@ INSTANTIATE_TEST_SUITE_P(
                    "(printf '<table><tr><td>'; tr '\\0' x </dev/zero) |"},
         DriverCase{"MemoryRunsOut", "csv /dev/zero", 6, "<table border>\r\n", "メモリが不足しています\n",
                    "ulimit -v 100000;"},
+        // In another code, read as the pane would read the bytes, refused as Save refuses.
+        DriverCase{"ShiftJisToUtf8", "html " + Fixture("shift_jis.html") + " --columns=2 --output-encoding=utf-8", 0,
+                   "\"\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88\"\r\n\"\xE5\x8D\x81\"\r\n", ""},
+        DriverCase{"ShiftJisToUtf8WithMark", "html " + Fixture("shift_jis.html") + " --columns=2 --output-encoding utf-8-bom",
+                   0, "\xEF\xBB\xBF\"\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88\"\r\n\"\xE5\x8D\x81\"\r\n", ""},
+        DriverCase{"Utf8ToShiftJis", "csv - --columns 1 --output-encoding=shift_jis", 0,
+                   "<table border>\r\n<tr><td>\x95\x5C</td></tr>\r\n</table>\r\n", "", "printf '\\350\\241\\250\\n' |"},
+        DriverCase{"EmojiHasNoShiftJis", "csv - --columns 1 --output-encoding=shift_jis", 8, "",
+                   "3 行目の「😀」は Shift-JIS で保存できません\n", "printf 'a\\n\\360\\237\\230\\200\\n' |"},
+        DriverCase{"UnknownCode", "csv " + Fixture("lf_lines.csv") + " --output-encoding=latin1", 2, "",
+                   "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...] [--output-encoding CODE]\n"},
         DriverCase{"UnknownKind", "xml " + Fixture("lf_lines.csv"), 2, "",
-                   "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...] [--standard]\n"},
+                   "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...] [--standard]\n"
+                   "                       [--output-encoding CODE]\n"},
         DriverCase{"BadColumn", "csv " + Fixture("lf_lines.csv") + " --columns 9", 2, "",
-                   "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...] [--standard]\n"},
+                   "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...] [--standard]\n"
+                   "                       [--output-encoding CODE]\n"},
         DriverCase{"TableWithoutValue", "html " + Fixture("shift_jis.html") + " --table", 2, "",
-                   "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...] [--standard]\n"}),
+                   "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...] [--standard]\n"
+                   "                       [--output-encoding CODE]\n"}),
     CaseName());
 
 // Programs that start a converter often hand it a socket as its standard input.

@@ -53,4 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "notes.txt", false, std::nullopt, std::nullopt, "/srv/"}),
     CaseName());
 
+TEST(Choosing, AnHtmlFileTakesTheRememberedTableNumber) {
+  EXPECT_EQ(ChooseInput("/home/u/list.html", '/', "3").tableBox->text, "3");
+  EXPECT_EQ(ChooseInput("/home/u/list.csv", '/', "3").tableBox->text, " ");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFileDialog>
@@ -43,10 +44,16 @@ QTimer* OnNextModal(QObject* owner, std::function<bool(QWidget*)> handle) {
   return timer;
 }
 
-void AnswerFileDialog(QObject* owner, const QString& path) {
-  OnNextModal(owner, [owner, path](QWidget* modal) {
+void AnswerFileDialog(QObject* owner, const QString& path, const QString& encoding) {
+  OnNextModal(owner, [owner, path, encoding](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     if (!dialog) return false;
+    if (!encoding.isEmpty()) {
+      auto* box = dialog->findChild<QComboBox*>("SaveEncodingBox");
+      const int index = box ? box->findText(encoding) : -1;
+      if (index < 0) QTest::qFail("the dialog offers no such 文字コード", __FILE__, __LINE__);
+      if (box) box->setCurrentIndex(index);
+    }
     // The question comes, if at all, while accept() runs; it is not waited for after that.
     const QPointer<QTimer> replaceQuestion = OnNextModal(owner, [](QWidget* question) {
       auto* box = qobject_cast<QMessageBox*>(question);

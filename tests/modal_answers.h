@@ -15,7 +15,8 @@ class QWidget;
 // waiting on it goes on. Returns the watch, which deletes itself once it has handled a window.
 QTimer* OnNextModal(QObject* owner, std::function<bool(QWidget*)> handle);
 
-// Answers the next file dialog with a typed path, and says yes to replacing a file.
-void AnswerFileDialog(QObject* owner, const QString& path);
+// Answers the next file dialog with a typed path, and says yes to replacing a file. A save
+// dialog's 文字コード is set to `encoding` first, unless that is empty.
+void AnswerFileDialog(QObject* owner, const QString& path, const QString& encoding = {});
 
 void CancelFileDialog(QObject* owner);

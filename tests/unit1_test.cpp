@@ -21,6 +21,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCompleter>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -167,6 +168,7 @@ class Unit1Test : public QObject {
  private:
   TForm1* form = nullptr;
   std::unique_ptr<QTemporaryDir> scratch;  // a new, empty folder for each test
+  std::unique_ptr<QTemporaryDir> settings;  // where the test's window remembers its choices
 
   template <typename T>
   T* Control(const char* name) {
@@ -213,8 +215,9 @@ class Unit1Test : public QObject {
     QTest::mouseClick(Button("Button2"), Qt::LeftButton);
     WaitUntilIdle();
   }
-  void Save(const QString& path) {
-    AnswerFileDialog(form, path);
+  // encoding: what to choose in the dialog's 文字コード; the last choice stays when empty.
+  void Save(const QString& path, const QString& encoding = {}) {
+    AnswerFileDialog(form, path, encoding);
     QTest::mouseClick(Button("Button3"), Qt::LeftButton);
     WaitUntilIdle();
   }
@@ -268,9 +271,30 @@ class Unit1Test : public QObject {
   void initTestCase() { testLogHandler = qInstallMessageHandler(DropPlatformNotes); }
   void init() {
     scratch = std::make_unique<QTemporaryDir>();
-    form = new TForm1;
+    settings = std::make_unique<QTemporaryDir>();
+    StartForm();
+  }
+  QString SettingsFile() const { return settings->filePath("tabuvex.ini"); }
+  void StartForm() {
+    form = new TForm1(SettingsFile());
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
+  }
+  // Closes the window as its close button does, and starts the program's window again.
+  void Restart() {
+    QVERIFY(form->close());
+    delete form;
+    StartForm();
+  }
+  QFileDialog* Dialog(QFileDialog::AcceptMode mode) {
+    for (auto* dialog : form->findChildren<QFileDialog*>())
+      if (dialog->acceptMode() == mode) return dialog;
+    qFatal("no such dialog");
+  }
+  QString TickedColumns() {
+    QString ticked;
+    for (int k = 1; k <= 8; ++k) ticked += Control<QCheckBox>(("CheckBox" + std::to_string(k)).c_str())->isChecked() ? '1' : '0';
+    return ticked;
   }
   void cleanup() {
     delete form;
@@ -816,7 +840,8 @@ class Unit1Test : public QObject {
     TypeText(Memo1(), "x😀");
     const QString pane = Memo1()->toPlainText();
     WriteBytes(Scratch("old.csv"), "old");
-    // Save refuses before it asks for a name.
+    // Save refuses once it has the name, before it writes anything.
+    AnswerFileDialog(form, Scratch("old.csv"));
     ErrorBox seen = PressExpectingError("Button3");
     QCOMPARE(seen.text, QString("3 行目の「😀」は Shift-JIS で保存できません."));
     QCOMPARE(seen.icon, QMessageBox::Critical);
@@ -829,6 +854,131 @@ class Unit1Test : public QObject {
     QCOMPARE(seen.text, QString("3 行目の「😀」は Shift-JIS で保存できません."));
     QCOMPARE(Memo1()->toPlainText(), pane);
     QCOMPARE(ChooseEncoding(""), QString("Shift-JIS"));
+  }
+
+  void theSaveDialogsCodeWritesThePaneInIt_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QByteArray>("saved");
+    const QByteArray table = "<table border>\r\n<tr><td>";
+    const QByteArray end = "</td></tr>\r\n</table>\r\n";
+    // 表 and ｶ from a UTF-8, a Shift-JIS and an EUC-JP file (with の, which tells EUC-JP).
+    QTest::newRow("utf-8 as is") << QByteArray("\xE8\xA1\xA8\xEF\xBD\xB6\n") << "元のまま"
+                                 << table + "\xE8\xA1\xA8\xEF\xBD\xB6" + end;
+    QTest::newRow("utf-8 for excel") << QByteArray("\xE8\xA1\xA8\xEF\xBD\xB6\n") << "Shift_JIS (Excel 用)"
+                                     << table + "\x95\x5C\xB6" + end;
+    QTest::newRow("shift-jis with mark") << QByteArray("\x95\x5C\xB6\n") << "UTF-8 (BOM 付き)"
+                                         << "\xEF\xBB\xBF" + table + "\xE8\xA1\xA8\xEF\xBD\xB6" + end;
+    QTest::newRow("euc-jp to utf-8") << QByteArray("\xC9\xBD\xA4\xCE\x8E\xB6\n") << "UTF-8"
+                                     << table + "\xE8\xA1\xA8\xE3\x81\xAE\xEF\xBD\xB6" + end;
+    QTest::newRow("euc-jp for excel") << QByteArray("\xC9\xBD\xA4\xCE\x8E\xB6\n") << "Shift_JIS (Excel 用)"
+                                      << table + "\x95\x5C\x82\xCC\xB6" + end;
+  }
+
+  void theSaveDialogsCodeWritesThePaneInIt() {
+    QFETCH(QByteArray, input);
+    QFETCH(QString, encoding);
+    QFETCH(QByteArray, saved);
+    ConvertCsv(input);
+    Save(Scratch("out.csv"), encoding);
+    QCOMPARE(ReadBytes(Scratch("out.csv")), saved);
+    // The dialog keeps the choice for the next save.
+    Save(Scratch("again.csv"));
+    QCOMPARE(ReadBytes(Scratch("again.csv")), saved);
+  }
+
+  void whatTheChosenCodeCannotHoldIsRefusedBeforeWriting_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("emoji in shift-jis") << QByteArray("a\n") << "😀" << "Shift_JIS (Excel 用)"
+                                        << "4 行目の「😀」は Shift-JIS で保存できません.";
+    QTest::newRow("stand-in in utf-8") << QByteArray("a\n\xE8\xA1\xA8\xFF\n") << "" << "UTF-8 (BOM 付き)"
+                                       << "3 行目の「0xFF」は UTF-8 で保存できません.";
+  }
+
+  void whatTheChosenCodeCannotHoldIsRefusedBeforeWriting() {
+    QFETCH(QByteArray, input);
+    QFETCH(QString, typed);
+    QFETCH(QString, encoding);
+    QFETCH(QString, message);
+    ConvertCsv(input);
+    Memo1()->moveCursor(QTextCursor::End);
+    TypeText(Memo1(), typed);
+    WriteBytes(Scratch("old.csv"), "old");
+    AnswerFileDialog(form, Scratch("old.csv"), encoding);
+    QCOMPARE(PressExpectingError("Button3").text, message);
+    QCOMPARE(ReadBytes(Scratch("old.csv")), QByteArray("old"));
+    QCOMPARE(QDir(scratch->path()).entryList(QDir::Files | QDir::Hidden), QStringList({"input.csv", "old.csv"}));
+    // 元のまま still writes the pane's bytes.
+    Save(Scratch("old.csv"), "元のまま");
+    QVERIFY(ReadBytes(Scratch("old.csv")).startsWith("<table border>\r\n"));
+  }
+
+  void theUsersChoicesComeBackAtTheNextStart() {
+    QCOMPARE(form->pos(), QPoint(699, 5));
+    QDir(scratch->path()).mkdir("入力");
+    QFile::copy(kFixtures + "/four_lines.html", Scratch("入力/list.html"));
+    Choose(Scratch("入力/list.html"));
+    Control<QLineEdit>("Edit2")->setText(" 1");
+    Tick({1, 3});
+    Convert();
+    QDir(scratch->path()).mkdir("出力");
+    Save(Scratch("出力/list.csv"), "UTF-8 (BOM 付き)");
+    form->move(120, 40);
+    Restart();
+
+    QCOMPARE(form->pos(), QPoint(120, 40));
+    QCOMPARE(TickedColumns(), QString("10100000"));
+    QCOMPARE(Control<QLineEdit>("Edit2")->text(), QString(" 1"));
+    QVERIFY(!Control<QLineEdit>("Edit2")->isEnabled());
+    QCOMPARE(Dialog(QFileDialog::AcceptOpen)->directory().absolutePath(), Scratch("入力"));
+    QCOMPARE(Dialog(QFileDialog::AcceptSave)->findChild<QComboBox*>("SaveEncodingBox")->currentText(),
+             QString("UTF-8 (BOM 付き)"));
+    // An HTML file now takes the last table number, and the rest goes on as before.
+    Choose(Scratch("入力/list.html"));
+    QCOMPARE(Control<QLineEdit>("Edit2")->text(), QString(" 1"));
+    QVERIFY(Button("Button2")->isEnabled());
+    Convert();
+    Save(Scratch("出力/again.csv"));
+    QCOMPARE(ReadBytes(Scratch("出力/again.csv")), QByteArray("\xEF\xBB\xBF\"a\",\"c\"\r\n\"1\",\"3\"\r\n"));
+    const QByteArray file = ReadBytes(SettingsFile());
+    QVERIFY2(file.contains("SaveFolder=") && file.contains("InputFolder="), file.constData());
+  }
+
+  void aBrokenSettingsFileStartsWithTheDefaultsOrItsValidPart_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QString>("tableText");
+    QTest::newRow("empty") << QByteArray() << "00000000" << "";
+    QTest::newRow("binary") << QByteArray("\x00\xFF\x89PNG\r\n\x1A\n\x00=\x01[\x02", 15) << "00000000" << "";
+    QTest::newRow("huge value") << "[General]\nColumns=01000000\nInputFolder=" + QByteArray(4 << 20, 'a') + "\n"
+                                << "01000000" << "";
+    QTest::newRow("table number of 10,000 digits")
+        << "[General]\nTableNumber=" + QByteArray(10000, '7') + "\nColumns=00000001\n" << "00000001" << "";
+    QTest::newRow("unknown key") << QByteArray("[General]\nColour=red\nTableNumber=3\n") << "00000000" << "3";
+    QTest::newRow("folder no longer there")
+        << QByteArray("[General]\nInputFolder=/no/such/folder\nWindowPosition=\"-30000,5\"\nTableNumber=2\n")
+        << "00000000" << "2";
+    QTest::newRow("truncated") << QByteArray("[General]\nTableNumber=2\nColumns=1") << "00000000" << "2";
+  }
+
+  void aBrokenSettingsFileStartsWithTheDefaultsOrItsValidPart() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, columns);
+    QFETCH(QString, tableText);
+    delete form;
+    WriteBytes(SettingsFile(), file);
+    StartForm();
+    QCOMPARE(TickedColumns(), columns);
+    QCOMPARE(Control<QLineEdit>("Edit2")->text(), tableText);
+    QCOMPARE(form->pos(), QPoint(699, 5));
+    QCOMPARE(Dialog(QFileDialog::AcceptSave)->findChild<QComboBox*>("SaveEncodingBox")->currentText(), QString("元のまま"));
+    QCOMPARE(Dialog(QFileDialog::AcceptOpen)->directory().absolutePath(), QDir::currentPath());
+    // Closing writes the file anew, whole.
+    QVERIFY(form->close());
+    QVERIFY(ReadBytes(SettingsFile()).contains("Columns=" + columns.toLatin1()));
   }
 
   void theMenuShowsTheBytesAgainInAnotherEncoding() {

@@ -20,7 +20,9 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QStyle>
@@ -37,7 +39,9 @@
 #include "ui/pane_pieces.h"
 #include "ui/pane_writer.h"
 #include "ui/progress_panel.h"
+#include "ui/save_encoding_box.h"
 #include "ui/save_job.h"
+#include "ui/settings_store.h"
 
 namespace {
 
@@ -105,8 +109,10 @@ QFileDialog* MakeFileDialog(QWidget* form, QFileDialog::AcceptMode mode) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
-    : QWidget(parent), paneEncoding_(PaneEncodingForCharset(nl_langinfo(CODESET))) {
+TForm1::TForm1(const QString& settingsFile, QWidget* parent)
+    : QWidget(parent),
+      paneEncoding_(PaneEncodingForCharset(nl_langinfo(CODESET))),
+      settings_(std::make_unique<SettingsStore>(settingsFile)) {
   QFont::insertSubstitution(kFormFontFamily, kFormFontStandIn);
   setupUi(this);
   Memo1->ReadEncodingFrom(paneEncoding_);
@@ -126,6 +132,7 @@ TForm1::TForm1(QWidget* parent)
   OpenDialog1 = MakeFileDialog(this, QFileDialog::AcceptOpen);
   OpenDialog1->setDefaultSuffix("html");
   SaveDialog1 = MakeFileDialog(this, QFileDialog::AcceptSave);
+  saveEncodingBox_ = AddSaveEncodingBox(SaveDialog1);
   progress_ = new ProgressPanel(GroupBox2);
   connect(progress_, &ProgressPanel::cancelClicked, this, &TForm1::StopRunning);
 
@@ -142,6 +149,41 @@ TForm1::TForm1(QWidget* parent)
   connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
   Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Memo1, &QWidget::customContextMenuRequested, this, &TForm1::PaneMenuRequested);
+  RestoreChoices();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::RestoreChoices() {
+  remembered_ = ReadChoices(*settings_);
+  const RememberedChoices& choices = remembered_;
+  // A position on a screen that is no longer there would hide the window.
+  if (const auto position = choices.windowPosition) {
+    const QPoint topLeft(position->left, position->top);
+    if (QGuiApplication::screenAt(topLeft) != nullptr) move(topLeft);
+  }
+  if (choices.tableText) Edit2->setText(QString::fromStdString(*choices.tableText));
+  const std::initializer_list<QCheckBox*> boxes = {CheckBox1, CheckBox2, CheckBox3, CheckBox4,
+                                                    CheckBox5, CheckBox6, CheckBox7, CheckBox8};
+  for (std::size_t k = 0; k < boxes.size(); ++k) boxes.begin()[k]->setChecked(choices.columns[k]);
+  ChooseSaveEncoding(saveEncodingBox_, choices.saveEncoding);
+  if (!choices.inputFolder.empty()) OpenDialog1->setDirectory(PathText(choices.inputFolder));
+  saveInitialDir_ = PathText(choices.saveFolder);
+}
+
+void TForm1::RememberChoices() {
+  RememberedChoices& choices = remembered_;
+  if (!InputDir.empty()) choices.inputFolder = InputDir;
+  // The box holds a table number only for an HTML file.
+  if (Edit2->isEnabled()) {
+    const QString tableText = Edit2->text();
+    choices.tableText = tableText.isEmpty() ? std::nullopt : std::optional(tableText.toStdString());
+  }
+  choices.columns = {CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked(), CheckBox4->isChecked(),
+                     CheckBox5->isChecked(), CheckBox6->isChecked(), CheckBox7->isChecked(), CheckBox8->isChecked()};
+  choices.saveEncoding = ChosenSaveEncoding(saveEncodingBox_);
+  choices.windowPosition = WindowPosition{pos().x(), pos().y()};
+  WriteChoices(*settings_, choices);
 }
 
 void TForm1::Button1Click() {
@@ -156,7 +198,7 @@ void TForm1::ChooseInputFile(const std::string& path) {
   RunCommand(this, [&] {
     InputPath = FullPath(path);
     openFileName_ = PathText(InputPath);
-    const InputChoice choice = ChooseInput(InputPath, kPathSeparator);
+    const InputChoice choice = ChooseInput(InputPath, kPathSeparator, remembered_.tableText.value_or("1"));
     InputDir = choice.parts.InputDir;
     InputBase = choice.parts.InputBase;
     InputKind = choice.InputKind;
@@ -226,14 +268,15 @@ void TForm1::ConvertEnded() {
 void TForm1::Button3Click() {
   if (convertJob_ != nullptr || saveJob_ != nullptr) return;
   RunCommand(this, [&] {
-    // Text the encoding cannot hold is refused before a name is asked for.
-    if (const auto unencodable = FindUnencodableInPane(Memo1->document(), paneEncoding_))
-      throw UnencodableText(UnencodableMessage(*unencodable, paneEncoding_));
     SaveDialog1->setDirectory(saveInitialDir_);
     SaveDialog1->selectFile(saveFileName_);
     if (SaveDialog1->exec() != QDialog::Accepted) return;
     saveFileName_ = SaveDialog1->selectedFiles().value(0);
-    saveJob_ = new SaveJob(Memo1->document(), paneEncoding_, PathBytes(saveFileName_), this);
+    // Text the chosen code cannot hold is refused before anything is written, the old file
+    // left as it was.
+    const SaveEncoding target = ChosenSaveEncoding(saveEncodingBox_);
+    if (const auto refusal = SaveRefusal(Memo1->document(), paneEncoding_, target)) throw UnencodableText(*refusal);
+    saveJob_ = new SaveJob(Memo1->document(), paneEncoding_, target, PathBytes(saveFileName_), this);
     connect(saveJob_, &SaveJob::finished, this, &TForm1::SaveEnded);
     LockControls(saveJob_->Control());
     saveJob_->Start();
@@ -244,7 +287,12 @@ void TForm1::SaveEnded() {
   SaveJob* job = std::exchange(saveJob_, nullptr);
   job->deleteLater();
   UnlockControls();
-  if (!job->ErrorMessage().empty()) ShowErrorBox(this, job->ErrorMessage());
+  if (!job->ErrorMessage().empty()) {
+    ShowErrorBox(this, job->ErrorMessage());
+    return;
+  }
+  remembered_.saveFolder = PathBytes(QFileInfo(saveFileName_).absolutePath());
+  RememberChoices();
 }
 
 void TForm1::StopRunning() {
@@ -254,6 +302,7 @@ void TForm1::StopRunning() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
   StopRunning();
+  RememberChoices();
   QWidget::closeEvent(event);
 }
 

@@ -1,6 +1,7 @@
 // Unit1: the main window TForm1 and its four commands.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,10 +10,12 @@
 #include <QWidget>
 
 #include "rules/pane_encoding.h"
+#include "rules/remembered_choices.h"
 #include "ui_Unit1.h"
 
 class ConvertJob;
 class ProgressPanel;
+class QComboBox;
 class QFileDialog;
 class RunControl;
 class SaveJob;
@@ -23,7 +26,9 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   Q_OBJECT
 
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  // settingsFile: where the user's choices are remembered; empty for the user's own file.
+  explicit TForm1(const QString& settingsFile = {}, QWidget* parent = nullptr);
+  ~TForm1() override;
 
   // Takes the file as if it had been picked with "…": the path is taken as bytes, and a
   // relative one from the current folder, as the program's argument or a dropped file.
@@ -33,7 +38,7 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   // A file dropped anywhere on the window, the pane and the table box included, is chosen,
   // unless Convert or Save is running.
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // Closing stops a command that is running.
+  // Closing stops a command that is running and remembers the user's choices.
   void closeEvent(QCloseEvent* event) override;
 
  private slots:
@@ -49,6 +54,9 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   void ConvertEnded();
   void SaveEnded();
   void StopRunning();
+  // Puts the choices remembered from the last run into the window and its dialogs.
+  void RestoreChoices();
+  void RememberChoices();
   // While Convert or Save runs on its own thread, the controls take no input, so no click
   // made meanwhile runs afterwards; only the close button and the panel's stop remain.
   void LockControls(const RunControl& control);
@@ -56,6 +64,7 @@ class TForm1 : public QWidget, private Ui::TForm1 {
 
   QFileDialog* OpenDialog1;
   QFileDialog* SaveDialog1;
+  QComboBox* saveEncodingBox_;  // the save dialog's 文字コード
   // What the dialogs offer when they open next: the last choice or the input's presets.
   QString openFileName_;
   QString saveInitialDir_;
@@ -67,4 +76,7 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   ConvertJob* convertJob_ = nullptr;  // while Convert runs
   SaveJob* saveJob_ = nullptr;        // while Save runs
   std::vector<std::pair<QWidget*, bool>> lockedControls_;  // each with its state before
+
+  std::unique_ptr<ChoiceStore> settings_;
+  RememberedChoices remembered_;  // as read at start, then as written last
 };

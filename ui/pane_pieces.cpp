@@ -44,16 +44,11 @@ QString PaneTextPieces::Next() {
   return piece;
 }
 
-std::optional<Unencodable> FindUnencodableInPane(const QTextDocument* document, PaneEncoding encoding) {
+std::optional<std::string> SaveRefusal(const QTextDocument* document, PaneEncoding paneEncoding,
+                                       SaveEncoding target) {
   PaneTextPieces pieces(document);
-  std::size_t linesBefore = 0;
-  while (!pieces.AtEnd()) {
-    const QString piece = pieces.Next();
-    if (auto found = FindUnencodable(View(piece), encoding)) {
-      found->line += linesBefore;
-      return found;
-    }
-    linesBefore += static_cast<std::size_t>(piece.count(QChar(QChar::ParagraphSeparator)));
-  }
+  SaveEncoder encoder(paneEncoding, target);
+  while (!pieces.AtEnd())
+    if (const auto found = encoder.Check(View(pieces.Next()))) return encoder.Message(*found);
   return std::nullopt;
 }

@@ -2,12 +2,13 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include <QString>
 #include <QTextBlock>
 
 #include "rules/pane_encoding.h"
-#include "rules/pane_text.h"
+#include "rules/save_encoding.h"
 
 class QTextDocument;
 
@@ -28,6 +29,7 @@ class PaneTextPieces {
   QString carried_;  // the last character of a piece, which the next may mark
 };
 
-// The first character of the pane's text that the encoding cannot hold, with its line, read
-// a piece at a time.
-std::optional<Unencodable> FindUnencodableInPane(const QTextDocument* document, PaneEncoding encoding);
+// Why the pane's text cannot be saved in `target`, read a piece at a time: the message that
+// names the first character the code cannot hold, and its line; nothing when it can be.
+std::optional<std::string> SaveRefusal(const QTextDocument* document, PaneEncoding paneEncoding,
+                                       SaveEncoding target);

@@ -6,14 +6,14 @@
 
 #include <QTextDocument>
 
-#include "rules/pane_text.h"
 #include "rules/run_outcome.h"
 #include "rules/save_bytes.h"
 
-SaveJob::SaveJob(const QTextDocument* document, PaneEncoding encoding, std::string path,
+SaveJob::SaveJob(const QTextDocument* document, PaneEncoding encoding, SaveEncoding target, std::string path,
                  QObject* parent)
     : QObject(parent),
       encoding_(encoding),
+      target_(target),
       path_(std::move(path)),
       text_(document) {
   control_.SetInputSize(document->characterCount());
@@ -44,10 +44,10 @@ void SaveJob::Stop() {
 void SaveJob::Run() {
   errorMessage_ = RunToEnd([this] {
     SaveStream file(path_);
+    SaveEncoder encoder(encoding_, target_);
     while (auto piece = pieces_.Pop()) {
-      file.Write(PaneTextToBytes(std::u16string_view(reinterpret_cast<const char16_t*>(piece->utf16()),
-                                                     static_cast<std::size_t>(piece->size())),
-                                 encoding_));
+      file.Write(encoder.Encode(std::u16string_view(reinterpret_cast<const char16_t*>(piece->utf16()),
+                                                    static_cast<std::size_t>(piece->size()))));
       QMetaObject::invokeMethod(this, [this] { HandOnPieces(); }, Qt::QueuedConnection);
     }
     if (pieces_.Cancelled()) throw RunStopped();

@@ -10,6 +10,7 @@
 #include "convert/run_control.h"
 #include "rules/pane_encoding.h"
 #include "rules/piece_queue.h"
+#include "rules/save_encoding.h"
 #include "ui/pane_pieces.h"
 
 class QTextDocument;
@@ -21,8 +22,9 @@ class SaveJob : public QObject {
   Q_OBJECT
 
  public:
-  // encoding: the pane's, in which its text is written.
-  SaveJob(const QTextDocument* document, PaneEncoding encoding, std::string path, QObject* parent);
+  // encoding: the pane's; target: the code its text is written in.
+  SaveJob(const QTextDocument* document, PaneEncoding encoding, SaveEncoding target, std::string path,
+          QObject* parent);
   ~SaveJob() override;
 
   void Start();
@@ -43,6 +45,7 @@ class SaveJob : public QObject {
   void Join();
 
   const PaneEncoding encoding_;
+  const SaveEncoding target_;
   const std::string path_;
   RunControl control_;
   PieceQueue<QString> pieces_{2};

@@ -2,6 +2,8 @@
 #include "win32/Unit1.h"
 
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 #include <commctrl.h>
@@ -18,6 +20,7 @@
 #include "win32/pane_marks.h"
 #include "win32/pane_menu.h"
 #include "win32/pane_writer.h"
+#include "win32/save_encoding_choice.h"
 #include "win32/wide_text.h"
 
 namespace {
@@ -88,8 +91,10 @@ void FitToText(HWND label) {
 }
 
 // Runs the open or save dialog on fileName, which holds what it offers and then the choice.
-bool RunFileDialog(HWND owner, bool save, std::wstring& fileName, const std::wstring& initialDir,
-                   const std::wstring& defaultExt) {
+// A save dialog also offers the 文字コード in saveEncoding.
+bool RunFileDialog(HWND owner, std::wstring& fileName, const std::wstring& initialDir, const std::wstring& defaultExt,
+                   SaveEncoding* saveEncoding) {
+  const bool save = saveEncoding != nullptr;
   std::vector<wchar_t> buffer(kPathRoom, L'\0');
   fileName.copy(buffer.data(), std::min(fileName.size(), kPathRoom - 1));
   OPENFILENAMEW dialog{};
@@ -103,6 +108,7 @@ bool RunFileDialog(HWND owner, bool save, std::wstring& fileName, const std::wst
   dialog.lpstrDefExt = defaultExt.empty() ? nullptr : defaultExt.c_str();
   // Neither the file nor its folder has to exist; saving over a file asks first.
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT : 0);
+  if (save) AddSaveEncodingChoice(dialog, *saveEncoding);
   if (!(save ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog))) return false;
   fileName = buffer.data();
   return true;
@@ -120,8 +126,10 @@ std::wstring FullPath(const std::wstring& path) {
 
 }  // namespace
 
-TForm1::TForm1(bool quitsOnClose)
-    : quitsOnClose_(quitsOnClose), paneEncoding_(PaneEncodingForCharset("CP" + std::to_string(::GetACP()))) {
+TForm1::TForm1(bool quitsOnClose, const std::wstring& settingsFile)
+    : quitsOnClose_(quitsOnClose),
+      paneEncoding_(PaneEncodingForCharset("CP" + std::to_string(::GetACP()))),
+      settings_(Narrow(settingsFile)) {
   const HINSTANCE instance = ::GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
@@ -149,6 +157,41 @@ TForm1::TForm1(bool quitsOnClose)
   CreateControls();
   // A file dropped anywhere on the window, its controls included, comes to the form.
   ::DragAcceptFiles(Form1, TRUE);
+  RestoreChoices();
+}
+
+void TForm1::RestoreChoices() {
+  remembered_ = ReadChoices(settings_);
+  const RememberedChoices& choices = remembered_;
+  // A position on a monitor that is no longer there would hide the window.
+  if (const auto position = choices.windowPosition) {
+    if (::MonitorFromPoint(POINT{position->left, position->top}, MONITOR_DEFAULTTONULL) != nullptr)
+      ::SetWindowPos(Form1, nullptr, position->left, position->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (choices.tableText) SetWindowUtf8(Edit2, *choices.tableText);
+  const HWND boxes[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8};
+  for (std::size_t k = 0; k < choices.columns.size(); ++k)
+    ::SendMessageW(boxes[k], BM_SETCHECK, choices.columns[k] ? BST_CHECKED : BST_UNCHECKED, 0);
+  saveEncoding_ = choices.saveEncoding;
+  saveInitialDir_ = Wide(choices.saveFolder);
+}
+
+void TForm1::RememberChoices() {
+  RememberedChoices& choices = remembered_;
+  if (!InputDir.empty()) choices.inputFolder = InputDir;
+  // The box holds a table number only for an HTML file.
+  if (::IsWindowEnabled(Edit2)) {
+    const std::string tableText = Narrow(WindowText(Edit2));
+    choices.tableText = tableText.empty() ? std::nullopt : std::optional(tableText);
+  }
+  const HWND boxes[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8};
+  for (std::size_t k = 0; k < choices.columns.size(); ++k)
+    choices.columns[k] = ::SendMessageW(boxes[k], BM_GETCHECK, 0, 0) == BST_CHECKED;
+  choices.saveEncoding = saveEncoding_;
+  RECT place{};
+  ::GetWindowRect(Form1, &place);
+  choices.windowPosition = WindowPosition{place.left, place.top};
+  WriteChoices(settings_, choices);
 }
 
 TForm1::~TForm1() {
@@ -263,6 +306,8 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       FilesDropped(reinterpret_cast<HDROP>(wParam));
       return 0;
     case WM_DESTROY:
+      // The controls are still there: a window goes before its children.
+      RememberChoices();
       if (quitsOnClose_) ::PostQuitMessage(0);
       return 0;
     default:
@@ -281,7 +326,9 @@ void TForm1::Command(HWND control) {
 void TForm1::Button1Click() {
   RunCommand(Form1, [&] {
     std::wstring fileName = openFileName_;
-    if (!RunFileDialog(Form1, false, fileName, {}, L"html")) return;
+    // Until a file is chosen, the dialog opens where the last run's input was.
+    const std::wstring initialDir = fileName.empty() ? Wide(remembered_.inputFolder) : std::wstring();
+    if (!RunFileDialog(Form1, fileName, initialDir, L"html", nullptr)) return;
     ChooseInputFile(fileName);
   });
 }
@@ -290,7 +337,7 @@ void TForm1::ChooseInputFile(const std::wstring& path) {
   RunCommand(Form1, [&] {
     openFileName_ = FullPath(path);
     InputPath = Narrow(openFileName_);
-    const InputChoice choice = ChooseInput(SplitChosenPath(openFileName_));
+    const InputChoice choice = ChooseInput(SplitChosenPath(openFileName_), remembered_.tableText.value_or("1"));
     InputDir = choice.parts.InputDir;
     InputBase = choice.parts.InputBase;
     InputKind = choice.InputKind;
@@ -357,11 +404,13 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
   RunCommand(Form1, [&] {
-    // Text the encoding cannot hold is refused before a name is asked for.
-    const std::string bytes = PaneBytes(Memo1, paneEncoding_);
-    if (!RunFileDialog(Form1, true, saveFileName_, saveInitialDir_, saveDefaultExt_)) return;
+    if (!RunFileDialog(Form1, saveFileName_, saveInitialDir_, saveDefaultExt_, &saveEncoding_)) return;
     WaitCursor wait;
+    // Text the chosen code cannot hold is refused before anything is written.
+    const std::string bytes = PaneSavedBytes(Memo1, paneEncoding_, saveEncoding_);
     SaveBytes(Narrow(saveFileName_), bytes);
+    remembered_.saveFolder = Narrow(std::filesystem::path(saveFileName_).parent_path().wstring());
+    RememberChoices();
   });
 }
 

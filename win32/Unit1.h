@@ -8,15 +8,19 @@
 #include <shellapi.h>
 
 #include "convert/input_kind.h"
+#include "rules/choice_file.h"
 #include "rules/pane_encoding.h"
+#include "rules/remembered_choices.h"
+#include "rules/save_encoding.h"
 #include "win32/Unit1_form.h"
 
 // The controls come from the form description; the handlers read and set them and leave
 // every rule to the plain code they call.
 class TForm1 : private Unit1Controls {
  public:
-  // quitsOnClose: closing the window ends the application's message loop.
-  explicit TForm1(bool quitsOnClose);
+  // quitsOnClose: closing the window ends the application's message loop. settingsFile: where
+  // the user's choices are remembered.
+  TForm1(bool quitsOnClose, const std::wstring& settingsFile);
   ~TForm1();
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
@@ -47,6 +51,10 @@ class TForm1 : private Unit1Controls {
   void PaneMenuRequested(LPARAM requestedAt);
   // Shows the pane's bytes again in another encoding, which holds for what is typed next.
   void ShowPaneIn(PaneEncoding encoding);
+  // Puts the choices remembered from the last run into the window and its dialogs.
+  void RestoreChoices();
+  // Stores them, at close and after each save.
+  void RememberChoices();
 
   HWND Form1 = nullptr;
   HFONT font_ = nullptr;
@@ -68,4 +76,8 @@ class TForm1 : private Unit1Controls {
   std::wstring saveInitialDir_;
   std::wstring saveFileName_;
   std::wstring saveDefaultExt_;
+  SaveEncoding saveEncoding_ = SaveEncoding::kAsIs;  // the save dialog's 文字コード
+
+  ChoiceFile settings_;
+  RememberedChoices remembered_;  // as read at start, then as written last
 };

@@ -8,13 +8,14 @@
 
 #include "win32/Unit1.h"
 #include "win32/error_box.h"
+#include "win32/settings_location.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // The standard controls of the manifest's comctl32 6: a button that shows its glyph and text.
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&controls);
   try {
-    TForm1 Form1(true);
+    TForm1 Form1(true, SettingsFilePath());
     // A file named on the command line, as Explorer passes the file it opens, is chosen at once.
     int argumentCount = 0;
     if (LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &argumentCount)) {

@@ -52,16 +52,29 @@ void PaneWriter::InsertGathered() {
   lines_.ClearText();
 }
 
-std::string PaneBytes(HWND pane, PaneEncoding encoding, LineBreak lineBreak) {
+namespace {
+
+// The control's text with each of its CR LF a line feed, as the codec takes line breaks.
+std::u16string PaneLines(HWND pane) {
   const std::wstring text = WindowText(pane);
-  // The codec writes CR LF for each line feed: the CR of the control's CR LF goes first.
   std::u16string lines;
   lines.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i)
     if (!(text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')) lines += static_cast<char16_t>(text[i]);
+  return lines;
+}
+
+}  // namespace
+
+std::string PaneBytes(HWND pane, PaneEncoding encoding, LineBreak lineBreak) {
+  const std::u16string lines = PaneLines(pane);
   if (const auto unencodable = FindUnencodable(lines, encoding))
     throw UnencodableText(UnencodableMessage(*unencodable, encoding));
   return PaneTextToBytes(lines, encoding, lineBreak);
+}
+
+std::string PaneSavedBytes(HWND pane, PaneEncoding encoding, SaveEncoding target) {
+  return SaveEncoder(encoding, target).Encode(PaneLines(pane));
 }
 
 void ShowPaneBytes(HWND pane, std::string_view bytes, PaneEncoding encoding) {

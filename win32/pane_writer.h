@@ -10,6 +10,7 @@
 #include "rules/pane_append.h"
 #include "rules/pane_encoding.h"
 #include "rules/pane_text.h"
+#include "rules/save_encoding.h"
 
 // Lines are gathered by the pane's append rule and inserted at the end of the pane a large
 // piece at a time, so that a big conversion costs a few insertions. Into an empty pane, the
@@ -40,6 +41,9 @@ class PaneWriter : public OutputSink {
 // the bytes again), in the pane's encoding. Throws UnencodableText, naming the line, for typed
 // text the encoding cannot hold.
 std::string PaneBytes(HWND pane, PaneEncoding encoding, LineBreak lineBreak = LineBreak::kCrLf);
+// The pane's text as Save writes it in `target`, lines ending in CR LF. Throws
+// UnencodableText, naming the line, for a character the code cannot hold.
+std::string PaneSavedBytes(HWND pane, PaneEncoding encoding, SaveEncoding target);
 // Replaces the pane's text with bytes shown in an encoding, as a conversion shows them.
 void ShowPaneBytes(HWND pane, std::string_view bytes, PaneEncoding encoding);
 

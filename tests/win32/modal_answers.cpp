@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "win32/resource.h"
 #include "win32/wide_text.h"
 
 namespace {
@@ -39,7 +40,20 @@ HWND FileNameBox(HWND dialog) {
   return combo ? combo : ::GetDlgItem(dialog, kFileNameEdit);
 }
 
+// A named function: a lambda would not have the callback's calling convention on 32-bit.
+BOOL CALLBACK FindSaveEncodingBox(HWND window, LPARAM found) {
+  if (::GetDlgCtrlID(window) != IDC_SAVE_ENCODING) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
 }  // namespace
+
+HWND SaveEncodingBox(HWND dialog) {
+  HWND box = nullptr;
+  ::EnumChildWindows(dialog, FindSaveEncodingBox, reinterpret_cast<LPARAM>(&box));
+  return box;
+}
 
 bool IsPopupMenu(HWND window) {
   wchar_t name[16] = {};
@@ -79,10 +93,18 @@ int ModalAnswers::Unanswered() const {
   return count;
 }
 
-void ModalAnswers::AnswerFileDialog(const std::wstring& path) {
-  OnNextDialog([this, path](HWND dialog) {
+void ModalAnswers::AnswerFileDialog(const std::wstring& path, const std::wstring& encoding) {
+  OnNextDialog([this, path, encoding](HWND dialog) {
     const HWND name = FileNameBox(dialog);
     if (!name) return false;
+    if (!encoding.empty()) {
+      const HWND box = SaveEncodingBox(dialog);
+      const LRESULT index =
+          box ? ::SendMessageW(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(encoding.c_str()))
+              : CB_ERR;
+      EXPECT_NE(index, CB_ERR) << "the dialog offers no such 文字コード";
+      ::SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    }
     OnNextDialog(
         [](HWND question) {
           if (!::GetDlgItem(question, IDYES)) return false;

@@ -21,8 +21,9 @@ class ModalAnswers {
   void OnNextDialog(std::function<bool(HWND)> handle, bool optional = false);
 
   // Types the path into the next file dialog and presses its OK button; says yes when
-  // asked whether to replace a file.
-  void AnswerFileDialog(const std::wstring& path);
+  // asked whether to replace a file. A save dialog's 文字コード is set to `encoding` first,
+  // unless that is empty.
+  void AnswerFileDialog(const std::wstring& path, const std::wstring& encoding = L"");
   void CancelFileDialog();
 
   // The handlers still waiting for a dialog that had to come.
@@ -49,6 +50,8 @@ class ModalAnswers {
 bool IsPopupMenu(HWND window);
 // Whether the dialog is a file dialog, with a box for the file name.
 bool IsFileDialog(HWND dialog);
+// The save dialog's 文字コード box, which sits in a dialog of its own inside the file dialog.
+HWND SaveEncodingBox(HWND dialog);
 // The dialog's control of that id, and its text.
 std::wstring DialogItemText(HWND dialog, int id);
 // Presses a dialog's button the way a click does, after the timer has returned.

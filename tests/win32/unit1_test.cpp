@@ -117,8 +117,7 @@ class Unit1Test : public testing::Test {
     scratch_ = fs::temp_directory_path() /
                (L"tabuvex-window-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++number));
     fs::create_directories(scratch_);
-    form_ = std::make_unique<TForm1>(false);
-    form_->Show();
+    StartForm();
   }
   void TearDown() override {
     form_.reset();
@@ -126,6 +125,24 @@ class Unit1Test : public testing::Test {
     for (const auto& item : fs::recursive_directory_iterator(scratch_))
       ::SetFileAttributesW(item.path().c_str(), FILE_ATTRIBUTE_NORMAL);
     fs::remove_all(scratch_);
+    fs::remove_all(SettingsFile().parent_path());
+  }
+  // Where the test's window remembers its choices, beside the test's folder.
+  fs::path SettingsFile() const { return fs::path(scratch_.wstring() + L"-settings") / L"tabuvex.ini"; }
+  void StartForm() {
+    form_ = std::make_unique<TForm1>(false, SettingsFile().wstring());
+    form_->Show();
+  }
+  std::wstring TickedColumns() const {
+    std::wstring ticked;
+    for (int k = 1; k <= 8; ++k)
+      ticked += ::SendMessageW(Control(L"CheckBox" + std::to_wstring(k)), BM_GETCHECK, 0, 0) == BST_CHECKED ? L'1' : L'0';
+    return ticked;
+  }
+  POINT FormPosition() const {
+    RECT place{};
+    ::GetWindowRect(form_->Handle(), &place);
+    return {place.left, place.top};
   }
 
   HWND Control(const std::wstring& name) const {
@@ -157,8 +174,9 @@ class Unit1Test : public testing::Test {
       ::SendMessageW(Control(L"CheckBox" + std::to_wstring(column)), BM_SETCHECK, BST_CHECKED, 0);
   }
   void Convert() { Click(L"Button2"); }
-  void Save(const fs::path& path) {
-    answers_.AnswerFileDialog(path.wstring());
+  // encoding: what to choose in the dialog's 文字コード; the last choice stays when empty.
+  void Save(const fs::path& path, const std::wstring& encoding = L"") {
+    answers_.AnswerFileDialog(path.wstring(), encoding);
     Click(L"Button3");
   }
   // Types at the end of the pane.
@@ -673,6 +691,143 @@ TEST_F(Unit1Test, AKanjiOfTwoCodesShowsAsItselfAndKeepsItsCode) {
   EXPECT_EQ(ReadBytes(Scratch(L"typed.html")), "<table border>\r\n<tr><td>\xFB\xFC\x82\xB3</td></tr>\r\n</table>\r\n");
 }
 
+struct SaveEncodingCase {
+  const char* name;
+  std::string input;
+  std::wstring encoding;
+  std::string saved;
+};
+
+class SavingInACode : public Unit1Test, public testing::WithParamInterface<SaveEncodingCase> {};
+
+TEST_P(SavingInACode, WritesThePaneInTheDialogsChoice) {
+  const SaveEncodingCase& c = GetParam();
+  ConvertCsv(c.input);
+  std::wstring offered;
+  answers_.OnNextDialog([&offered](HWND dialog) {
+    const HWND box = SaveEncodingBox(dialog);
+    if (!box) return false;
+    for (LRESULT k = 0; k < ::SendMessageW(box, CB_GETCOUNT, 0, 0); ++k) {
+      wchar_t item[64] = {};
+      ::SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(item));
+      offered += std::wstring(k == ::SendMessageW(box, CB_GETCURSEL, 0, 0) ? L"*" : L"") + item + L"|";
+    }
+    PressLater(dialog, IDCANCEL);
+    return true;
+  });
+  Click(L"Button3");
+  EXPECT_EQ(offered, L"*元のまま|Shift_JIS (Excel 用)|UTF-8 (BOM 付き)|UTF-8|");
+
+  Save(Scratch(L"out.csv"), c.encoding);
+  EXPECT_EQ(ReadBytes(Scratch(L"out.csv")), c.saved);
+  // The dialog offers the choice again next time.
+  Save(Scratch(L"again.csv"));
+  EXPECT_EQ(ReadBytes(Scratch(L"again.csv")), c.saved);
+}
+
+const std::string kTable = "<table border>\r\n<tr><td>";
+const std::string kTableEnd = "</td></tr>\r\n</table>\r\n";
+
+// 表 and ｶ from a UTF-8, a Shift-JIS and an EUC-JP file (with の, which tells EUC-JP).
+INSTANTIATE_TEST_SUITE_P(
+    Codes, SavingInACode,
+    testing::Values(
+        SaveEncodingCase{"utf8_as_is", "\xE8\xA1\xA8\xEF\xBD\xB6\n", L"元のまま",
+                         kTable + "\xE8\xA1\xA8\xEF\xBD\xB6" + kTableEnd},
+        SaveEncodingCase{"utf8_for_excel", "\xE8\xA1\xA8\xEF\xBD\xB6\n", L"Shift_JIS (Excel 用)",
+                         kTable + "\x95\x5C\xB6" + kTableEnd},
+        SaveEncodingCase{"shift_jis_with_mark", "\x95\x5C\xB6\n", L"UTF-8 (BOM 付き)",
+                         "\xEF\xBB\xBF" + kTable + "\xE8\xA1\xA8\xEF\xBD\xB6" + kTableEnd},
+        SaveEncodingCase{"euc_jp_to_utf8", "\xC9\xBD\xA4\xCE\x8E\xB6\n", L"UTF-8",
+                         kTable + "\xE8\xA1\xA8\xE3\x81\xAE\xEF\xBD\xB6" + kTableEnd},
+        SaveEncodingCase{"euc_jp_for_excel", "\xC9\xBD\xA4\xCE\x8E\xB6\n", L"Shift_JIS (Excel 用)",
+                         kTable + "\x95\x5C\x82\xCC\xB6" + kTableEnd}),
+    CaseName());
+
+TEST_F(Unit1Test, WhatTheChosenCodeCannotHoldIsRefusedBeforeWriting) {
+  ConvertCsv("a\n");
+  Type(L"\U0001F600");
+  WriteBytes(Scratch(L"old.csv"), "old");
+  answers_.AnswerFileDialog(Scratch(L"old.csv").wstring(), L"Shift_JIS (Excel 用)");
+  const ErrorBox seen = PressExpectingError(L"Button3");
+  EXPECT_EQ(seen.text, L"4 行目の「\U0001F600」は Shift-JIS で保存できません.");
+  EXPECT_EQ(ReadBytes(Scratch(L"old.csv")), "old");
+  // In UTF-8 the same text can be written.
+  Save(Scratch(L"old.csv"), L"UTF-8");
+  EXPECT_EQ(ReadBytes(Scratch(L"old.csv")), "<table border>\r\n<tr><td>a</td></tr>\r\n</table>\r\n\xF0\x9F\x98\x80");
+}
+
+TEST_F(Unit1Test, TheUsersChoicesComeBackAtTheNextStart) {
+  const POINT first = FormPosition();
+  fs::create_directories(Scratch(L"入力"));
+  fs::create_directories(Scratch(L"出力"));
+  fs::copy_file(fs::path(TABUVEX_FIXTURES) / "four_lines.html", Scratch(L"入力\\list.html"));
+  Choose(Scratch(L"入力\\list.html"));
+  ::SetWindowTextW(Control(L"Edit2"), L" 1");
+  Tick({1, 3});
+  Convert();
+  Save(Scratch(L"出力\\list.csv"), L"UTF-8 (BOM 付き)");
+  ::SetWindowPos(form_->Handle(), nullptr, first.x + 40, first.y + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  // Closed as its close button closes it, and started again.
+  ::SendMessageW(Control(L"BitBtn1"), BM_CLICK, 0, 0);
+  StartForm();
+
+  EXPECT_EQ(FormPosition().x, first.x + 40);
+  EXPECT_EQ(FormPosition().y, first.y + 30);
+  EXPECT_EQ(TickedColumns(), L"10100000");
+  EXPECT_EQ(Text(L"Edit2"), L" 1");
+  EXPECT_FALSE(Enabled(L"Edit2"));
+  std::wstring offered;
+  CatchOffer(offered);
+  Click(L"Button1");
+  EXPECT_EQ(fs::path(offered).parent_path(), Scratch(L"入力"));
+  // An HTML file now takes the last table number; the dialog offers the last code.
+  Choose(Scratch(L"入力\\list.html"));
+  EXPECT_EQ(Text(L"Edit2"), L" 1");
+  Convert();
+  Save(Scratch(L"出力\\again.csv"));
+  EXPECT_EQ(ReadBytes(Scratch(L"出力\\again.csv")), "\xEF\xBB\xBF\"a\",\"c\"\r\n\"1\",\"3\"\r\n");
+}
+
+struct BrokenSettingsCase {
+  const char* name;
+  std::string file;
+  std::wstring columns;
+  std::wstring tableText;
+};
+
+class BrokenSettings : public Unit1Test, public testing::WithParamInterface<BrokenSettingsCase> {};
+
+TEST_P(BrokenSettings, StartWithTheDefaultsOrTheValidPart) {
+  const POINT first = FormPosition();
+  form_.reset();
+  fs::create_directories(SettingsFile().parent_path());
+  WriteBytes(SettingsFile(), GetParam().file);
+  StartForm();
+  EXPECT_EQ(TickedColumns(), GetParam().columns);
+  EXPECT_EQ(Text(L"Edit2"), GetParam().tableText);
+  EXPECT_EQ(FormPosition().x, first.x);
+  EXPECT_EQ(FormPosition().y, first.y);
+  // Closing writes the file anew, whole.
+  form_.reset();
+  EXPECT_NE(ReadBytes(SettingsFile()).find("Columns=" + Narrow(GetParam().columns)), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenSettings,
+    testing::Values(
+        BrokenSettingsCase{"empty", "", L"00000000", L""},
+        BrokenSettingsCase{"binary", std::string("\x00\xFF\x89PNG\r\n\x1A\n\x00=\x01[\x02", 15), L"00000000", L""},
+        BrokenSettingsCase{"huge_value", "Columns=01000000\r\nInputFolder=" + std::string(4 << 20, 'a') + "\r\n",
+                           L"01000000", L""},
+        BrokenSettingsCase{"table_number_of_10000_digits",
+                           "TableNumber=" + std::string(10000, '7') + "\r\nColumns=00000001\r\n", L"00000001", L""},
+        BrokenSettingsCase{"unknown_key", "[Tabuvex]\r\nColour=red\r\nTableNumber=3\r\n", L"00000000", L"3"},
+        BrokenSettingsCase{"folder_no_longer_there",
+                           "InputFolder=C:\\no\\such\\folder\r\nWindowPosition=-30000,5\r\nTableNumber=2\r\n",
+                           L"00000000", L"2"}),
+    CaseName());
+
 TEST_F(Unit1Test, ThePaneMenuShowsTheBytesAgainInAnotherEncoding) {
   // Four half-width katakana in Shift-JIS read as two common ideographs in EUC-JP.
   ConvertCsv("\xB6\xC0\xB6\xC5\n");
@@ -787,6 +942,27 @@ TEST_F(Unit1Test, TheProgramChoosesTheFileOnItsCommandLine) {
   EXPECT_EQ(status, 0u);
   ::CloseHandle(program.hThread);
   ::CloseHandle(program.hProcess);
+}
+
+// A program unzipped into a folder of its own keeps its settings beside itself.
+TEST_F(Unit1Test, TheProgramInAFolderOfItsOwnRemembersBesideItself) {
+  fs::create_directories(Scratch(L"app"));
+  fs::copy_file(fs::absolute(TABUVEX_EXE), Scratch(L"app\\tabuvex.exe"));
+  std::wstring command = L"\"" + Scratch(L"app\\tabuvex.exe").wstring() + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION program{};
+  ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, scratch_.c_str(),
+                               &startup, &program));
+  const HWND window = WindowOf(program.dwProcessId);
+  ASSERT_NE(window, nullptr);
+  ::PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(::WaitForSingleObject(program.hProcess, 20000), WAIT_OBJECT_0);
+  ::CloseHandle(program.hThread);
+  ::CloseHandle(program.hProcess);
+  const std::string settings = ReadBytes(Scratch(L"app\\tabuvex.ini"));
+  EXPECT_TRUE(settings.starts_with("[Tabuvex]\r\n")) << settings;
+  EXPECT_NE(settings.find("\r\nWindowPosition="), std::string::npos) << settings;
 }
 
 // Drops files on a window as the shell does: a DROPFILES block followed by the names, each
