@@ -17,6 +17,7 @@
 #include "rules/pane_encoding.h"
 #include "rules/pane_text.h"
 #include "win32/Unit1.h"
+#include "win32/pane_control.h"
 #include "win32/wide_text.h"
 
 namespace {
@@ -171,7 +172,7 @@ int RealWindow(const std::string& csvPath) {
   const HWND pane = ControlNamed(window, L"Memo1");
   ::UpdateWindow(pane);
   Pump();
-  std::printf("window units=%zu click_ms=%lld ms=%lld cpu_ms=%lld peak_mib=%lld\n", static_cast<std::size_t>(::GetWindowTextLengthW(pane)), clickReturned,
+  std::printf("window units=%zu click_ms=%lld ms=%lld cpu_ms=%lld peak_mib=%lld\n", PaneLength(pane), clickReturned,
               MillisecondsSince(start), CpuMilliseconds() - cpuBefore, PeakMemoryMiB());
   ReportTyping(pane);
   return 0;

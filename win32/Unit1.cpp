@@ -13,6 +13,7 @@
 #include "win32/chosen_path.h"
 #include "win32/error_box.h"
 #include "win32/pane_clipboard.h"
+#include "win32/pane_control.h"
 #include "win32/pane_menu.h"
 #include "win32/pane_writer.h"
 #include "win32/wide_text.h"
@@ -60,9 +61,7 @@ ControlClass ClassOf(ControlKind kind) {
     case ControlKind::PushButton: return {L"BUTTON", BS_PUSHBUTTON, 0};
     case ControlKind::CheckBox: return {L"BUTTON", BS_AUTOCHECKBOX, 0};
     case ControlKind::LineEdit: return {L"EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
-    case ControlKind::Memo:
-      return {L"EDIT", ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL,
-              WS_EX_CLIENTEDGE};
+    case ControlKind::Memo: return {kPaneClass, WS_VSCROLL | WS_HSCROLL, WS_EX_CLIENTEDGE};
   }
   return {L"STATIC", 0, 0};
 }
@@ -156,6 +155,7 @@ TForm1::~TForm1() {
 
 void TForm1::CreateControls() {
   const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  RegisterPaneClass();
   for (const FormControl<Unit1Controls>& control : kForm1Controls) {
     const ControlClass kind = ClassOf(control.kind);
     // Each control keeps clear of the ones stacked above it, so that a group box or the
@@ -169,7 +169,6 @@ void TForm1::CreateControls() {
     ::SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     this->*control.handle = handle;
   }
-  LiftTextLimit(Memo1);
   ::SetWindowSubclass(Memo1, PaneProc, 0, reinterpret_cast<DWORD_PTR>(this));
   closeGlyph_ = static_cast<HICON>(::LoadImageW(instance, L"CLOSEGLYPH", IMAGE_ICON, 16, 16, 0));
   ::SendMessageW(BitBtn1, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(closeGlyph_));

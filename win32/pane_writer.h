@@ -1,4 +1,4 @@
-// Puts a conversion's lines into the result pane, a multi-line edit, and reads its bytes back.
+// Puts a conversion's lines into the result pane and reads its bytes back.
 #pragma once
 
 #include <string>
@@ -42,6 +42,3 @@ class PaneWriter : public OutputSink {
 std::string PaneBytes(HWND pane, PaneEncoding encoding, LineBreak lineBreak = LineBreak::kCrLf);
 // Replaces the pane's text with bytes shown in an encoding, as a conversion shows them.
 void ShowPaneBytes(HWND pane, std::string_view bytes, PaneEncoding encoding);
-
-// Lifts the edit control's default limit of 32767 characters, which a conversion passes quickly.
-void LiftTextLimit(HWND pane);
