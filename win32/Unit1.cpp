@@ -203,9 +203,19 @@ void TForm1::ApplyDpi(UINT dpi) {
   if (closeGlyph_) ::DestroyIcon(closeGlyph_);
   closeGlyph_ = closeGlyph;
 
-  const SIZE frame = FrameSize(Scaled(kForm1Window.clientWidth, dpi), Scaled(kForm1Window.clientHeight, dpi),
-                               kFormStyle, kFormExStyle, dpi);
+  const int clientWidth = Scaled(kForm1Window.clientWidth, dpi);
+  const int clientHeight = Scaled(kForm1Window.clientHeight, dpi);
+  SIZE frame = FrameSize(clientWidth, clientHeight, kFormStyle, kFormExStyle, dpi);
   ::SetWindowPos(Form1, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Where the frame is drawn at another scaling than the one asked for (the system's, under
+  // Wine), the client area comes out a few pixels off: the difference is made up.
+  RECT client{};
+  ::GetClientRect(Form1, &client);
+  if (client.right != clientWidth || client.bottom != clientHeight) {
+    frame.cx += clientWidth - client.right;
+    frame.cy += clientHeight - client.bottom;
+    ::SetWindowPos(Form1, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   ::InvalidateRect(Form1, nullptr, TRUE);
 }
 

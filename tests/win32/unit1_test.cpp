@@ -341,6 +341,82 @@ TEST_F(Unit1Test, AltCClosesTheWindow) {
   EXPECT_FALSE(::IsWindow(form_->Handle()));
 }
 
+// A caption's width in its control's font, the "&" of an access key not counted.
+int CaptionWidth(HWND control) {
+  const std::wstring text = WindowText(control);
+  HDC dc = ::GetDC(control);
+  const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+  RECT bounds{};
+  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(control, dc);
+  return bounds.right;
+}
+
+// A control's place in the form's client area.
+RECT PlaceInForm(HWND form, HWND control) {
+  RECT place{};
+  ::GetWindowRect(control, &place);
+  ::MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+class AtDpi : public Unit1Test, public testing::WithParamInterface<UINT> {};
+
+// The form as Windows shows it on a monitor of that scaling: told so by WM_DPICHANGED, as when
+// the window moves there.
+TEST_P(AtDpi, TheFormScalesAndEveryCaptionFits) {
+  const UINT dpi = GetParam();
+  const HWND form = form_->Handle();
+  RECT proposed{};
+  ::GetWindowRect(form, &proposed);
+  ::SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&proposed));
+  // A long name, chosen after the window showed.
+  Choose(Scratch(L"社内連絡網 総務部 二〇二六年十二月.html"));
+
+  const auto scaled = [dpi](int pixels) { return ::MulDiv(pixels, static_cast<int>(dpi), 96); };
+  RECT client{};
+  ::GetClientRect(form, &client);
+  EXPECT_EQ(client.right, scaled(298));
+  EXPECT_EQ(client.bottom, scaled(274));
+  LOGFONTW font{};
+  ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(Control(L"Memo1"), WM_GETFONT, 0, 0)), sizeof font, &font);
+  EXPECT_EQ(font.lfHeight, -scaled(12));
+  for (const auto& control : kForm1Controls) {
+    const HWND handle = ::GetDlgItem(form, control.id);
+    const RECT place = PlaceInForm(form, handle);
+    EXPECT_EQ(place.left, scaled(control.left)) << control.name;
+    EXPECT_EQ(place.top, scaled(control.top)) << control.name;
+    const int width = place.right - place.left;
+    if (control.kind == ControlKind::Label) {
+      EXPECT_GE(width, CaptionWidth(handle)) << control.name;
+    } else if (control.kind == ControlKind::CheckBox) {
+      EXPECT_GE(width, CaptionWidth(handle) + ::GetSystemMetrics(SM_CXMENUCHECK)) << control.name;
+      // The second column still starts right of the first.
+      EXPECT_LE(place.right, scaled(137)) << control.name;
+    } else {
+      EXPECT_EQ(width, scaled(control.width)) << control.name;
+    }
+  }
+  EXPECT_EQ(Text(L"Label1"), L"社内連絡網 総務部 二〇二六年十二月.htm");
+  EXPECT_EQ(::GetWindowLongW(Control(L"Label1"), GWL_STYLE) & SS_TYPEMASK, SS_LEFTNOWORDWRAP);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scalings, AtDpi, testing::Values(96u, 144u),
+                         [](const testing::TestParamInfo<UINT>& scaling) { return std::to_string(scaling.param); });
+
+TEST_F(Unit1Test, TheWindowStandsInsideTheWorkArea) {
+  RECT window{};
+  ::GetWindowRect(form_->Handle(), &window);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ::GetMonitorInfoW(::MonitorFromWindow(form_->Handle(), MONITOR_DEFAULTTONEAREST), &monitor);
+  EXPECT_GE(window.left, monitor.rcWork.left);
+  EXPECT_GE(window.top, monitor.rcWork.top);
+  EXPECT_LE(window.right, monitor.rcWork.right);
+  EXPECT_LE(window.bottom, monitor.rcWork.bottom);
+}
+
 struct ChoiceCase {
   const char* name;
   std::wstring file;
