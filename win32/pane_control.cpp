@@ -70,7 +70,8 @@ class PaneControl {
   void Undo();
   void Select(std::size_t anchor, std::size_t caret);
   void Typed(wchar_t character);
-  void KeyDown(WPARAM key);
+  // False for a key the pane leaves to the system (the menu key, F10).
+  bool KeyDown(WPARAM key);
   void Copy() const;
   void Paste();
   void ImeStarts() const;
@@ -265,7 +266,7 @@ void PaneControl::Typed(wchar_t character) {
   }
 }
 
-void PaneControl::KeyDown(WPARAM key) {
+bool PaneControl::KeyDown(WPARAM key) {
   const bool shift = Pressed(VK_SHIFT);
   const bool control = Pressed(VK_CONTROL);
   const std::size_t line = lines_.LineOf(caret_);
@@ -300,14 +301,15 @@ void PaneControl::KeyDown(WPARAM key) {
         if (anchor_ == caret_) caret_ = Step(caret_, true);
         ReplaceSelection(L"", true);
       }
-      return;
+      return true;
     case VK_INSERT:
       if (control) ::SendMessageW(window_, WM_COPY, 0, 0);
       else if (shift) ::SendMessageW(window_, WM_PASTE, 0, 0);
-      return;
-    default: return;
+      return true;
+    default: return false;
   }
   Select(shift ? anchor_ : to, to);
+  return true;
 }
 
 void PaneControl::Copy() const {
@@ -536,7 +538,9 @@ LRESULT PaneControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL | DLGC_WANTALLKEYS;
     }
     case WM_CHAR: Typed(static_cast<wchar_t>(wParam)); return 0;
-    case WM_KEYDOWN: KeyDown(wParam); return 0;
+    case WM_KEYDOWN:
+      if (KeyDown(wParam)) return 0;
+      break;
     case WM_IME_STARTCOMPOSITION: ImeStarts(); break;
     case WM_LBUTTONDOWN: {
       ::SetFocus(window_);
