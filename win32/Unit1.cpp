@@ -1,9 +1,11 @@
 // Unit1: the main window TForm1 and its four commands.
 #include "win32/Unit1.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include <commctrl.h>
@@ -16,7 +18,9 @@
 #include "rules/save_bytes.h"
 #include "win32/chosen_path.h"
 #include "win32/error_box.h"
+#include "win32/form_scale.h"
 #include "win32/pane_clipboard.h"
+#include "win32/pane_control.h"
 #include "win32/pane_marks.h"
 #include "win32/pane_menu.h"
 #include "win32/pane_writer.h"
@@ -27,6 +31,9 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"TForm1";
 constexpr int kFormFontPixels = 12;
+// A fixed dialog border: the window moves but neither resizes nor minimises.
+constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 constexpr wchar_t kFileFilter[] = L"すべて(*.*)\0*.*\0";
 // The dialogs' file name buffer: room for any path Windows can name.
 constexpr std::size_t kPathRoom = 32768;
@@ -64,30 +71,51 @@ ControlClass ClassOf(ControlKind kind) {
   switch (kind) {
     case ControlKind::GroupBox: return {L"BUTTON", BS_GROUPBOX, 0};
     case ControlKind::Bevel: return {L"STATIC", SS_ETCHEDFRAME, 0};
-    case ControlKind::Label: return {L"STATIC", SS_LEFT, 0};
+    // A label is as wide as its text and never folds it onto a hidden second line.
+    case ControlKind::Label: return {L"STATIC", SS_LEFTNOWORDWRAP, 0};
     case ControlKind::PushButton: return {L"BUTTON", BS_PUSHBUTTON, 0};
     case ControlKind::CheckBox: return {L"BUTTON", BS_AUTOCHECKBOX, 0};
     case ControlKind::LineEdit: return {L"EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
-    case ControlKind::Memo:
-      return {L"EDIT", ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL,
-              WS_EX_CLIENTEDGE};
+    case ControlKind::Memo: return {kPaneClass, WS_VSCROLL | WS_HSCROLL, WS_EX_CLIENTEDGE};
   }
   return {L"STATIC", 0, 0};
 }
 
-// Labels size themselves to their text, the "&" of an access key not counted.
-void FitToText(HWND label) {
-  const std::wstring text = WindowText(label);
-  HDC dc = ::GetDC(label);
-  const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(label, WM_GETFONT, 0, 0)));
+// A caption's size in a control's font; the "&" of an access key is not counted.
+SIZE CaptionSize(HWND control, const std::wstring& text) {
+  HDC dc = ::GetDC(control);
+  const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
   RECT bounds{};
   ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE);
   ::SelectObject(dc, old);
-  ::ReleaseDC(label, dc);
+  ::ReleaseDC(control, dc);
+  return {bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+// Grows a control to a size, never shrinking it below its place in the form.
+void GrowTo(HWND control, SIZE size, bool narrower) {
   RECT place{};
-  ::GetWindowRect(label, &place);
-  ::SetWindowPos(label, nullptr, 0, 0, bounds.right - bounds.left, place.bottom - place.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ::GetWindowRect(control, &place);
+  const int width = narrower ? size.cx : std::max<int>(size.cx, place.right - place.left);
+  const int height = std::max<int>(size.cy, place.bottom - place.top);
+  ::SetWindowPos(control, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Labels size themselves to their text, as in the form's design.
+void FitToText(HWND label, const std::wstring& text) { GrowTo(label, CaptionSize(label, text), true); }
+
+// A check box holds its box, a gap and its caption.
+void FitCheckBox(HWND box, UINT dpi) {
+  SIZE size = CaptionSize(box, WindowText(box));
+  size.cx += MetricAt(SM_CXMENUCHECK, dpi) + Scaled(6, dpi);
+  GrowTo(box, size, false);
+}
+
+// What a window that could not be made leaves: the program cannot go on without it.
+[[noreturn]] void CreationFailed(const wchar_t* name) {
+  const DWORD error = ::GetLastError();
+  throw std::runtime_error(Narrow(std::wstring(L"ウィンドウ ") + name + L" を作成できません (エラー " +
+                                  std::to_wstring(error) + L")"));
 }
 
 // Runs the open or save dialog on fileName, which holds what it offers and then the choice.
@@ -143,18 +171,24 @@ TForm1::TForm1(bool quitsOnClose, const std::wstring& settingsFile)
     ::RegisterClassExW(&windowClass);
   }
 
-  // A fixed dialog border: the window moves but neither resizes nor minimises.
-  constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  constexpr DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-  RECT frame{0, 0, kForm1Window.clientWidth, kForm1Window.clientHeight};
-  ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-  ::CreateWindowExW(exStyle, kWindowClass, kForm1Window.caption, style, kForm1Window.left, kForm1Window.top,
-                    frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, this);
-  // Windows puts a Japanese Gothic in its place where the face is missing.
-  font_ = ::CreateFontW(-kFormFontPixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                        kForm1Window.fontFace);
-  CreateControls();
+  // The window is made at the designed place and size, then scaled for the monitor it is on
+  // and moved inside that monitor's work area.
+  const SIZE frame = FrameSize(kForm1Window.clientWidth, kForm1Window.clientHeight, kFormStyle, kFormExStyle,
+                               kDesignDpi);
+  if (!::CreateWindowExW(kFormExStyle, kWindowClass, kForm1Window.caption, kFormStyle, kForm1Window.left,
+                         kForm1Window.top, frame.cx, frame.cy, nullptr, nullptr, instance, this))
+    CreationFailed(L"Form1");
+  try {
+    CreateControls();
+  } catch (...) {
+    ::DestroyWindow(Form1);
+    throw;
+  }
+  ApplyDpi(DpiOf(Form1));
+  RECT place{};
+  ::GetWindowRect(Form1, &place);
+  const RECT inside = KeptInside(place, WorkAreaOf(place));
+  ::SetWindowPos(Form1, nullptr, inside.left, inside.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   // A file dropped anywhere on the window, its controls included, comes to the form.
   ::DragAcceptFiles(Form1, TRUE);
   RestoreChoices();
@@ -194,6 +228,56 @@ void TForm1::RememberChoices() {
   WriteChoices(settings_, choices);
 }
 
+void TForm1::ApplyDpi(UINT dpi) {
+  if (dpi == dpi_) return;
+  dpi_ = dpi;
+  // Windows puts a Japanese Gothic in its place where the face is missing.
+  const HFONT font = ::CreateFontW(-Scaled(kFormFontPixels, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                   SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                   DEFAULT_PITCH | FF_DONTCARE, kForm1Window.fontFace);
+  for (const FormControl<Unit1Controls>& control : kForm1Controls) {
+    const HWND handle = this->*control.handle;
+    ::SetWindowPos(handle, nullptr, Scaled(control.left, dpi), Scaled(control.top, dpi), Scaled(control.width, dpi),
+                   Scaled(control.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+  ::SendMessageW(tooltips_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  ::SendMessageW(tooltips_, TTM_SETMAXTIPWIDTH, 0, Scaled(kTooltipWidth, dpi));
+  if (font_) ::DeleteObject(font_);
+  font_ = font;
+  FitCaptions();
+
+  const int glyph = Scaled(16, dpi);
+  const HICON closeGlyph =
+      static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), L"CLOSEGLYPH", IMAGE_ICON, glyph, glyph, 0));
+  ::SendMessageW(BitBtn1, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(closeGlyph));
+  if (closeGlyph_) ::DestroyIcon(closeGlyph_);
+  closeGlyph_ = closeGlyph;
+
+  const int clientWidth = Scaled(kForm1Window.clientWidth, dpi);
+  const int clientHeight = Scaled(kForm1Window.clientHeight, dpi);
+  SIZE frame = FrameSize(clientWidth, clientHeight, kFormStyle, kFormExStyle, dpi);
+  ::SetWindowPos(Form1, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Where the frame is drawn at another scaling than the one asked for (the system's, under
+  // Wine), the client area comes out a few pixels off: the difference is made up.
+  RECT client{};
+  ::GetClientRect(Form1, &client);
+  if (client.right != clientWidth || client.bottom != clientHeight) {
+    frame.cx += clientWidth - client.right;
+    frame.cy += clientHeight - client.bottom;
+    ::SetWindowPos(Form1, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ::InvalidateRect(Form1, nullptr, TRUE);
+}
+
+void TForm1::FitCaptions() const {
+  for (const FormControl<Unit1Controls>& control : kForm1Controls) {
+    const HWND handle = this->*control.handle;
+    if (control.kind == ControlKind::Label) FitToText(handle, WindowText(handle));
+    if (control.kind == ControlKind::CheckBox) FitCheckBox(handle, dpi_);
+  }
+}
+
 TForm1::~TForm1() {
   if (::IsWindow(Form1)) {
     quitsOnClose_ = false;
@@ -205,6 +289,7 @@ TForm1::~TForm1() {
 
 void TForm1::CreateControls() {
   const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  RegisterPaneClass();
   for (const FormControl<Unit1Controls>& control : kForm1Controls) {
     const ControlClass kind = ClassOf(control.kind);
     // Each control keeps clear of the ones stacked above it, so that a group box or the
@@ -215,13 +300,10 @@ void TForm1::CreateControls() {
     const HWND handle = ::CreateWindowExW(
         kind.exStyle, kind.name, control.caption, style, control.left, control.top, control.width, control.height,
         Form1, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance, nullptr);
-    ::SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (!handle) CreationFailed(control.name);
     this->*control.handle = handle;
   }
-  LiftTextLimit(Memo1);
   ::SetWindowSubclass(Memo1, PaneProc, 0, reinterpret_cast<DWORD_PTR>(this));
-  closeGlyph_ = static_cast<HICON>(::LoadImageW(instance, L"CLOSEGLYPH", IMAGE_ICON, 16, 16, 0));
-  ::SendMessageW(BitBtn1, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(closeGlyph_));
   CreateTooltips();
 }
 
@@ -229,11 +311,10 @@ void TForm1::CreateControls() {
 void TForm1::CreateTooltips() {
   const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
   ::InitCommonControlsEx(&classes);
-  const HWND tooltips = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+  tooltips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Form1, nullptr,
                                           ::GetModuleHandleW(nullptr), nullptr);
-  ::SendMessageW(tooltips, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  ::SendMessageW(tooltips, TTM_SETMAXTIPWIDTH, 0, kTooltipWidth);
+  if (!tooltips_) CreationFailed(L"Tooltips");
   for (const FormTooltip<Unit1Controls>& tooltip : kForm1Tooltips) {
     TTTOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;
@@ -241,7 +322,7 @@ void TForm1::CreateTooltips() {
     tool.hwnd = Form1;
     tool.uId = reinterpret_cast<UINT_PTR>(this->*tooltip.handle);
     tool.lpszText = const_cast<wchar_t*>(tooltip.text);
-    ::SendMessageW(tooltips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    ::SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
 }
 
@@ -305,6 +386,13 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DROPFILES:
       FilesDropped(reinterpret_cast<HDROP>(wParam));
       return 0;
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another scaling: rescaled, where Windows proposes.
+      ApplyDpi(LOWORD(wParam));
+      const auto* proposed = reinterpret_cast<const RECT*>(lParam);
+      ::SetWindowPos(Form1, nullptr, proposed->left, proposed->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
     case WM_DESTROY:
       // The controls are still there: a window goes before its children.
       RememberChoices();
@@ -342,8 +430,12 @@ void TForm1::ChooseInputFile(const std::wstring& path) {
     InputBase = choice.parts.InputBase;
     InputKind = choice.InputKind;
 
-    SetWindowUtf8(Label1, choice.label);
-    FitToText(Label1);
+    // Sized before its text changes, then drawn whole: a label that repainted at its old width
+    // and then grew kept a gap in the name where the file dialog had covered it.
+    const std::wstring label = Wide(choice.label);
+    FitToText(Label1, label);
+    ::SetWindowTextW(Label1, label.c_str());
+    ::RedrawWindow(Label1, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     // The save dialog opens in the input's folder, whatever the kind.
     saveInitialDir_ = Wide(InputDir);
     if (choice.savePreset) {

@@ -41,6 +41,11 @@ class TForm1 : private Unit1Controls {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
   void CreateTooltips();
+  // Places and sizes the window and its controls, their font and the close glyph for a
+  // display's DPI, from the form's design at 96.
+  void ApplyDpi(UINT dpi);
+  // Labels and check boxes as wide as their captions in the form's font.
+  void FitCaptions() const;
   void Command(HWND control);
 
   void Button1Click();  // choose the input file
@@ -59,6 +64,8 @@ class TForm1 : private Unit1Controls {
   HWND Form1 = nullptr;
   HFONT font_ = nullptr;
   HICON closeGlyph_ = nullptr;
+  HWND tooltips_ = nullptr;  // the controls' tooltips, in the form's font
+  UINT dpi_ = 0;
   bool quitsOnClose_;
 
   // The input chosen last; the Convert command reads it. Paths are UTF-8.

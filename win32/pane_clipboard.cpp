@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "rules/pane_text.h"
-#include "win32/wide_text.h"
+#include "win32/pane_control.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ bool CopyPaneSelection(HWND pane, PaneEncoding encoding) {
   DWORD end = 0;
   ::SendMessageW(pane, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   if (start >= end) return false;
-  const std::wstring selected = WindowText(pane).substr(start, end - start);
+  const std::wstring selected = PaneTextRange(pane, start, end - start);
   const std::u16string readable =
       ReadableText(std::u16string_view(reinterpret_cast<const char16_t*>(selected.data()), selected.size()), encoding);
   if (!::OpenClipboard(pane)) return false;

@@ -1,17 +1,20 @@
-// Puts a conversion's lines into the result pane, a multi-line edit, and reads its bytes back.
+// Puts a conversion's lines into the result pane and reads its bytes back.
 #include "win32/pane_writer.h"
 
+#include <algorithm>
+
 #include "rules/pane_stand_in.h"
+#include "win32/pane_control.h"
 #include "win32/wide_text.h"
 
 namespace {
 
 constexpr std::size_t kInsertSize = 1 << 20;
 
-// The edit control ends its lines in CR LF and holds no lone line feed.
+// The pane ends its lines in CR LF.
 bool EndsWithLineBreak(HWND pane) {
-  const std::wstring text = WindowText(pane);
-  return text.empty() || text.ends_with(L"\r\n");
+  const std::size_t length = PaneLength(pane);
+  return length == 0 || PaneTextRange(pane, length - std::min<std::size_t>(length, 2), 2) == L"\r\n";
 }
 
 // Bytes as the edit control's text. A line feed becomes the control's CR LF; a carriage
@@ -32,7 +35,7 @@ void ControlText(std::string_view bytes, PaneEncoding encoding, std::wstring& ou
 PaneWriter::PaneWriter(HWND pane, PaneEncoding& encoding)
     : pane_(pane),
       paneEncoding_(encoding),
-      encoding_(encoding, ::GetWindowTextLengthW(pane) == 0),
+      encoding_(encoding, PaneLength(pane) == 0),
       lines_(EndsWithLineBreak(pane)) {}
 
 void PaneWriter::AppendLines(std::string_view lines) {
@@ -46,9 +49,7 @@ void PaneWriter::InsertGathered() {
   if (lines_.Text().empty()) return;
   paneEncoding_ = encoding_.ForPiece(lines_.Text());
   ControlText(lines_.Text(), paneEncoding_, text_);
-  const LRESULT end = ::SendMessageW(pane_, WM_GETTEXTLENGTH, 0, 0);
-  ::SendMessageW(pane_, EM_SETSEL, static_cast<WPARAM>(end), end);
-  ::SendMessageW(pane_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text_.c_str()));
+  AppendPaneText(pane_, text_);
   lines_.ClearText();
 }
 
@@ -80,7 +81,5 @@ std::string PaneSavedBytes(HWND pane, PaneEncoding encoding, SaveEncoding target
 void ShowPaneBytes(HWND pane, std::string_view bytes, PaneEncoding encoding) {
   std::wstring text;
   ControlText(bytes, encoding, text);
-  ::SetWindowTextW(pane, text.c_str());
+  SetPaneText(pane, text);
 }
-
-void LiftTextLimit(HWND pane) { ::SendMessageW(pane, EM_SETLIMITTEXT, 0, 0); }

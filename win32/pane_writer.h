@@ -1,4 +1,4 @@
-// Puts a conversion's lines into the result pane, a multi-line edit, and reads its bytes back.
+// Puts a conversion's lines into the result pane and reads its bytes back.
 #pragma once
 
 #include <string>
@@ -46,6 +46,3 @@ std::string PaneBytes(HWND pane, PaneEncoding encoding, LineBreak lineBreak = Li
 std::string PaneSavedBytes(HWND pane, PaneEncoding encoding, SaveEncoding target);
 // Replaces the pane's text with bytes shown in an encoding, as a conversion shows them.
 void ShowPaneBytes(HWND pane, std::string_view bytes, PaneEncoding encoding);
-
-// Lifts the edit control's default limit of 32767 characters, which a conversion passes quickly.
-void LiftTextLimit(HWND pane);

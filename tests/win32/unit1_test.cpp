@@ -363,6 +363,82 @@ TEST_F(Unit1Test, AltCClosesTheWindow) {
   EXPECT_FALSE(::IsWindow(form_->Handle()));
 }
 
+// A caption's width in its control's font, the "&" of an access key not counted.
+int CaptionWidth(HWND control) {
+  const std::wstring text = WindowText(control);
+  HDC dc = ::GetDC(control);
+  const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+  RECT bounds{};
+  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(control, dc);
+  return bounds.right;
+}
+
+// A control's place in the form's client area.
+RECT PlaceInForm(HWND form, HWND control) {
+  RECT place{};
+  ::GetWindowRect(control, &place);
+  ::MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+class AtDpi : public Unit1Test, public testing::WithParamInterface<UINT> {};
+
+// The form as Windows shows it on a monitor of that scaling: told so by WM_DPICHANGED, as when
+// the window moves there.
+TEST_P(AtDpi, TheFormScalesAndEveryCaptionFits) {
+  const UINT dpi = GetParam();
+  const HWND form = form_->Handle();
+  RECT proposed{};
+  ::GetWindowRect(form, &proposed);
+  ::SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&proposed));
+  // A long name, chosen after the window showed.
+  Choose(Scratch(L"社内連絡網 総務部 二〇二六年十二月.html"));
+
+  const auto scaled = [dpi](int pixels) { return ::MulDiv(pixels, static_cast<int>(dpi), 96); };
+  RECT client{};
+  ::GetClientRect(form, &client);
+  EXPECT_EQ(client.right, scaled(298));
+  EXPECT_EQ(client.bottom, scaled(274));
+  LOGFONTW font{};
+  ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(Control(L"Memo1"), WM_GETFONT, 0, 0)), sizeof font, &font);
+  EXPECT_EQ(font.lfHeight, -scaled(12));
+  for (const auto& control : kForm1Controls) {
+    const HWND handle = ::GetDlgItem(form, control.id);
+    const RECT place = PlaceInForm(form, handle);
+    EXPECT_EQ(place.left, scaled(control.left)) << control.name;
+    EXPECT_EQ(place.top, scaled(control.top)) << control.name;
+    const int width = place.right - place.left;
+    if (control.kind == ControlKind::Label) {
+      EXPECT_GE(width, CaptionWidth(handle)) << control.name;
+    } else if (control.kind == ControlKind::CheckBox) {
+      EXPECT_GE(width, CaptionWidth(handle) + ::GetSystemMetrics(SM_CXMENUCHECK)) << control.name;
+      // The second column still starts right of the first.
+      EXPECT_LE(place.right, scaled(137)) << control.name;
+    } else {
+      EXPECT_EQ(width, scaled(control.width)) << control.name;
+    }
+  }
+  EXPECT_EQ(Text(L"Label1"), L"社内連絡網 総務部 二〇二六年十二月.htm");
+  EXPECT_EQ(::GetWindowLongW(Control(L"Label1"), GWL_STYLE) & SS_TYPEMASK, SS_LEFTNOWORDWRAP);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scalings, AtDpi, testing::Values(96u, 144u),
+                         [](const testing::TestParamInfo<UINT>& scaling) { return std::to_string(scaling.param); });
+
+TEST_F(Unit1Test, TheWindowStandsInsideTheWorkArea) {
+  RECT window{};
+  ::GetWindowRect(form_->Handle(), &window);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ::GetMonitorInfoW(::MonitorFromWindow(form_->Handle(), MONITOR_DEFAULTTONEAREST), &monitor);
+  EXPECT_GE(window.left, monitor.rcWork.left);
+  EXPECT_GE(window.top, monitor.rcWork.top);
+  EXPECT_LE(window.right, monitor.rcWork.right);
+  EXPECT_LE(window.bottom, monitor.rcWork.bottom);
+}
+
 struct ChoiceCase {
   const char* name;
   std::wstring file;
@@ -597,6 +673,84 @@ TEST_F(Unit1Test, AnInputThatCannotBeOpenedIsReportedBeforeAnyOutput) {
   EXPECT_EQ(seen.text, L"ﾌｧｲﾙ " + missing.wstring() + L" を開けません: " + Wide(WindowsReason(ERROR_FILE_NOT_FOUND)) + L".");
   EXPECT_TRUE(Text(L"Memo1").empty());
   EXPECT_FALSE(Enabled(L"Button3"));
+}
+
+// Keys as the pane gets them; each case starts from "ab", a line break and "cd", the caret at the end.
+struct PaneKeysCase {
+  const char* name;
+  std::vector<std::pair<UINT, WPARAM>> keys;  // WM_CHAR or WM_KEYDOWN and its key
+  std::wstring text;
+  DWORD caret;
+};
+
+class PaneKeys : public Unit1Test, public testing::WithParamInterface<PaneKeysCase> {};
+
+TEST_P(PaneKeys, EditTheTextAsTheEditControlDid) {
+  const HWND pane = Control(L"Memo1");
+  ::SetFocus(pane);
+  Type(L"ab\rcd");
+  for (const auto& [message, key] : GetParam().keys) ::SendMessageW(pane, message, key, 1);
+  EXPECT_EQ(Text(L"Memo1"), GetParam().text);
+  DWORD start = 0;
+  DWORD end = 0;
+  ::SendMessageW(pane, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, GetParam().caret);
+  EXPECT_EQ(end, GetParam().caret);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PaneKeys,
+    testing::Values(
+        PaneKeysCase{"enter_makes_cr_lf", {}, L"ab\r\ncd", 6},
+        // A line break is one step for the caret and for Backspace and Delete.
+        PaneKeysCase{"backspace_over_the_break", {{WM_KEYDOWN, VK_HOME}, {WM_CHAR, L'\b'}}, L"abcd", 2},
+        PaneKeysCase{"delete_at_the_end_of_a_line",
+                     {{WM_KEYDOWN, VK_UP}, {WM_KEYDOWN, VK_END}, {WM_KEYDOWN, VK_DELETE}}, L"abcd", 2},
+        PaneKeysCase{"left_over_the_break", {{WM_KEYDOWN, VK_HOME}, {WM_KEYDOWN, VK_LEFT}, {WM_CHAR, L'x'}},
+                     L"abx\r\ncd", 3},
+        PaneKeysCase{"up_keeps_the_column", {{WM_KEYDOWN, VK_LEFT}, {WM_KEYDOWN, VK_UP}, {WM_CHAR, L'x'}},
+                     L"axb\r\ncd", 2},
+        PaneKeysCase{"ctrl_z_undoes_the_typing", {{WM_CHAR, 0x1A}}, L"", 0},
+        PaneKeysCase{"surrogate_pair_is_one_step",
+                     {{WM_CHAR, 0xD842}, {WM_CHAR, 0xDFB7}, {WM_KEYDOWN, VK_LEFT}, {WM_CHAR, L'x'}},
+                     L"ab\r\ncdx\U00020BB7", 7}),
+    CaseName());
+
+// Japanese typed through an input method comes as WM_IME_CHAR, and is saved in the pane's
+// encoding.
+TEST_F(Unit1Test, TextFromTheInputMethodIsTypedIntoThePane) {
+  const HWND pane = Control(L"Memo1");
+  ::SetFocus(pane);
+  for (const wchar_t c : std::wstring(L"表計算\rｶﾅ")) ::SendMessageW(pane, WM_IME_CHAR, c, 1);
+  Pump();
+  EXPECT_EQ(Text(L"Memo1"), L"表計算\r\nｶﾅ");
+  Choose(Fixture("lf_lines.csv"));
+  Convert();
+  Save(Scratch(L"typed.txt"));
+  EXPECT_EQ(ReadBytes(Scratch(L"typed.txt")).substr(0, 10), "\x95\x5C\x8C\x76\x8E\x5A\r\n\xB6\xC5");
+}
+
+// A large pane takes a key at its top and keeps every other line as it was.
+TEST_F(Unit1Test, TypingAtTheTopOfALargePaneChangesOnlyTheTop) {
+  std::string input;
+  for (int row = 0; row < 200000; ++row) input += "row " + std::to_string(row) + "\n";
+  WriteBytes(Scratch(L"large.csv"), input);
+  Choose(Scratch(L"large.csv"));
+  Tick({1});
+  Convert();
+  const HWND pane = Control(L"Memo1");
+  ::SetFocus(pane);
+  ::SendMessageW(pane, EM_SETSEL, 1, 1);
+  ::SendMessageW(pane, WM_CHAR, L'z', 1);
+  ::SendMessageW(pane, WM_CHAR, L'\b', 1);
+  ::SendMessageW(pane, WM_CHAR, L'\b', 1);
+  ::SendMessageW(pane, WM_CHAR, L'<', 1);
+  Save(Scratch(L"large.txt"));
+  std::string expected = "<table border>\r\n";
+  for (int row = 0; row < 200000; ++row) expected += "<tr><td>row " + std::to_string(row) + "</td></tr>\r\n";
+  expected += "</table>\r\n";
+  EXPECT_EQ(ReadBytes(Scratch(L"large.txt")), expected);
+  EXPECT_EQ(::SendMessageW(pane, EM_GETLINECOUNT, 0, 0), 200003);
 }
 
 TEST_F(Unit1Test, ThePaneMenuHoldsTheEditCommandsAndTheEncodings) {

@@ -1,0 +1,195 @@
+// tabuvex-win32-pane-bench: times the Windows result pane under Wine or on Windows. "control"
+// puts a conversion's text into a bare edit control of one kind, a piece at a time as the pane
+// does; "window" presses Convert in the real window. Both then type a key and a Backspace at
+// the top of the pane. Prints milliseconds, CPU time and peak memory.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include <windows.h>
+
+#include <psapi.h>
+#include <richedit.h>
+
+#include "convert/convert_command.h"
+#include "rules/pane_append.h"
+#include "rules/pane_encoding.h"
+#include "rules/pane_text.h"
+#include "win32/Unit1.h"
+#include "win32/pane_control.h"
+#include "win32/wide_text.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+long long CpuMilliseconds() {
+  FILETIME created, ended, kernel, user;
+  ::GetProcessTimes(::GetCurrentProcess(), &created, &ended, &kernel, &user);
+  const auto ticks = [](FILETIME t) { return (static_cast<long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+  return (ticks(kernel) + ticks(user)) / 10000;
+}
+
+long long PeakMemoryMiB() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+  return static_cast<long long>(counters.PeakWorkingSetSize >> 20);
+}
+
+void Pump() {
+  MSG message;
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+}
+
+// Sends a key's character to the pane behind its first character and waits until it is
+// drawn; prints the milliseconds and the CPU milliseconds.
+void TypeAtTop(HWND pane, const char* name, wchar_t character) {
+  ::SendMessageW(pane, EM_SETSEL, 1, 1);
+  Pump();
+  const long long cpuBefore = CpuMilliseconds();
+  const auto start = Clock::now();
+  ::SendMessageW(pane, WM_CHAR, character, 1);
+  ::UpdateWindow(pane);
+  Pump();
+  std::printf("%s_top_ms=%lld %s_top_cpu_ms=%lld\n", name, MillisecondsSince(start), name,
+              CpuMilliseconds() - cpuBefore);
+}
+
+void ReportTyping(HWND pane) {
+  ::SetFocus(pane);
+  TypeAtTop(pane, "key", L'z');
+  TypeAtTop(pane, "backspace", L'\b');
+}
+
+// The bytes a conversion of every column of a CSV file puts into an empty pane.
+std::string ConvertedBytes(const std::string& csvPath) {
+  PaneAppendBuffer output(true);
+  ConvertRequest request{ikCsv, csvPath, "", {}};
+  request.ColumnSelected.fill(true);
+  Convert(request, output);
+  return output.Text();
+}
+
+struct PaneKind {
+  const char* name;
+  const wchar_t* windowClass;
+  const wchar_t* library;
+  const wchar_t* lineBreak;
+};
+
+constexpr PaneKind kKinds[] = {
+    {"edit", L"EDIT", nullptr, L"\r\n"},
+    {"riched20", L"RichEdit20W", L"riched20.dll", L"\r"},
+    {"msftedit", L"RICHEDIT50W", L"msftedit.dll", L"\r"},
+};
+
+// The text of a piece in the control's own line breaks.
+std::wstring ControlText(std::u16string_view text, const wchar_t* lineBreak) {
+  std::wstring out;
+  out.reserve(text.size() + text.size() / 16);
+  for (const char16_t unit : text) {
+    if (unit == u'\n') out += lineBreak;
+    else out += static_cast<wchar_t>(unit);
+  }
+  return out;
+}
+
+int BareControl(const PaneKind& kind, const std::string& csvPath) {
+  if (kind.library) ::LoadLibraryW(kind.library);
+  const std::string bytes = ConvertedBytes(csvPath);
+  const PaneEncoding encoding = PaneEncodingOf(bytes).value_or(PaneEncoding::kUtf8);
+  const HWND frame = ::CreateWindowExW(0, L"STATIC", L"bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300,
+                                       300, nullptr, nullptr, nullptr, nullptr);
+  const HWND pane = ::CreateWindowExW(
+      WS_EX_CLIENTEDGE, kind.windowClass, L"",
+      WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL,
+      8, 16, 129, 145, frame, nullptr, nullptr, nullptr);
+  if (!pane) {
+    std::fprintf(stderr, "no %s control\n", kind.name);
+    return 1;
+  }
+  if (kind.library) {
+    ::SendMessageW(pane, EM_SETTEXTMODE, TM_PLAINTEXT | TM_MULTILEVELUNDO | TM_MULTICODEPAGE, 0);
+    ::SendMessageW(pane, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
+  } else {
+    ::SendMessageW(pane, EM_SETLIMITTEXT, 0, 0);
+  }
+  Pump();
+  const long long cpuBefore = CpuMilliseconds();
+  const auto start = Clock::now();
+  long long firstShown = -1;
+  constexpr std::size_t kPiece = 1 << 20;
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+    const std::string_view piece = std::string_view(bytes).substr(at, kPiece);
+    const std::wstring text = ControlText(BytesToPaneText(piece, encoding), kind.lineBreak);
+    const LRESULT end = ::SendMessageW(pane, WM_GETTEXTLENGTH, 0, 0);
+    ::SendMessageW(pane, EM_SETSEL, static_cast<WPARAM>(end), end);
+    ::SendMessageW(pane, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    ::UpdateWindow(pane);
+    Pump();
+    if (firstShown < 0) firstShown = MillisecondsSince(start);
+  }
+  std::printf("control-%s bytes=%zu first_shown_ms=%lld ms=%lld cpu_ms=%lld peak_mib=%lld\n", kind.name,
+              bytes.size(), firstShown, MillisecondsSince(start), CpuMilliseconds() - cpuBefore, PeakMemoryMiB());
+  ReportTyping(pane);
+  ::DestroyWindow(frame);
+  return 0;
+}
+
+HWND ControlNamed(HWND form, const wchar_t* name) {
+  for (const auto& control : kForm1Controls)
+    if (std::wstring_view(name) == control.name) return ::GetDlgItem(form, control.id);
+  return nullptr;
+}
+
+// The real window: the file chosen, every column ticked, Convert pressed; the time runs
+// until the window takes input again.
+int RealWindow(const std::string& csvPath) {
+  TForm1 form(false);
+  form.Show();
+  form.ChooseInputFile(Wide(csvPath));
+  const HWND window = form.Handle();
+  for (int k = 1; k <= 8; ++k)
+    ::SendMessageW(ControlNamed(window, (L"CheckBox" + std::to_wstring(k)).c_str()), BM_SETCHECK, BST_CHECKED, 0);
+  Pump();
+  const long long cpuBefore = CpuMilliseconds();
+  const auto start = Clock::now();
+  ::SendMessageW(ControlNamed(window, L"Button2"), BM_CLICK, 0, 0);
+  const long long clickReturned = MillisecondsSince(start);
+  while (!::IsWindowEnabled(ControlNamed(window, L"Button1"))) {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    Pump();
+  }
+  const HWND pane = ControlNamed(window, L"Memo1");
+  ::UpdateWindow(pane);
+  Pump();
+  std::printf("window units=%zu click_ms=%lld ms=%lld cpu_ms=%lld peak_mib=%lld\n", PaneLength(pane), clickReturned,
+              MillisecondsSince(start), CpuMilliseconds() - cpuBefore, PeakMemoryMiB());
+  ReportTyping(pane);
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  // Each figure is written as it comes, so that a run stopped part way still shows them.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  const std::wstring mode = argc >= 3 ? argv[1] : L"";
+  if (mode == L"window") return RealWindow(Narrow(argv[2]));
+  if (mode == L"control" && argc == 4)
+    for (const PaneKind& kind : kKinds)
+      if (Narrow(argv[2]) == kind.name) return BareControl(kind, Narrow(argv[3]));
+  std::fprintf(stderr,
+               "usage: tabuvex-win32-pane-bench control edit|riched20|msftedit CSVFILE\n"
+               "       tabuvex-win32-pane-bench window CSVFILE\n");
+  return 2;
+}

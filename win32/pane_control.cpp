@@ -1,0 +1,665 @@
+// The result pane's control: a plain-text editor that stays quick with a million lines in it.
+#include "win32/pane_control.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include <imm.h>
+#include <windowsx.h>
+
+#include "win32/pane_lines.h"
+
+namespace {
+
+constexpr int kMargin = 2;  // between the frame and the text, as the edit control leaves
+constexpr int kWheelLines = 3;
+
+bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool Pressed(int key) { return ::GetKeyState(key) < 0; }
+
+// A device context with the pane's font selected, for measuring.
+class FontDc {
+ public:
+  FontDc(HWND window, HFONT font) : window_(window), dc_(::GetDC(window)), old_(::SelectObject(dc_, font)) {}
+  ~FontDc() {
+    ::SelectObject(dc_, old_);
+    ::ReleaseDC(window_, dc_);
+  }
+  FontDc(const FontDc&) = delete;
+  FontDc& operator=(const FontDc&) = delete;
+  operator HDC() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+int TextWidth(HDC dc, std::wstring_view text) {
+  SIZE size{};
+  if (!text.empty()) ::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+  return size.cx;
+}
+
+class PaneControl {
+ public:
+  explicit PaneControl(HWND window) : window_(window), font_(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))) {
+    Measure();
+  }
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+  std::size_t Length() const { return lines_.Length(); }
+  std::wstring Range(std::size_t from, std::size_t count) const { return lines_.Range(from, count); }
+  void Append(std::wstring_view text);
+  void SetText(std::wstring_view text);
+
+ private:
+  struct UndoStep {
+    std::size_t at;
+    std::size_t insertedLength;
+    std::wstring removed;
+    bool typing;
+  };
+
+  std::size_t SelectionStart() const { return std::min(anchor_, caret_); }
+  std::size_t SelectionEnd() const { return std::max(anchor_, caret_); }
+  void Replace(std::size_t from, std::size_t to, std::wstring_view text);
+  void ReplaceSelection(std::wstring_view text, bool undoable, bool typing = false);
+  void Undo();
+  void Select(std::size_t anchor, std::size_t caret);
+  void Typed(wchar_t character);
+  // False for a key the pane leaves to the system (the menu key, F10).
+  bool KeyDown(WPARAM key);
+  void Copy() const;
+  void Paste();
+  void ImeStarts() const;
+
+  std::size_t Step(std::size_t at, bool forward) const;
+  std::size_t WordStep(std::size_t at, bool forward) const;
+  std::size_t PositionInLine(std::size_t line, int x) const;
+  std::size_t PositionAt(POINT point) const;
+  int XOf(std::size_t at) const;
+
+  void SetFont(HFONT font);
+  void Measure();
+  int ClientWidth() const;
+  std::size_t VisibleLines() const;
+  void ScrollTo(std::size_t topLine, int left);
+  void ScrollToCaret();
+  void Scroll(int bar, WORD request);
+  void UpdateScrollBars();
+  void PlaceCaret() const;
+  void Paint();
+  void PaintLine(HDC dc, std::size_t line, int y, int width) const;
+
+  HWND window_;
+  PaneLines lines_;
+  std::size_t anchor_ = 0;
+  std::size_t caret_ = 0;
+  std::size_t topLine_ = 0;
+  int left_ = 0;  // pixels scrolled sideways
+  HFONT font_;
+  int lineHeight_ = 16;
+  int averageWidth_ = 8;
+  int wheelDelta_ = 0;
+  bool dragging_ = false;
+  bool focused_ = false;
+  // One step, as the edit control keeps: the text that was removed where `insertedLength`
+  // units now stand. Undoing it makes the opposite step, so a second undo redoes.
+  std::optional<UndoStep> undo_;
+};
+
+PaneControl* ControlOf(HWND pane) { return reinterpret_cast<PaneControl*>(::GetWindowLongPtrW(pane, 0)); }
+
+void PaneControl::Replace(std::size_t from, std::size_t to, std::wstring_view text) {
+  const std::size_t line = lines_.LineOf(from);
+  const std::size_t linesBefore = lines_.LineCount();
+  lines_.Erase(from, to - from);
+  lines_.Insert(from, text);
+  UpdateScrollBars();
+  // Lines above the view keep their places; the view moves with its own text.
+  if (line < topLine_ && linesBefore != lines_.LineCount())
+    topLine_ = std::min(topLine_ + lines_.LineCount() - linesBefore, lines_.LineCount() - 1);
+  ::InvalidateRect(window_, nullptr, FALSE);
+}
+
+void PaneControl::ReplaceSelection(std::wstring_view text, bool undoable, bool typing) {
+  const std::size_t from = SelectionStart();
+  const std::size_t to = SelectionEnd();
+  if (!undoable) {
+    undo_.reset();
+  } else if (typing && from == to && undo_ && undo_->typing && undo_->at + undo_->insertedLength == from) {
+    undo_->insertedLength += text.size();
+  } else {
+    undo_ = UndoStep{from, text.size(), lines_.Range(from, to - from), typing};
+  }
+  Replace(from, to, text);
+  Select(from + text.size(), from + text.size());
+}
+
+void PaneControl::Undo() {
+  if (!undo_) return;
+  const UndoStep step = std::move(*undo_);
+  const std::wstring current = lines_.Range(step.at, step.insertedLength);
+  Replace(step.at, step.at + step.insertedLength, step.removed);
+  undo_ = UndoStep{step.at, step.removed.size(), current, false};
+  Select(step.at, step.at + step.removed.size());
+}
+
+void PaneControl::Append(std::wstring_view text) {
+  const std::size_t firstNewLine = lines_.LineCount() - 1;
+  lines_.Insert(lines_.Length(), text);
+  undo_.reset();
+  UpdateScrollBars();
+  // Lines that arrive in view are drawn at once, even while the window's thread is busy.
+  if (firstNewLine < topLine_ + VisibleLines() + 1) {
+    ::InvalidateRect(window_, nullptr, FALSE);
+    ::UpdateWindow(window_);
+  }
+}
+
+void PaneControl::SetText(std::wstring_view text) {
+  lines_.Erase(0, lines_.Length());
+  lines_.Insert(0, text);
+  undo_.reset();
+  anchor_ = caret_ = 0;
+  topLine_ = 0;
+  left_ = 0;
+  UpdateScrollBars();
+  PlaceCaret();
+  ::InvalidateRect(window_, nullptr, TRUE);
+}
+
+void PaneControl::Select(std::size_t anchor, std::size_t caret) {
+  anchor_ = std::min(anchor, lines_.Length());
+  caret_ = std::min(caret, lines_.Length());
+  ScrollToCaret();
+  PlaceCaret();
+  ::InvalidateRect(window_, nullptr, FALSE);
+}
+
+std::size_t PaneControl::Step(std::size_t at, bool forward) const {
+  if (forward) {
+    if (at >= lines_.Length()) return lines_.Length();
+    const wchar_t unit = lines_.At(at);
+    const wchar_t next = lines_.At(at + 1);
+    if ((unit == L'\r' && next == L'\n') || (IsHighSurrogate(unit) && IsLowSurrogate(next))) return at + 2;
+    return at + 1;
+  }
+  if (at == 0) return 0;
+  const wchar_t unit = lines_.At(at - 1);
+  const wchar_t before = at >= 2 ? lines_.At(at - 2) : L'\0';
+  if ((unit == L'\n' && before == L'\r') || (IsLowSurrogate(unit) && IsHighSurrogate(before))) return at - 2;
+  return at - 1;
+}
+
+// To the start of the next word or of this one: over letters, then over blanks.
+std::size_t PaneControl::WordStep(std::size_t at, bool forward) const {
+  const auto isWord = [this](std::size_t p) {
+    const wchar_t unit = lines_.At(p);
+    return unit != L' ' && unit != L'\t' && unit != L'\r' && unit != L'\n' && unit != 0x3000;
+  };
+  if (forward) {
+    const std::size_t end = lines_.Length();
+    if (at < end && !isWord(at)) return Step(at, true);
+    while (at < end && isWord(at)) ++at;
+    while (at < end && (lines_.At(at) == L' ' || lines_.At(at) == L'\t')) ++at;
+    return at;
+  }
+  while (at > 0 && (lines_.At(at - 1) == L' ' || lines_.At(at - 1) == L'\t')) --at;
+  if (at > 0 && !isWord(at - 1)) return Step(at, false);
+  while (at > 0 && isWord(at - 1)) --at;
+  return at;
+}
+
+int PaneControl::XOf(std::size_t at) const {
+  const std::size_t start = lines_.LineStart(lines_.LineOf(at));
+  const FontDc dc(window_, font_);
+  return TextWidth(dc, lines_.Range(start, at - start));
+}
+
+std::size_t PaneControl::PositionInLine(std::size_t line, int x) const {
+  const std::size_t start = lines_.LineStart(line);
+  const std::wstring text = lines_.Range(start, lines_.LineEnd(line) - start);
+  if (text.empty() || x <= 0) return start;
+  const FontDc dc(window_, font_);
+  std::vector<int> ends(text.size());
+  int fit = 0;
+  SIZE size{};
+  ::GetTextExtentExPointW(dc, text.c_str(), static_cast<int>(text.size()), x, &fit, ends.data(), &size);
+  std::size_t count = static_cast<std::size_t>(std::max(fit, 0));
+  // The character under x counts when x is past its middle.
+  if (count < text.size()) {
+    const int begin = count == 0 ? 0 : ends[count - 1];
+    if (x - begin > (ends[count] - begin) / 2) ++count;
+  }
+  if (count > 0 && count < text.size() && IsLowSurrogate(text[count])) --count;
+  return start + count;
+}
+
+std::size_t PaneControl::PositionAt(POINT point) const {
+  const long row = point.y < 0 ? -1 - (-point.y - 1) / lineHeight_ : point.y / lineHeight_;
+  const long long line =
+      std::clamp<long long>(static_cast<long long>(topLine_) + row, 0, static_cast<long long>(lines_.LineCount()) - 1);
+  return PositionInLine(static_cast<std::size_t>(line), point.x - kMargin + left_);
+}
+
+void PaneControl::Typed(wchar_t character) {
+  switch (character) {
+    case 0x01: Select(0, lines_.Length()); return;  // Ctrl+A
+    // Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z go through the messages, which the window may handle.
+    case 0x03: ::SendMessageW(window_, WM_COPY, 0, 0); return;
+    case 0x16: ::SendMessageW(window_, WM_PASTE, 0, 0); return;
+    case 0x18: ::SendMessageW(window_, WM_CUT, 0, 0); return;
+    case 0x1A: ::SendMessageW(window_, WM_UNDO, 0, 0); return;
+    case L'\b':
+      if (anchor_ == caret_) anchor_ = Step(caret_, false);
+      ReplaceSelection(L"", true);
+      return;
+    case L'\r': ReplaceSelection(L"\r\n", true, true); return;
+    case L'\t': ReplaceSelection(L"\t", true, true); return;
+    default:
+      if (character < 0x20 || character == 0x7F) return;
+      ReplaceSelection(std::wstring_view(&character, 1), true, true);
+  }
+}
+
+bool PaneControl::KeyDown(WPARAM key) {
+  const bool shift = Pressed(VK_SHIFT);
+  const bool control = Pressed(VK_CONTROL);
+  const std::size_t line = lines_.LineOf(caret_);
+  std::size_t to = caret_;
+  switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT: {
+      const bool forward = key == VK_RIGHT;
+      if (!shift && anchor_ != caret_ && !control) to = forward ? SelectionEnd() : SelectionStart();
+      else to = control ? WordStep(caret_, forward) : Step(caret_, forward);
+      break;
+    }
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT: {
+      const long long lines = key == VK_UP || key == VK_DOWN ? 1 : std::max<long long>(1, VisibleLines() - 1);
+      const long long sign = key == VK_UP || key == VK_PRIOR ? -1 : 1;
+      const long long target = std::clamp<long long>(static_cast<long long>(line) + sign * lines, 0,
+                                                     static_cast<long long>(lines_.LineCount()) - 1);
+      if (key == VK_PRIOR || key == VK_NEXT)
+        ScrollTo(static_cast<std::size_t>(std::max<long long>(0, static_cast<long long>(topLine_) + sign * lines)), left_);
+      to = PositionInLine(static_cast<std::size_t>(target), XOf(caret_));
+      break;
+    }
+    case VK_HOME: to = control ? 0 : lines_.LineStart(line); break;
+    case VK_END: to = control ? lines_.Length() : lines_.LineEnd(line); break;
+    case VK_DELETE:
+      if (shift) {
+        ::SendMessageW(window_, WM_CUT, 0, 0);
+      } else {
+        if (anchor_ == caret_) caret_ = Step(caret_, true);
+        ReplaceSelection(L"", true);
+      }
+      return true;
+    case VK_INSERT:
+      if (control) ::SendMessageW(window_, WM_COPY, 0, 0);
+      else if (shift) ::SendMessageW(window_, WM_PASTE, 0, 0);
+      return true;
+    default: return false;
+  }
+  Select(shift ? anchor_ : to, to);
+  return true;
+}
+
+void PaneControl::Copy() const {
+  if (anchor_ == caret_ || !::OpenClipboard(window_)) return;
+  const std::wstring text = lines_.Range(SelectionStart(), SelectionEnd() - SelectionStart());
+  ::EmptyClipboard();
+  if (const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))) {
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t*>(::GlobalLock(memory)));
+    ::GlobalUnlock(memory);
+    if (!::SetClipboardData(CF_UNICODETEXT, memory)) ::GlobalFree(memory);
+  }
+  ::CloseClipboard();
+}
+
+void PaneControl::Paste() {
+  if (!::IsClipboardFormatAvailable(CF_UNICODETEXT) || !::OpenClipboard(window_)) return;
+  std::wstring text;
+  if (const HANDLE memory = ::GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* characters = static_cast<const wchar_t*>(::GlobalLock(memory))) {
+      text = characters;
+      ::GlobalUnlock(memory);
+    }
+  }
+  ::CloseClipboard();
+  if (!text.empty()) ReplaceSelection(text, true);
+}
+
+// The IME shows what is being composed at the caret, in the pane's font.
+void PaneControl::ImeStarts() const {
+  const HIMC context = ::ImmGetContext(window_);
+  if (!context) return;
+  COMPOSITIONFORM place{};
+  place.dwStyle = CFS_POINT;
+  ::GetCaretPos(&place.ptCurrentPos);
+  ::ImmSetCompositionWindow(context, &place);
+  LOGFONTW font{};
+  ::GetObjectW(font_, sizeof font, &font);
+  ::ImmSetCompositionFontW(context, &font);
+  ::ImmReleaseContext(window_, context);
+}
+
+void PaneControl::SetFont(HFONT font) {
+  font_ = font ? font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+  Measure();
+  if (focused_) {
+    ::CreateCaret(window_, nullptr, 1, lineHeight_);
+    PlaceCaret();
+    ::ShowCaret(window_);
+  }
+  UpdateScrollBars();
+  ::InvalidateRect(window_, nullptr, TRUE);
+}
+
+void PaneControl::Measure() {
+  const FontDc dc(window_, font_);
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(dc, &metrics);
+  lineHeight_ = std::max<int>(1, metrics.tmHeight);
+  averageWidth_ = std::max<int>(1, metrics.tmAveCharWidth);
+}
+
+int PaneControl::ClientWidth() const {
+  RECT client{};
+  ::GetClientRect(window_, &client);
+  return std::max<int>(1, client.right - kMargin);
+}
+
+std::size_t PaneControl::VisibleLines() const {
+  RECT client{};
+  ::GetClientRect(window_, &client);
+  return static_cast<std::size_t>(std::max<int>(1, client.bottom / lineHeight_));
+}
+
+void PaneControl::ScrollTo(std::size_t topLine, int left) {
+  topLine = std::min(topLine, lines_.LineCount() - 1);
+  left = std::max(0, left);
+  if (topLine == topLine_ && left == left_) return;
+  topLine_ = topLine;
+  left_ = left;
+  UpdateScrollBars();
+  PlaceCaret();
+  ::InvalidateRect(window_, nullptr, FALSE);
+}
+
+void PaneControl::ScrollToCaret() {
+  const std::size_t line = lines_.LineOf(caret_);
+  const std::size_t visible = VisibleLines();
+  std::size_t top = topLine_;
+  if (line < top) top = line;
+  else if (line >= top + visible) top = line - visible + 1;
+  const int x = XOf(caret_);
+  const int width = ClientWidth();
+  int left = left_;
+  if (x < left) left = std::max(0, x - width / 3);
+  else if (x >= left + width - 1) left = x - width * 2 / 3;
+  ScrollTo(top, left);
+}
+
+void PaneControl::Scroll(int bar, WORD request) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ::GetScrollInfo(window_, bar, &info);
+  const long long line = bar == SB_VERT ? 1 : averageWidth_;
+  const long long page = std::max<long long>(1, static_cast<long long>(info.nPage) - (bar == SB_VERT ? 1 : 0));
+  long long position = info.nPos;
+  switch (request) {
+    case SB_LINEUP: position -= line; break;
+    case SB_LINEDOWN: position += line; break;
+    case SB_PAGEUP: position -= page; break;
+    case SB_PAGEDOWN: position += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: position = info.nTrackPos; break;
+    case SB_TOP: position = 0; break;
+    case SB_BOTTOM: position = info.nMax; break;
+    default: return;
+  }
+  position = std::clamp<long long>(position, 0, std::max<long long>(0, info.nMax - static_cast<long long>(info.nPage) + 1));
+  if (bar == SB_VERT) ScrollTo(static_cast<std::size_t>(position), left_);
+  else ScrollTo(topLine_, static_cast<int>(position));
+}
+
+void PaneControl::UpdateScrollBars() {
+  // The scroll bars always show, greyed while there is nothing to scroll, like the form's.
+  SCROLLINFO vertical{};
+  vertical.cbSize = sizeof vertical;
+  vertical.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
+  vertical.nMax = static_cast<int>(std::min<std::size_t>(lines_.LineCount() - 1, INT_MAX));
+  vertical.nPage = static_cast<UINT>(VisibleLines());
+  vertical.nPos = static_cast<int>(std::min<std::size_t>(topLine_, INT_MAX));
+  ::SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
+  // The width to scroll to: the longest line at an average character's width, as measuring
+  // every line of a large pane would take long; the caret's own line widens it when needed.
+  SCROLLINFO horizontal{};
+  horizontal.cbSize = sizeof horizontal;
+  horizontal.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
+  const long long widest = static_cast<long long>(lines_.LongestLine()) * averageWidth_ + averageWidth_;
+  horizontal.nMax = static_cast<int>(std::min<long long>(std::max<long long>(widest, left_ + ClientWidth()), INT_MAX));
+  horizontal.nPage = static_cast<UINT>(ClientWidth());
+  horizontal.nPos = left_;
+  ::SetScrollInfo(window_, SB_HORZ, &horizontal, TRUE);
+}
+
+void PaneControl::PlaceCaret() const {
+  if (!focused_) return;
+  const long long row = static_cast<long long>(lines_.LineOf(caret_)) - static_cast<long long>(topLine_);
+  const long long y = row * lineHeight_;
+  // Out of view, the caret waits above or below the client area.
+  ::SetCaretPos(XOf(caret_) - left_ + kMargin, static_cast<int>(std::clamp<long long>(y, -lineHeight_ * 2, 32000)));
+}
+
+void PaneControl::PaintLine(HDC dc, std::size_t line, int y, int width) const {
+  const std::size_t start = lines_.LineStart(line);
+  const std::wstring text = lines_.Range(start, lines_.LineEnd(line) - start);
+  // Only the part in view is drawn: a line of a megabyte costs no more than a short one.
+  int skipped = 0;
+  SIZE size{};
+  if (left_ > 0 && !text.empty())
+    ::GetTextExtentExPointW(dc, text.c_str(), static_cast<int>(text.size()), left_, &skipped, nullptr, &size);
+  std::size_t from = static_cast<std::size_t>(std::max(skipped, 0));
+  if (from > 0 && from < text.size() && IsLowSurrogate(text[from])) --from;
+  const std::size_t shown = std::min(text.size() - from, static_cast<std::size_t>(width / std::max(1, averageWidth_ / 3) + 4));
+  int x = kMargin - left_ + TextWidth(dc, std::wstring_view(text).substr(0, from));
+  // Before the selection, in it, after it; the selection shows while the pane has the focus.
+  const std::size_t first = start + from;
+  const std::size_t end = first + shown;
+  const bool anySelected = focused_ && anchor_ != caret_;
+  const std::size_t bounds[] = {first, anySelected ? std::clamp(SelectionStart(), first, end) : end,
+                                anySelected ? std::clamp(SelectionEnd(), first, end) : end, end};
+  const bool enabled = ::IsWindowEnabled(window_);
+  for (int part = 0; part < 3; ++part) {
+    if (bounds[part] >= bounds[part + 1]) continue;
+    const std::wstring_view piece = std::wstring_view(text).substr(bounds[part] - start, bounds[part + 1] - bounds[part]);
+    const bool selected = part == 1;
+    ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    ::SetBkColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHT : enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+    ::ExtTextOutW(dc, x, y, ETO_OPAQUE, nullptr, piece.data(), static_cast<UINT>(piece.size()), nullptr);
+    x += TextWidth(dc, piece);
+  }
+}
+
+void PaneControl::Paint() {
+  PAINTSTRUCT paint;
+  const HDC dc = ::BeginPaint(window_, &paint);
+  RECT client{};
+  ::GetClientRect(window_, &client);
+  ::FillRect(dc, &client, ::GetSysColorBrush(::IsWindowEnabled(window_) ? COLOR_WINDOW : COLOR_BTNFACE));
+  const HGDIOBJ old = ::SelectObject(dc, font_);
+  const std::size_t last = std::min(lines_.LineCount(), topLine_ + VisibleLines() + 1);
+  for (std::size_t line = topLine_; line < last; ++line)
+    PaintLine(dc, line, static_cast<int>(line - topLine_) * lineHeight_, client.right);
+  ::SelectObject(dc, old);
+  ::EndPaint(window_, &paint);
+}
+
+LRESULT PaneControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: Paint(); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_SIZE:
+      UpdateScrollBars();
+      ::InvalidateRect(window_, nullptr, FALSE);
+      return 0;
+    case WM_SETFONT:
+      SetFont(reinterpret_cast<HFONT>(wParam));
+      return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(font_);
+    case WM_SETFOCUS:
+      focused_ = true;
+      ::CreateCaret(window_, nullptr, 1, lineHeight_);
+      PlaceCaret();
+      ::ShowCaret(window_);
+      ::InvalidateRect(window_, nullptr, FALSE);
+      return 0;
+    case WM_KILLFOCUS:
+      focused_ = false;
+      ::DestroyCaret();
+      ::InvalidateRect(window_, nullptr, FALSE);
+      return 0;
+    case WM_ENABLE: ::InvalidateRect(window_, nullptr, FALSE); return 0;
+    case WM_GETDLGCODE: {
+      // Tab moves on to the next control; every other key is the pane's.
+      const auto* asked = reinterpret_cast<const MSG*>(lParam);
+      if (asked && asked->message == WM_KEYDOWN && asked->wParam == VK_TAB)
+        return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
+      return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL | DLGC_WANTALLKEYS;
+    }
+    case WM_CHAR: Typed(static_cast<wchar_t>(wParam)); return 0;
+    case WM_KEYDOWN:
+      if (KeyDown(wParam)) return 0;
+      break;
+    case WM_IME_STARTCOMPOSITION: ImeStarts(); break;
+    case WM_LBUTTONDOWN: {
+      ::SetFocus(window_);
+      ::SetCapture(window_);
+      dragging_ = true;
+      const std::size_t at = PositionAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      Select(wParam & MK_SHIFT ? anchor_ : at, at);
+      return 0;
+    }
+    case WM_LBUTTONDBLCLK: {
+      const std::size_t at = PositionAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      const std::size_t end = WordStep(at, true);
+      Select(WordStep(std::min(end, Step(at, true)), false), end);
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (dragging_) Select(anchor_, PositionAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      if (dragging_) {
+        dragging_ = false;
+        if (message == WM_LBUTTONUP) ::ReleaseCapture();
+      }
+      return 0;
+    case WM_MOUSEWHEEL: {
+      wheelDelta_ += GET_WHEEL_DELTA_WPARAM(wParam);
+      const int notches = wheelDelta_ / WHEEL_DELTA;
+      wheelDelta_ -= notches * WHEEL_DELTA;
+      const long long top = static_cast<long long>(topLine_) - static_cast<long long>(notches) * kWheelLines;
+      ScrollTo(static_cast<std::size_t>(std::max<long long>(0, top)), left_);
+      return 0;
+    }
+    case WM_VSCROLL: Scroll(SB_VERT, LOWORD(wParam)); return 0;
+    case WM_HSCROLL: Scroll(SB_HORZ, LOWORD(wParam)); return 0;
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(lines_.Length());
+    case WM_GETTEXT: {
+      if (wParam == 0) return 0;
+      const std::wstring text = lines_.Range(0, wParam - 1);
+      auto* buffer = reinterpret_cast<wchar_t*>(lParam);
+      std::copy(text.c_str(), text.c_str() + text.size() + 1, buffer);
+      return static_cast<LRESULT>(text.size());
+    }
+    case WM_SETTEXT:
+      SetText(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"");
+      return TRUE;
+    case EM_GETSEL: {
+      if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(SelectionStart());
+      if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(SelectionEnd());
+      return SelectionEnd() > 0xFFFF ? -1 : MAKELRESULT(SelectionStart(), SelectionEnd());
+    }
+    case EM_SETSEL: {
+      // -1 as the start takes the selection away; -1 as the end reaches the end of the text.
+      const auto start = static_cast<INT_PTR>(wParam);
+      const auto end = static_cast<INT_PTR>(lParam);
+      if (start < 0) Select(caret_, caret_);
+      else Select(static_cast<std::size_t>(start), end < 0 ? lines_.Length() : static_cast<std::size_t>(end));
+      return 0;
+    }
+    case EM_REPLACESEL:
+      ReplaceSelection(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"", wParam != 0);
+      return 0;
+    case EM_CANUNDO: return undo_.has_value();
+    case EM_UNDO:
+    case WM_UNDO: Undo(); return TRUE;
+    case EM_EMPTYUNDOBUFFER: undo_.reset(); return 0;
+    case EM_SETLIMITTEXT: return 0;  // no limit but memory
+    case EM_SCROLLCARET: ScrollToCaret(); return TRUE;
+    case EM_GETLINECOUNT: return static_cast<LRESULT>(lines_.LineCount());
+    case EM_GETFIRSTVISIBLELINE: return static_cast<LRESULT>(topLine_);
+    case EM_LINEFROMCHAR:
+      return static_cast<LRESULT>(lines_.LineOf(static_cast<INT_PTR>(wParam) < 0 ? caret_ : wParam));
+    case EM_LINEINDEX:
+      return static_cast<LRESULT>(lines_.LineStart(static_cast<INT_PTR>(wParam) < 0 ? lines_.LineOf(caret_) : wParam));
+    case WM_COPY: Copy(); return 0;
+    case WM_CUT:
+      Copy();
+      ReplaceSelection(L"", true);
+      return 0;
+    case WM_CLEAR: ReplaceSelection(L"", true); return 0;
+    case WM_PASTE: Paste(); return 0;
+  }
+  return ::DefWindowProcW(window_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) ::SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(new PaneControl(window)));
+  PaneControl* control = ControlOf(window);
+  if (!control) return ::DefWindowProcW(window, message, wParam, lParam);
+  const LRESULT result = control->Handle(message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    ::SetWindowLongPtrW(window, 0, 0);
+    delete control;
+  }
+  return result;
+}
+
+}  // namespace
+
+void RegisterPaneClass() {
+  const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  WNDCLASSEXW paneClass{};
+  paneClass.cbSize = sizeof paneClass;
+  if (::GetClassInfoExW(instance, kPaneClass, &paneClass)) return;
+  paneClass.style = CS_DBLCLKS;
+  paneClass.lpfnWndProc = PaneProc;
+  paneClass.cbWndExtra = sizeof(PaneControl*);
+  paneClass.hInstance = instance;
+  paneClass.hCursor = ::LoadCursorW(nullptr, IDC_IBEAM);
+  paneClass.lpszClassName = kPaneClass;
+  ::RegisterClassExW(&paneClass);
+}
+
+std::size_t PaneLength(HWND pane) { return ControlOf(pane)->Length(); }
+
+void AppendPaneText(HWND pane, std::wstring_view text) { ControlOf(pane)->Append(text); }
+
+std::wstring PaneTextRange(HWND pane, std::size_t from, std::size_t count) {
+  return ControlOf(pane)->Range(from, count);
+}
+
+void SetPaneText(HWND pane, std::wstring_view text) { ControlOf(pane)->SetText(text); }
