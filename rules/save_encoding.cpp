@@ -2,7 +2,10 @@
 #include "rules/save_encoding.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
+
+#include "rules/pane_code_mark.h"
 
 namespace {
 
@@ -64,11 +67,15 @@ SaveEncoder::SaveEncoder(PaneEncoding paneEncoding, SaveEncoding target)
     : writtenIn_(WrittenIn(paneEncoding, target)),
       standIns_(target == SaveEncoding::kAsIs ? StandIns::kTheirBytes : StandIns::kRefused),
       dropsByteOrderMark_(target != SaveEncoding::kAsIs),
-      byteOrderMarkDue_(target == SaveEncoding::kUtf8Bom) {}
+      byteOrderMarkDue_(target == SaveEncoding::kUtf8Bom),
+      dropsCodeMarks_(paneEncoding != PaneEncoding::kUtf8 && writtenIn_ != paneEncoding) {}
 
 std::u16string_view SaveEncoder::Text(std::u16string_view piece) {
   if (std::exchange(atStart_, false) && dropsByteOrderMark_ && piece.starts_with(u'\uFEFF')) piece.remove_prefix(1);
-  return piece;
+  if (!dropsCodeMarks_ || std::none_of(piece.begin(), piece.end(), IsCodeMark)) return piece;
+  unmarked_.clear();
+  std::copy_if(piece.begin(), piece.end(), std::back_inserter(unmarked_), [](char16_t c) { return !IsCodeMark(c); });
+  return unmarked_;
 }
 
 std::optional<Unencodable> SaveEncoder::Check(std::u16string_view piece) {

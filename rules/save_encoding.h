@@ -30,7 +30,8 @@ std::optional<SaveEncoding> SaveEncodingOfKey(std::string_view key);
 // as itself; a stand-in, a byte that is no character the pane shows, cannot be, and is
 // refused like a character the code cannot hold: nothing is ever replaced. A byte order mark
 // that opens the pane's text (a page's own) is no text in another code: the target's own
-// mark, or none, takes its place.
+// mark, or none, takes its place. The marks a legacy pane keeps after a character of two codes
+// name one of that encoding's codes: in another code the character alone is written.
 class SaveEncoder {
  public:
   SaveEncoder(PaneEncoding paneEncoding, SaveEncoding target);
@@ -49,6 +50,8 @@ class SaveEncoder {
   StandIns standIns_;
   bool dropsByteOrderMark_;
   bool byteOrderMarkDue_;
+  bool dropsCodeMarks_;
+  std::u16string unmarked_;  // the piece without its code marks, where they are dropped
   std::size_t linesBefore_ = 0;
   bool atStart_ = true;
 

@@ -76,6 +76,10 @@ const SaveCase kSaveCases[] = {
      "\xE8\xA1\xA8,\xEF\xBD\xB6\r\n\xE2\x91\xA0\r\n", ""},
     {"EucJpAsIs", kEucJpPane, kEucJpText + "\x8F\xB0\xA1\n", u"", kAsIs, 0, "\xC9\xBD,\x8E\xB6\r\n\x8F\xB0\xA1\r\n", ""},
     {"EucJpToShiftJis", kEucJpPane, kEucJpText, u"", kShiftJis, 0, "\x95\x5C,\xB6\r\n", ""},
+    // 髙 of the NEC-selected code keeps it in Shift-JIS and is written as itself elsewhere.
+    {"ShiftJisSecondCodeToShiftJis", kShiftJisPane, "\xEE\xE0\n", u"", kShiftJis, 0, "\xEE\xE0\r\n", ""},
+    {"ShiftJisSecondCodeToUtf8", kShiftJisPane, "\xEE\xE0\x87\x9A\n", u"", kUtf8, 0,
+     "\xE9\xAB\x99\xE2\x88\xB5\r\n", ""},
     {"EucJpToUtf8Bom", kEucJpPane, kEucJpText + "\x8F\xB0\xA1\n", u"", kUtf8Bom, 0,
      kBom + "\xE8\xA1\xA8,\xEF\xBD\xB6\r\n\xE4\xB8\x82\r\n", ""},
     {"EucJpToUtf8", kEucJpPane, kEucJpText + "\x8F\xB0\xA1\n", u"", kUtf8, 0,
