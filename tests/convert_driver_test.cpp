@@ -116,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         DriverCase{"EmojiHasNoShiftJis", "csv - --columns 1 --output-encoding=shift_jis", 8, "",
                    "3 行目の「😀」は Shift-JIS で保存できません\n", "printf 'a\\n\\360\\237\\230\\200\\n' |"},
         DriverCase{"UnknownCode", "csv " + Fixture("lf_lines.csv") + " --output-encoding=latin1", 2, "",
-                   "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...] [--output-encoding CODE]\n"},
+                   "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...] [--standard]\n"
+                   "                       [--output-encoding CODE]\n"},
         DriverCase{"UnknownKind", "xml " + Fixture("lf_lines.csv"), 2, "",
                    "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...] [--standard]\n"
                    "                       [--output-encoding CODE]\n"},
