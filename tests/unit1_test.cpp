@@ -926,11 +926,14 @@ class Unit1Test : public QObject {
     Convert();
     QDir(scratch->path()).mkdir("出力");
     Save(Scratch("出力/list.csv"), "UTF-8 (BOM 付き)");
+    Tick({9});
     form->move(120, 40);
     Restart();
 
     QCOMPARE(form->pos(), QPoint(120, 40));
     QCOMPARE(TickedColumns(), QString("10100000"));
+    QVERIFY(Control<QCheckBox>("CheckBox9")->isChecked());
+    Control<QCheckBox>("CheckBox9")->setChecked(false);
     QCOMPARE(Control<QLineEdit>("Edit2")->text(), QString(" 1"));
     QVERIFY(!Control<QLineEdit>("Edit2")->isEnabled());
     QCOMPARE(Dialog(QFileDialog::AcceptOpen)->directory().absolutePath(), Scratch("入力"));

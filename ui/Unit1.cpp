@@ -166,6 +166,7 @@ void TForm1::RestoreChoices() {
   const std::initializer_list<QCheckBox*> boxes = {CheckBox1, CheckBox2, CheckBox3, CheckBox4,
                                                     CheckBox5, CheckBox6, CheckBox7, CheckBox8};
   for (std::size_t k = 0; k < boxes.size(); ++k) boxes.begin()[k]->setChecked(choices.columns[k]);
+  CheckBox9->setChecked(choices.standardReading);
   ChooseSaveEncoding(saveEncodingBox_, choices.saveEncoding);
   if (!choices.inputFolder.empty()) OpenDialog1->setDirectory(PathText(choices.inputFolder));
   saveInitialDir_ = PathText(choices.saveFolder);
@@ -181,6 +182,7 @@ void TForm1::RememberChoices() {
   }
   choices.columns = {CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked(), CheckBox4->isChecked(),
                      CheckBox5->isChecked(), CheckBox6->isChecked(), CheckBox7->isChecked(), CheckBox8->isChecked()};
+  choices.standardReading = CheckBox9->isChecked();
   choices.saveEncoding = ChosenSaveEncoding(saveEncodingBox_);
   choices.windowPosition = WindowPosition{pos().x(), pos().y()};
   WriteChoices(*settings_, choices);

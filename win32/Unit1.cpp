@@ -206,6 +206,7 @@ void TForm1::RestoreChoices() {
   const HWND boxes[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8};
   for (std::size_t k = 0; k < choices.columns.size(); ++k)
     ::SendMessageW(boxes[k], BM_SETCHECK, choices.columns[k] ? BST_CHECKED : BST_UNCHECKED, 0);
+  ::SendMessageW(CheckBox9, BM_SETCHECK, choices.standardReading ? BST_CHECKED : BST_UNCHECKED, 0);
   saveEncoding_ = choices.saveEncoding;
   saveInitialDir_ = Wide(choices.saveFolder);
 }
@@ -221,6 +222,7 @@ void TForm1::RememberChoices() {
   const HWND boxes[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8};
   for (std::size_t k = 0; k < choices.columns.size(); ++k)
     choices.columns[k] = ::SendMessageW(boxes[k], BM_GETCHECK, 0, 0) == BST_CHECKED;
+  choices.standardReading = ::SendMessageW(CheckBox9, BM_GETCHECK, 0, 0) == BST_CHECKED;
   choices.saveEncoding = saveEncoding_;
   RECT place{};
   ::GetWindowRect(Form1, &place);

@@ -921,6 +921,7 @@ TEST_F(Unit1Test, TheUsersChoicesComeBackAtTheNextStart) {
   Tick({1, 3});
   Convert();
   Save(Scratch(L"出力\\list.csv"), L"UTF-8 (BOM 付き)");
+  Tick({9});
   ::SetWindowPos(form_->Handle(), nullptr, first.x + 40, first.y + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   // Closed as its close button closes it, and started again.
   ::SendMessageW(Control(L"BitBtn1"), BM_CLICK, 0, 0);
@@ -929,6 +930,8 @@ TEST_F(Unit1Test, TheUsersChoicesComeBackAtTheNextStart) {
   EXPECT_EQ(FormPosition().x, first.x + 40);
   EXPECT_EQ(FormPosition().y, first.y + 30);
   EXPECT_EQ(TickedColumns(), L"10100000");
+  EXPECT_EQ(::SendMessageW(Control(L"CheckBox9"), BM_GETCHECK, 0, 0), BST_CHECKED);
+  ::SendMessageW(Control(L"CheckBox9"), BM_SETCHECK, BST_UNCHECKED, 0);
   EXPECT_EQ(Text(L"Edit2"), L" 1");
   EXPECT_FALSE(Enabled(L"Edit2"));
   std::wstring offered;
