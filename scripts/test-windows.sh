@@ -98,7 +98,12 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
         kill $program
         status=1
       fi
-      wait $program || { echo "The unpacked tabuvex.exe ended with status $?"; status=1; }
+      if wait $program; then
+        echo "The tabuvex.exe unpacked from the zip showed its window and closed."
+      else
+        echo "The unpacked tabuvex.exe ended with status $?"
+        status=1
+      fi
     else
       echo "The unpacked tabuvex.exe showed no window"
       kill $program
