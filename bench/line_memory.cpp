@@ -1,8 +1,12 @@
 // tabuvex-line-memory: converts one file as the Convert button would, into a sink that only
 // counts, and prints the process's peak memory, to measure what a long line or row costs the
 // conversion core (on Windows, in the 32-bit program's address space).
+#include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -16,6 +20,38 @@
 
 #include "convert/convert_command.h"
 #include "convert/convert_error.h"
+
+namespace {
+
+// Every allocation goes through here, so the figure is the conversion's own, whatever the
+// platform's counters (Wine's, under emulation, are not to be trusted).
+std::atomic<std::size_t> heapNow{0};
+std::atomic<std::size_t> heapPeak{0};
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  auto* block = static_cast<char*>(std::malloc(size + kHeader));
+  if (block == nullptr) throw std::bad_alloc();
+  std::memcpy(block, &size, sizeof size);
+  const std::size_t now = heapNow += size;
+  std::size_t peak = heapPeak.load();
+  while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+  }
+  return block + kHeader;
+}
+
+void operator delete(void* pointer) noexcept {
+  if (pointer == nullptr) return;
+  char* const block = static_cast<char*>(pointer) - kHeader;
+  std::size_t size = 0;
+  std::memcpy(&size, block, sizeof size);
+  heapNow -= size;
+  std::free(block);
+}
+
+void operator delete(void* pointer, std::size_t) noexcept { operator delete(pointer); }
 
 namespace {
 
@@ -60,6 +96,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     outcome = error.what();
   }
-  std::printf("%s: %zu bytes out, peak %.1f MiB, %s\n", argv[2], sink.bytes, PeakMiB(), outcome.c_str());
+  std::printf("%s: %zu bytes out, heap peak %.1f MiB, process peak %.1f MiB, %s\n", argv[2], sink.bytes,
+              static_cast<double>(heapPeak.load()) / (1 << 20), PeakMiB(), outcome.c_str());
   return outcome == "ok" ? 0 : 1;
 }

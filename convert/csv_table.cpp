@@ -90,7 +90,7 @@ void CsvTableBuilder::BuildBlock(const ScannedBlock& block) {
     while (*mark < block.size && block.bytes[*mark] != '\n') ++mark;
     const std::size_t lineFeed = *mark;
     // A line is held whole: past the longest the reader hands out, memory would run out.
-    if (LineCopy.size() + std::min<std::size_t>(lineFeed, block.size) > LineReader::kLongestLine)
+    if (lineSize_ + std::min<std::size_t>(lineFeed, block.size) > LineReader::kLongestLine)
       throw OutOfMemoryError();
     if (lineFeed >= block.size) {
       AppendToLine(block.bytes, block.size);
@@ -99,7 +99,7 @@ void CsvTableBuilder::BuildBlock(const ScannedBlock& block) {
     AppendToLine(block.bytes, lineFeed);
     // Its row holds at most its bytes and the tags of eight cells; the rest of the block's
     // rows come behind it.
-    ReserveOutput(LineCopy.size() + kMostRowTags + kMostOutputPerByte * (block.size + 1) + 2 * kMarkGroup);
+    ReserveOutput(lineSize_ + kMostRowTags + kMostOutputPerByte * (block.size + 1) + 2 * kMarkGroup);
     BuildSpanningLine();
     from = lineFeed + 1;
   } else {
@@ -114,33 +114,75 @@ void CsvTableBuilder::BuildBlock(const ScannedBlock& block) {
     sink_.AppendLines({out_.get(), static_cast<std::size_t>(outEnd_ - out_.get())});
 }
 
-// The line grows by a quarter at a time, so that it never holds much more room than bytes.
+// The line is kept as the pieces its blocks brought: it is never moved as it grows, so it
+// takes its own size and no more.
 void CsvTableBuilder::AppendToLine(const char* bytes, std::size_t size) {
-  const std::size_t need = LineCopy.size() + size + 1 + kMarkGroup;
-  if (LineCopy.capacity() < need) LineCopy.reserve(std::max(need, LineCopy.capacity() + LineCopy.capacity() / 4));
-  LineCopy.insert(LineCopy.end(), bytes, bytes + size);
+  if (size == 0) return;
+  LinePieces.emplace_back(bytes, size);
+  lineSize_ += size;
+  pieceEnds_.push_back(lineSize_);
 }
 
-// A line gathered from several blocks is split only as far as its last selected column: the
-// positions of its first commas, its line feed and its end are all that the row needs, however
-// long the line. Its bytes are let go once its row is written.
-void CsvTableBuilder::BuildSpanningLine() {
-  const std::size_t size = LineCopy.size() + 1;
-  LineCopy.push_back('\n');
-  LineCopy.resize(size + kMarkGroup, '\0');
-  const char* const bytes = LineCopy.data();
-  std::uint32_t positions[kMostColumns + 2];
-  std::size_t count = 0;
-  for (std::size_t at = 0; count < ColumnsToSplit;) {
-    const void* comma = std::memchr(bytes + at, ',', size - 1 - at);
-    if (comma == nullptr) break;
-    at = static_cast<std::size_t>(static_cast<const char*>(comma) - bytes);
-    positions[count++] = static_cast<std::uint32_t>(at++);
+char CsvTableBuilder::LineByte(std::size_t at) const {
+  const auto piece = static_cast<std::size_t>(std::upper_bound(pieceEnds_.begin(), pieceEnds_.end(), at) - pieceEnds_.begin());
+  return LinePieces[piece][at - (pieceEnds_[piece] - LinePieces[piece].size())];
+}
+
+char* CsvTableBuilder::CopyLineBytes(char* out, std::size_t first, std::size_t last) const {
+  std::size_t pieceStart = 0;
+  for (const std::string& piece : LinePieces) {
+    const std::size_t pieceEnd = pieceStart + piece.size();
+    const std::size_t from = std::max(first, pieceStart);
+    const std::size_t to = std::min(last, pieceEnd);
+    if (from < to) out = Put(out, std::string_view(piece).substr(from - pieceStart, to - from));
+    pieceStart = pieceEnd;
   }
-  positions[count++] = static_cast<std::uint32_t>(size - 1);
-  positions[count] = static_cast<std::uint32_t>(size);
-  BuildRows(bytes, size, positions, 0);
-  std::vector<char>().swap(LineCopy);
+  return out;
+}
+
+// A line gathered from several blocks is split only as far as its last selected column, by
+// the same rules as BuildRows: the row needs no more than where its first commas stand,
+// however long the line. Its pieces are let go once its row is written.
+void CsvTableBuilder::BuildSpanningLine() {
+  // Where each field that may be selected ends: at a comma, the last at the line's end.
+  std::size_t ends[kMostColumns + 1];
+  std::size_t count = 0;
+  std::size_t pieceStart = 0;
+  for (const std::string& piece : LinePieces) {
+    for (std::size_t at = 0; count < ColumnsToSplit;) {
+      const void* comma = std::memchr(piece.data() + at, ',', piece.size() - at);
+      if (comma == nullptr) break;
+      at = static_cast<std::size_t>(static_cast<const char*>(comma) - piece.data());
+      ends[count++] = pieceStart + at++;
+    }
+    pieceStart += piece.size();
+  }
+  ends[count++] = lineSize_;
+
+  char* out = Put(outEnd_, kRowOpen);
+  std::size_t fieldStart = 0;
+  for (unsigned column = 0; column < std::min<std::size_t>(count, ColumnsToSplit); ++column) {
+    if (((SelectedBits >> column) & 1) != 0) {
+      std::size_t first = fieldStart;
+      std::size_t last = ends[column];
+      while (first < last && IsTrimmedByte(LineByte(first))) ++first;
+      while (last > first && IsTrimmedByte(LineByte(last - 1))) --last;
+      if (first < last) {
+        first += LineByte(first) == '"';
+        last -= last > first && LineByte(last - 1) == '"';
+      }
+      if (first < last) {
+        out = Put(out, kCellOpen);
+        out = CopyLineBytes(out, first, last);
+        out = Put(out, kCellClose);
+      }
+    }
+    fieldStart = ends[column] + 1;
+  }
+  outEnd_ = Put(out, kRowClose);
+  std::vector<std::string>().swap(LinePieces);
+  pieceEnds_.clear();
+  lineSize_ = 0;
   spanning_ = false;
 }
 

@@ -25,6 +25,8 @@ class CsvTableBuilder {
   void BuildBlock(const ScannedBlock& block);
   void ReserveOutput(std::size_t need);
   void AppendToLine(const char* bytes, std::size_t size);
+  char LineByte(std::size_t at) const;
+  char* CopyLineBytes(char* out, std::size_t first, std::size_t last) const;
   void BuildSpanningLine();
   std::size_t BuildRows(const char* bytes, std::size_t size, const std::uint32_t* positions,
                         std::size_t from);
@@ -38,7 +40,10 @@ class CsvTableBuilder {
   std::unique_ptr<char[]> out_;
   std::size_t outSize_ = 0;
   char* outEnd_ = nullptr;
-  // A line that runs past the end of its block, gathered until its line feed comes.
-  std::vector<char> LineCopy;
+  // A line that runs past the end of its block, gathered until its line feed comes, as the
+  // pieces the blocks brought, with where each ends in the line.
+  std::vector<std::string> LinePieces;
+  std::vector<std::size_t> pieceEnds_;
+  std::size_t lineSize_ = 0;
   bool spanning_ = false;
 };

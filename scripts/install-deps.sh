@@ -13,7 +13,7 @@ fi
 packages=(
   cmake g++ make
   qt6-base-dev qt6-base-dev-tools
-  libgtest-dev libicu-dev desktop-file-utils
+  libgtest-dev libicu-dev desktop-file-utils acl
   fonts-ipafont-gothic qt6-translations-l10n python3 librsvg2-bin
   lintian appstream dpkg-dev file
   "$@"
