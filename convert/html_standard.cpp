@@ -140,7 +140,6 @@ const char* TextEnd(const char* p, const char* end, bool& plain) {
   return lt;
 }
 
-
 }  // namespace
 
 HtmlStandardExtractor::HtmlStandardExtractor(std::int32_t TableNumber, const ColumnFlags& ColumnSelected,
@@ -154,18 +153,22 @@ void HtmlStandardExtractor::Run(LineReader& reader) {
     if (block.last || !tree_.Going()) break;
   }
   tree_.Finish();
+  HandOver();
+}
+
+// Hands the rows ended so far to the sink in one piece.
+void HtmlStandardExtractor::HandOver() {
   std::string& lines = tree_.Lines();
-  if (!lines.empty()) {
-    sink_.AppendLines(lines);
-    lines.clear();
-    if (!saveEnabled_) sink_.EnableSave();
-  }
+  if (lines.empty()) return;
+  sink_.AppendLines(lines);
+  lines.clear();
+  if (!saveEnabled_) sink_.EnableSave();
+  saveEnabled_ = true;
 }
 
 void HtmlStandardExtractor::Scan(const ScannedBlock& block) {
   const char* p = block.bytes;
   const char* const end = block.bytes + block.size;
-  block_ = block.bytes;
   seen_ = block.bytes;
   learnFrom_ = nullptr;
   while (p < end && tree_.Going()) {
@@ -192,13 +195,7 @@ void HtmlStandardExtractor::Scan(const ScannedBlock& block) {
     }
   }
   if (!encoder_.Settled()) encoder_.See({seen_, static_cast<std::size_t>(end - seen_)});
-  std::string& lines = tree_.Lines();
-  if (!lines.empty()) {
-    sink_.AppendLines(lines);
-    lines.clear();
-    if (!saveEnabled_) sink_.EnableSave();
-    saveEnabled_ = true;
-  }
+  HandOver();
   if (tree_.CellText().size() > LineReader::kLongestLine) throw OutOfMemoryError();
 }
 

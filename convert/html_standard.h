@@ -48,6 +48,7 @@ class HtmlStandardExtractor {
   enum class SpanAttribute { kNone, kColspan, kRowspan, kDuplicate };
 
   void Scan(const ScannedBlock& block);
+  void HandOver();
   const char* Data(const char* p, const char* end);
   const char* CommonTag(const char* lt, const char* end);
   const char* WholeCell(const char* lt, const char* end);
@@ -88,8 +89,7 @@ class HtmlStandardExtractor {
   bool saveEnabled_ = false;
 
   Mode mode_ = Mode::kData;
-  // The block being scanned, and the bytes of it that the encoder has seen.
-  const char* block_ = nullptr;
+  // The bytes of the block being scanned that the encoder has seen.
   const char* seen_ = nullptr;
 
   // The attributes of the last td or th start tag read in full, from the blank behind its name

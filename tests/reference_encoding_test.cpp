@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "convert/convert_command.h"
 #include "convert/html_standard.h"
 #include "tests/case_name.h"
-#include "tests/memory_input.h"
 
 namespace {
 
@@ -18,6 +19,16 @@ class TextSink : public OutputSink {
   void EnableSave() override {}
   std::string text;
 };
+
+// The input in a temporary file, read in blocks of the given size: a file rather than memory, so
+// that the test runs with the Windows converter too.
+std::unique_ptr<LineReader> ReaderOf(const std::string& bytes, std::size_t blockSize) {
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) return nullptr;
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::rewind(file);
+  return std::make_unique<LineReader>(file, "temporary", blockSize);
+}
 
 struct EncodingCase {
   const char* name;
@@ -34,8 +45,9 @@ TEST_P(ReferenceEncoding, WritesReferencesAsTheInputIsWritten) {
   for (const std::size_t blockSize : {std::size_t{1}, std::size_t{5}, LineReader::kBlockSize}) {
     TextSink sink;
     InputReferenceEncoder encoder(c.pane);
-    MemoryInput input("<table><tr><td>" + c.input + "</td></table>", blockSize);
-    HtmlStandardExtractor(1, ColumnFlags{true}, sink, encoder).Run(input.reader());
+    const auto reader = ReaderOf("<table><tr><td>" + c.input + "</td></table>", blockSize);
+    ASSERT_NE(reader, nullptr);
+    HtmlStandardExtractor(1, ColumnFlags{true}, sink, encoder).Run(*reader);
     EXPECT_EQ(sink.text, "\"" + c.cell + "\"\n") << "blocks of " << blockSize;
   }
 }
