@@ -54,6 +54,7 @@ class PaneControl {
   std::wstring Range(std::size_t from, std::size_t count) const { return lines_.Range(from, count); }
   void Append(std::wstring_view text);
   void SetText(std::wstring_view text);
+  void Truncate(std::size_t length);
 
  private:
   struct UndoStep {
@@ -170,6 +171,18 @@ void PaneControl::SetText(std::wstring_view text) {
   UpdateScrollBars();
   PlaceCaret();
   ::InvalidateRect(window_, nullptr, TRUE);
+}
+
+void PaneControl::Truncate(std::size_t length) {
+  if (length >= lines_.Length()) return;
+  lines_.Erase(length, lines_.Length() - length);
+  undo_.reset();
+  anchor_ = std::min(anchor_, length);
+  caret_ = std::min(caret_, length);
+  topLine_ = std::min(topLine_, lines_.LineCount() - 1);
+  UpdateScrollBars();
+  PlaceCaret();
+  ::InvalidateRect(window_, nullptr, FALSE);
 }
 
 void PaneControl::Select(std::size_t anchor, std::size_t caret) {
@@ -663,3 +676,5 @@ std::wstring PaneTextRange(HWND pane, std::size_t from, std::size_t count) {
 }
 
 void SetPaneText(HWND pane, std::wstring_view text) { ControlOf(pane)->SetText(text); }
+
+void TruncatePaneText(HWND pane, std::size_t length) { ControlOf(pane)->Truncate(length); }
