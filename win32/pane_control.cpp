@@ -37,10 +37,25 @@ class FontDc {
   HGDIOBJ old_;
 };
 
-int TextWidth(HDC dc, std::wstring_view text) {
-  SIZE size{};
-  if (!text.empty()) ::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
-  return size.cx;
+// Where each character of a line ends, from its start, with a tab reaching the next multiple of
+// the tab width, as in the edit control.
+std::vector<int> CharacterEnds(HDC dc, std::wstring_view text, int tabWidth) {
+  std::vector<int> ends(text.size());
+  int x = 0;
+  for (std::size_t from = 0; from < text.size();) {
+    if (text[from] == L'\t') {
+      x = (x / tabWidth + 1) * tabWidth;
+      ends[from++] = x;
+      continue;
+    }
+    const std::size_t to = std::min(text.find(L'\t', from), text.size());
+    SIZE size{};
+    ::GetTextExtentExPointW(dc, text.data() + from, static_cast<int>(to - from), 0, nullptr, ends.data() + from, &size);
+    for (std::size_t k = from; k < to; ++k) ends[k] += x;
+    x = ends[to - 1];
+    from = to;
+  }
+  return ends;
 }
 
 class PaneControl {
@@ -54,6 +69,7 @@ class PaneControl {
   std::wstring Range(std::size_t from, std::size_t count) const { return lines_.Range(from, count); }
   void Append(std::wstring_view text);
   void SetText(std::wstring_view text);
+  void Truncate(std::size_t length);
 
  private:
   struct UndoStep {
@@ -85,6 +101,8 @@ class PaneControl {
   void SetFont(HFONT font);
   void Measure();
   int ClientWidth() const;
+  // Eight average characters, as the edit control's default tab stops.
+  int TabWidth() const { return 8 * averageWidth_; }
   std::size_t VisibleLines() const;
   void ScrollTo(std::size_t topLine, int left);
   void ScrollToCaret();
@@ -172,6 +190,18 @@ void PaneControl::SetText(std::wstring_view text) {
   ::InvalidateRect(window_, nullptr, TRUE);
 }
 
+void PaneControl::Truncate(std::size_t length) {
+  if (length >= lines_.Length()) return;
+  lines_.Erase(length, lines_.Length() - length);
+  undo_.reset();
+  anchor_ = std::min(anchor_, length);
+  caret_ = std::min(caret_, length);
+  topLine_ = std::min(topLine_, lines_.LineCount() - 1);
+  UpdateScrollBars();
+  PlaceCaret();
+  ::InvalidateRect(window_, nullptr, FALSE);
+}
+
 void PaneControl::Select(std::size_t anchor, std::size_t caret) {
   anchor_ = std::min(anchor, lines_.Length());
   caret_ = std::min(caret, lines_.Length());
@@ -216,8 +246,9 @@ std::size_t PaneControl::WordStep(std::size_t at, bool forward) const {
 
 int PaneControl::XOf(std::size_t at) const {
   const std::size_t start = lines_.LineStart(lines_.LineOf(at));
+  if (at == start) return 0;
   const FontDc dc(window_, font_);
-  return TextWidth(dc, lines_.Range(start, at - start));
+  return CharacterEnds(dc, lines_.Range(start, at - start), TabWidth()).back();
 }
 
 std::size_t PaneControl::PositionInLine(std::size_t line, int x) const {
@@ -225,11 +256,8 @@ std::size_t PaneControl::PositionInLine(std::size_t line, int x) const {
   const std::wstring text = lines_.Range(start, lines_.LineEnd(line) - start);
   if (text.empty() || x <= 0) return start;
   const FontDc dc(window_, font_);
-  std::vector<int> ends(text.size());
-  int fit = 0;
-  SIZE size{};
-  ::GetTextExtentExPointW(dc, text.c_str(), static_cast<int>(text.size()), x, &fit, ends.data(), &size);
-  std::size_t count = static_cast<std::size_t>(std::max(fit, 0));
+  const std::vector<int> ends = CharacterEnds(dc, text, TabWidth());
+  std::size_t count = static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), x) - ends.begin());
   // The character under x counts when x is past its middle.
   if (count < text.size()) {
     const int begin = count == 0 ? 0 : ends[count - 1];
@@ -464,15 +492,16 @@ void PaneControl::PlaceCaret() const {
 void PaneControl::PaintLine(HDC dc, std::size_t line, int y, int width) const {
   const std::size_t start = lines_.LineStart(line);
   const std::wstring text = lines_.Range(start, lines_.LineEnd(line) - start);
+  if (text.empty()) return;
+  const std::vector<int> ends = CharacterEnds(dc, text, TabWidth());
+  const auto startOf = [&ends](std::size_t k) { return k == 0 ? 0 : ends[k - 1]; };
   // Only the part in view is drawn: a line of a megabyte costs no more than a short one.
-  int skipped = 0;
-  SIZE size{};
-  if (left_ > 0 && !text.empty())
-    ::GetTextExtentExPointW(dc, text.c_str(), static_cast<int>(text.size()), left_, &skipped, nullptr, &size);
-  std::size_t from = static_cast<std::size_t>(std::max(skipped, 0));
+  std::size_t from = static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), left_) - ends.begin());
   if (from > 0 && from < text.size() && IsLowSurrogate(text[from])) --from;
-  const std::size_t shown = std::min(text.size() - from, static_cast<std::size_t>(width / std::max(1, averageWidth_ / 3) + 4));
-  int x = kMargin - left_ + TextWidth(dc, std::wstring_view(text).substr(0, from));
+  const std::size_t last = std::min(
+      text.size(), static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), left_ + width) - ends.begin()) + 1);
+  const std::size_t shown = last > from ? last - from : 0;
+  int x = kMargin - left_ + startOf(from);
   // Before the selection, in it, after it; the selection shows while the pane has the focus.
   const std::size_t first = start + from;
   const std::size_t end = first + shown;
@@ -482,12 +511,18 @@ void PaneControl::PaintLine(HDC dc, std::size_t line, int y, int width) const {
   const bool enabled = ::IsWindowEnabled(window_);
   for (int part = 0; part < 3; ++part) {
     if (bounds[part] >= bounds[part + 1]) continue;
-    const std::wstring_view piece = std::wstring_view(text).substr(bounds[part] - start, bounds[part + 1] - bounds[part]);
+    const std::size_t pieceFrom = bounds[part] - start;
+    const std::size_t pieceTo = bounds[part + 1] - start;
+    // Drawn at the measured places, a tab as a blank as wide as it reaches.
+    std::wstring piece = text.substr(pieceFrom, pieceTo - pieceFrom);
+    std::replace(piece.begin(), piece.end(), L'\t', L' ');
+    std::vector<int> advances(piece.size());
+    for (std::size_t k = 0; k < piece.size(); ++k) advances[k] = ends[pieceFrom + k] - startOf(pieceFrom + k);
     const bool selected = part == 1;
     ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
     ::SetBkColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHT : enabled ? COLOR_WINDOW : COLOR_BTNFACE));
-    ::ExtTextOutW(dc, x, y, ETO_OPAQUE, nullptr, piece.data(), static_cast<UINT>(piece.size()), nullptr);
-    x += TextWidth(dc, piece);
+    ::ExtTextOutW(dc, x, y, ETO_OPAQUE, nullptr, piece.data(), static_cast<UINT>(piece.size()), advances.data());
+    x += ends[pieceTo - 1] - startOf(pieceFrom);
   }
 }
 
@@ -663,3 +698,5 @@ std::wstring PaneTextRange(HWND pane, std::size_t from, std::size_t count) {
 }
 
 void SetPaneText(HWND pane, std::wstring_view text) { ControlOf(pane)->SetText(text); }
+
+void TruncatePaneText(HWND pane, std::size_t length) { ControlOf(pane)->Truncate(length); }

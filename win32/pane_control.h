@@ -27,3 +27,5 @@ void AppendPaneText(HWND pane, std::wstring_view text);
 std::wstring PaneTextRange(HWND pane, std::size_t from, std::size_t count);
 // Replaces the whole text.
 void SetPaneText(HWND pane, std::wstring_view text);
+// Takes back what was added behind a length, as a stopped conversion leaves the pane as before.
+void TruncatePaneText(HWND pane, std::size_t length);

@@ -18,6 +18,7 @@
 #include "convert/system_reason.h"
 #include "tests/case_name.h"
 #include "tests/win32/modal_answers.h"
+#include "win32/pane_control.h"
 #include "win32/wide_text.h"
 
 namespace {
@@ -715,6 +716,23 @@ INSTANTIATE_TEST_SUITE_P(
                      {{WM_CHAR, 0xD842}, {WM_CHAR, 0xDFB7}, {WM_KEYDOWN, VK_LEFT}, {WM_CHAR, L'x'}},
                      L"ab\r\ncdx\U00020BB7", 7}),
     CaseName());
+
+// What a window filling the pane in the background calls: appending behind typed text, reading
+// a range and taking the appended text back.
+TEST_F(Unit1Test, ThePaneTakesPiecesAndGivesThemBack) {
+  const HWND pane = Control(L"Memo1");
+  Type(L"typed");
+  AppendPaneText(pane, L"\r\nfirst\r\n");
+  AppendPaneText(pane, L"second\r\n");
+  EXPECT_EQ(PaneLength(pane), 22u);
+  EXPECT_EQ(PaneTextRange(pane, 7, 5), L"first");
+  EXPECT_EQ(PaneTextRange(pane, 19, 10), L"d\r\n");
+  // Nothing of the pieces can be undone; the typed text stays.
+  EXPECT_EQ(::SendMessageW(pane, EM_CANUNDO, 0, 0), FALSE);
+  TruncatePaneText(pane, 5);
+  EXPECT_EQ(Text(L"Memo1"), L"typed");
+  EXPECT_EQ(::SendMessageW(pane, EM_GETLINECOUNT, 0, 0), 1);
+}
 
 // Japanese typed through an input method comes as WM_IME_CHAR, and is saved in the pane's
 // encoding.
