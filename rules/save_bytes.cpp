@@ -115,6 +115,7 @@ int OpenInPlace(const std::string& path, const std::string& target, bool isFifo)
 // is renamed over the target only when complete, so a failure or a stop at
 // any point leaves the old content whole. Anything else is written in place.
 struct SaveStream::Target {
+  const RunControl* control = nullptr;
   std::string path;    // as the user named it, for messages
   std::string target;  // the file itself, links resolved
   bool existed = false;
@@ -125,8 +126,9 @@ struct SaveStream::Target {
   int fd() const { return temp ? temp->fd() : inPlace->get(); }
 };
 
-SaveStream::SaveStream(const std::string& path) : target_(std::make_unique<Target>()) {
+SaveStream::SaveStream(const std::string& path, const RunControl* control) : target_(std::make_unique<Target>()) {
   Target& t = *target_;
+  t.control = control;
   t.path = path;
   t.target = path;
   struct stat info {};
@@ -164,6 +166,7 @@ SaveStream::SaveStream(const std::string& path) : target_(std::make_unique<Targe
 SaveStream::~SaveStream() = default;
 
 void SaveStream::Write(std::string_view bytes) {
+  if (target_->control != nullptr) target_->control->ThrowIfStopRequested();
   if (!WriteAll(target_->fd(), bytes)) ThrowWriteFailed();
 }
 

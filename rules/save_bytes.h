@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "convert/run_control.h"
+
 // Thrown by SaveBytes; what() is the message to show the user.
 class SaveError : public std::runtime_error {
  public:
@@ -20,10 +22,11 @@ class SaveError : public std::runtime_error {
 // Saves a text piece by piece at path, so that no more than a piece is held at once.
 // Nothing of the old file changes until Commit(): a stream destroyed before it (a failure,
 // a stop) leaves the old file whole and no temporary file behind. A device or FIFO gets
-// the pieces as they come. Throws SaveError.
+// the pieces as they come. Throws SaveError, and RunStopped once control asks to stop.
 class SaveStream {
  public:
-  explicit SaveStream(const std::string& path);
+  // control may be null: the save then cannot be stopped.
+  explicit SaveStream(const std::string& path, const RunControl* control = nullptr);
   ~SaveStream();
   SaveStream(const SaveStream&) = delete;
   SaveStream& operator=(const SaveStream&) = delete;
