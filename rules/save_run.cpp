@@ -38,7 +38,8 @@ void SaveRun::Stop() {
 std::string SaveRun::BytesOf(const std::u16string& piece, std::size_t& linesBefore) const {
   try {
     std::string bytes = PaneTextToBytes(piece, encoding_);
-    linesBefore += static_cast<std::size_t>(std::count_if(piece.begin(), piece.end(), [](char16_t unit) { return unit == u'\n' || unit == 0x2029; }));
+    const auto isLineBreak = [](char16_t unit) { return unit == u'\n' || unit == 0x2029; };
+    linesBefore += static_cast<std::size_t>(std::count_if(piece.begin(), piece.end(), isLineBreak));
     return bytes;
   } catch (const UnencodableText&) {
     Unencodable found = FindUnencodable(piece, encoding_).value();
