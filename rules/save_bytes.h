@@ -22,7 +22,8 @@ class SaveError : public std::runtime_error {
 // Saves a text piece by piece at path, so that no more than a piece is held at once.
 // Nothing of the old file changes until Commit(): a stream destroyed before it (a failure,
 // a stop) leaves the old file whole and no temporary file behind. A device or FIFO gets
-// the pieces as they come. Throws SaveError, and RunStopped once control asks to stop.
+// the pieces as they come (on Linux). Throws SaveError, and RunStopped once control asks to
+// stop.
 class SaveStream {
  public:
   // control may be null: the save then cannot be stopped.

@@ -1,7 +1,9 @@
 // Saving bytes on Windows: a temporary file in the target's folder replaces the target whole.
 #include "rules/save_bytes.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include <windows.h>
 
@@ -63,31 +65,60 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 
 }  // namespace
 
-void SaveBytes(const std::string& path, std::string_view bytes) {
-  const std::filesystem::path target(std::u8string(path.begin(), path.end()));
-  const DWORD attributes = ::GetFileAttributesW(target.c_str());
-  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+// The text goes to a temporary file in the target's folder, which takes the target's place
+// whole only in Commit(); until then the old file is untouched, and a stream destroyed early
+// deletes its temporary file.
+struct SaveStream::Target {
+  const RunControl* control = nullptr;
+  std::string path;  // as the user named it, for messages
+  std::filesystem::path target;
+  DWORD attributes = INVALID_FILE_ATTRIBUTES;  // the old file's, when there is one
+  std::unique_ptr<TemporaryFile> temp;
+  std::unique_ptr<FileHandle> file;
+};
+
+SaveStream::SaveStream(const std::string& path, const RunControl* control) : target_(std::make_unique<Target>()) {
+  Target& t = *target_;
+  t.control = control;
+  t.path = path;
+  t.target = std::filesystem::path(std::u8string(path.begin(), path.end()));
+  t.attributes = ::GetFileAttributesW(t.target.c_str());
   // A read-only file stays read-only: replacing it would not ask for the right to write it.
-  if (exists && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
+  if (t.attributes != INVALID_FILE_ATTRIBUTES &&
+      (t.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
     ThrowCannotCreate(path);
 
-  std::filesystem::path folder = target.parent_path();
+  std::filesystem::path folder = t.target.parent_path();
   if (folder.empty()) folder = L".";
-  TemporaryFile temp(folder.wstring());
-  if (!temp.created()) ThrowCannotCreate(path);
-  {
-    FileHandle file(::CreateFileW(temp.name().c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) ThrowCannotCreate(path);
-    if (!WriteAll(file.get(), bytes) || !::FlushFileBuffers(file.get()) || !file.Close())
-      ThrowWriteFailed();
-  }
+  t.temp = std::make_unique<TemporaryFile>(folder.wstring());
+  if (!t.temp->created()) ThrowCannotCreate(path);
+  t.file = std::make_unique<FileHandle>(::CreateFileW(t.temp->name().c_str(), GENERIC_WRITE, 0, nullptr,
+                                                      TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (t.file->get() == INVALID_HANDLE_VALUE) ThrowCannotCreate(path);
+}
 
+// The handle closes before the temporary file is deleted: members go in reverse order.
+SaveStream::~SaveStream() = default;
+
+void SaveStream::Write(std::string_view bytes) {
+  if (target_->control != nullptr) target_->control->ThrowIfStopRequested();
+  if (!WriteAll(target_->file->get(), bytes)) ThrowWriteFailed();
+}
+
+void SaveStream::Commit() {
+  Target& t = *target_;
+  if (!::FlushFileBuffers(t.file->get()) || !t.file->Close()) ThrowWriteFailed();
   // The new content takes the old file's attributes (hidden, archive, ...), then its place.
   // A file that another program holds open is refused.
-  if (exists) ::SetFileAttributesW(temp.name().c_str(), attributes);
-  const bool replaced = ::MoveFileExW(temp.name().c_str(), target.c_str(),
+  if (t.attributes != INVALID_FILE_ATTRIBUTES) ::SetFileAttributesW(t.temp->name().c_str(), t.attributes);
+  const bool replaced = ::MoveFileExW(t.temp->name().c_str(), t.target.c_str(),
                                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-  if (!replaced) ThrowCannotCreate(path);
-  temp.Release();
+  if (!replaced) ThrowCannotCreate(t.path);
+  t.temp->Release();
+}
+
+void SaveBytes(const std::string& path, std::string_view bytes) {
+  SaveStream stream(path);
+  stream.Write(bytes);
+  stream.Commit();
 }

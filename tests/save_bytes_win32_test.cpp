@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <windows.h>
@@ -110,6 +111,29 @@ TEST_P(Saved, ChangesOnlyTheTargetFile) {
 
   SaveBytes(Utf8(path), c.bytes);
 
+  EXPECT_EQ(Take(folder_), expected);
+}
+
+// A save written piece by piece holds the pieces in order; one dropped before Commit(), as
+// a stopped save is, changes nothing and leaves no temporary file.
+TEST_P(Saved, InPiecesChangesNothingUntilCommitted) {
+  const SavedCase& c = GetParam();
+  const fs::path path = c.prepare(folder_);
+  Snapshot expected = Take(folder_);
+  {
+    SaveStream dropped(Utf8(path));
+    dropped.Write(c.bytes);
+    EXPECT_EQ(Take(folder_).size(), expected.size() + 1);  // the temporary file
+  }
+  EXPECT_EQ(Take(folder_), expected);
+
+  SaveStream stream(Utf8(path));
+  const std::string_view bytes = c.bytes;
+  stream.Write(bytes.substr(0, bytes.size() / 2));
+  stream.Write(bytes.substr(bytes.size() / 2));
+  stream.Write(bytes);
+  stream.Commit();
+  expected[path.filename().wstring()] = c.bytes + c.bytes;
   EXPECT_EQ(Take(folder_), expected);
 }
 
