@@ -2,29 +2,45 @@
 // beyond a stop request.
 #include "convert/input_file.h"
 
+#include <algorithm>
 #include <cerrno>
 
-#include <sys/stat.h>
+#ifdef _WIN32
+#include <filesystem>
 
-#ifndef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
-#include "convert/open_input.h"
-
 #ifdef _WIN32
-// Windows has no FIFO that blocks an open; a read waits at most for the disk or the network,
-// and the stop request is looked at between reads.
-InputFile::InputFile(const std::string& path, RunControl* control)
-    : stream_(OpenInputFile(path)), control_(control) {
-  if (stream_ == nullptr) return;
-  // Blocks are large: the stream's own buffer would only add a copy.
-  std::setvbuf(stream_, nullptr, _IONBF, 0);
-  struct _stat64 info {};
-  if (control_ != nullptr && ::_fstat64(::_fileno(stream_), &info) == 0 && (info.st_mode & _S_IFREG) != 0)
-    control_->SetInputSize(info.st_size);
+namespace {
+
+// How long one wait for data lasts before the stop request is looked at again.
+constexpr DWORD kWaitSliceMs = 50;
+
+}  // namespace
+
+// A read of a pipe waits until its writer writes: overlapped, it can be given up when the
+// stop request comes.
+InputFile::InputFile(const std::string& path, RunControl* control) : control_(control) {
+  // The name is UTF-8: the wide call takes every name whole.
+  const std::filesystem::path name(std::u8string(path.begin(), path.end()));
+  const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OVERLAPPED | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  readDone_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (readDone_ == nullptr) {
+    ::CloseHandle(file);
+    return;
+  }
+  handle_ = file;
+  LARGE_INTEGER size{};
+  if (control_ != nullptr && ::GetFileType(file) == FILE_TYPE_DISK && ::GetFileSizeEx(file, &size))
+    control_->SetInputSize(size.QuadPart);
 }
 #else
 namespace {
@@ -47,7 +63,10 @@ InputFile::InputFile(const std::string& path, RunControl* control) : control_(co
 InputFile::InputFile(std::FILE* stream) : stream_(stream) {}
 
 InputFile::~InputFile() {
-#ifndef _WIN32
+#ifdef _WIN32
+  if (handle_ != nullptr) ::CloseHandle(handle_);
+  if (readDone_ != nullptr) ::CloseHandle(readDone_);
+#else
   if (fd_ >= 0) ::close(fd_);
 #endif
   if (stream_ != nullptr) std::fclose(stream_);
@@ -62,7 +81,7 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
     return count;
   }
 #ifdef _WIN32
-  return 0;
+  return ReadHandle(buffer, size);
 #else
   std::size_t filled = 0;
   while (filled < size) {
@@ -82,7 +101,43 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
 #endif
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+std::size_t InputFile::ReadHandle(char* buffer, std::size_t size) {
+  std::size_t filled = 0;
+  while (filled < size) {
+    if (control_ != nullptr) control_->ThrowIfStopRequested();
+    OVERLAPPED request{};
+    request.Offset = static_cast<DWORD>(offset_);
+    request.OffsetHigh = static_cast<DWORD>(offset_ >> 32);
+    request.hEvent = readDone_;
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size - filled, 1u << 30));
+    if (!::ReadFile(handle_, buffer + filled, chunk, nullptr, &request) && ::GetLastError() != ERROR_IO_PENDING) {
+      // The end of a file, or of a pipe whose writer has gone.
+      const DWORD error = ::GetLastError();
+      failed_ = error != ERROR_HANDLE_EOF && error != ERROR_BROKEN_PIPE;
+      break;
+    }
+    while (::WaitForSingleObject(readDone_, control_ != nullptr ? kWaitSliceMs : INFINITE) == WAIT_TIMEOUT) {
+      if (!control_->StopRequested()) continue;
+      ::CancelIoEx(handle_, &request);
+      DWORD ignored = 0;
+      ::GetOverlappedResult(handle_, &request, &ignored, TRUE);
+      throw RunStopped();
+    }
+    DWORD count = 0;
+    if (!::GetOverlappedResult(handle_, &request, &count, FALSE)) {
+      const DWORD error = ::GetLastError();
+      failed_ = error != ERROR_HANDLE_EOF && error != ERROR_BROKEN_PIPE;
+      break;
+    }
+    if (count == 0) break;
+    filled += count;
+    offset_ += count;
+    if (control_ != nullptr) control_->AddBytesRead(count);
+  }
+  return filled;
+}
+#else
 // A FIFO that no writer has opened yet reads as ended; poll() instead waits for the writer,
 // its data or its going away. A regular file is always ready.
 bool InputFile::WaitForData() {

@@ -75,10 +75,10 @@ struct CompleteCase {
   PaneEncoding encoding;
 };
 
-class Completing : public ConvertRunTest, public testing::WithParamInterface<CompleteCase> {};
+class ConvertCompleting : public ConvertRunTest, public testing::WithParamInterface<CompleteCase> {};
 
 // Pieces of 8 bytes: each line of the table goes in as a piece of its own.
-TEST_P(Completing, InsertsThePiecesInOrderThenEnds) {
+TEST_P(ConvertCompleting, InsertsThePiecesInOrderThenEnds) {
   const CompleteCase& c = GetParam();
   FakePane pane(c.pane);
   ConvertRun run(pane, Request(ikCsv, Input("in.csv", c.input)),
@@ -94,7 +94,7 @@ TEST_P(Completing, InsertsThePiecesInOrderThenEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Inputs, Completing,
+    Inputs, ConvertCompleting,
     testing::Values(
         CompleteCase{"EmptyPane",
                      u"",
@@ -135,9 +135,9 @@ struct FailureCase {
   std::string message;  // %s for the input's path
 };
 
-class Failing : public ConvertRunTest, public testing::WithParamInterface<FailureCase> {};
+class ConvertFailing : public ConvertRunTest, public testing::WithParamInterface<FailureCase> {};
 
-TEST_P(Failing, EndsWithTheMessageAndInsertsNothing) {
+TEST_P(ConvertFailing, EndsWithTheMessageAndInsertsNothing) {
   const FailureCase& c = GetParam();
   const std::string path = c.inputExists ? Input("in.htm", "<table><tr><td>a\n") : (folder_ / "gone.csv").string();
   FakePane pane;
@@ -151,7 +151,7 @@ TEST_P(Failing, EndsWithTheMessageAndInsertsNothing) {
   EXPECT_FALSE(run.SaveEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, Failing,
+INSTANTIATE_TEST_SUITE_P(Errors, ConvertFailing,
                          testing::Values(FailureCase{"MissingInput", ikCsv, " ", false, "ﾌｧｲﾙ %s を開けません"},
                                          FailureCase{"TableTextNotANumber", ikHtml, "two", true,
                                                      "'two' は数値ではありません"}),
@@ -167,9 +167,9 @@ struct StopCase {
   HostEvents events;
 };
 
-class Stopping : public ConvertRunTest, public testing::WithParamInterface<StopCase> {};
+class ConvertStopping : public ConvertRunTest, public testing::WithParamInterface<StopCase> {};
 
-TEST_P(Stopping, LeavesThePaneAsBefore) {
+TEST_P(ConvertStopping, LeavesThePaneAsBefore) {
   const StopCase& c = GetParam();
   std::string path;
   if (c.at == StopAt::kWhileReadingForEver) {
@@ -215,7 +215,7 @@ TEST_P(Stopping, LeavesThePaneAsBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Stages, Stopping,
+    Stages, ConvertStopping,
     testing::Values(StopCase{"BeforeAnyPiece", StopAt::kBeforeAnyPiece, {"ended"}},
                     StopCase{"AfterAPiece", StopAt::kAfterAPiece, {"insert", "take back", "ended"}},
                     StopCase{"AfterTheWorkerEnded", StopAt::kAfterTheWorkerEnded, {"ended"}},

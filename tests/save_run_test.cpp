@@ -74,9 +74,9 @@ struct WriteCase {
   std::string saved;
 };
 
-class Writing : public SaveRunTest, public testing::WithParamInterface<WriteCase> {};
+class SaveWriting : public SaveRunTest, public testing::WithParamInterface<WriteCase> {};
 
-TEST_P(Writing, WritesThePiecesInOrder) {
+TEST_P(SaveWriting, WritesThePiecesInOrder) {
   const WriteCase& c = GetParam();
   FakePane pane(c.pieces);
   SaveRun run(pane, c.encoding, Target(), Units(c.pieces));
@@ -89,7 +89,7 @@ TEST_P(Writing, WritesThePiecesInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Panes, Writing,
+    Panes, SaveWriting,
     testing::Values(WriteCase{"LinesInCrLf", {u"a\u2029b", u"\nc", u""}, PaneEncoding::kShiftJis, "a\r\nb\r\nc"},
                     WriteCase{"EmptyPane", {u""}, PaneEncoding::kUtf8, ""},
                     WriteCase{"NoPieceAtAll", {}, PaneEncoding::kUtf8, ""},
@@ -108,9 +108,9 @@ struct FailureCase {
   std::string message;  // %s for the target's path
 };
 
-class Failing : public SaveRunTest, public testing::WithParamInterface<FailureCase> {};
+class SaveFailing : public SaveRunTest, public testing::WithParamInterface<FailureCase> {};
 
-TEST_P(Failing, EndsWithTheMessageAndLeavesTheOldFile) {
+TEST_P(SaveFailing, EndsWithTheMessageAndLeavesTheOldFile) {
   const FailureCase& c = GetParam();
   const std::string path = c.missingFolder ? (folder_ / "gone" / "out.txt").string() : Target();
   FakePane pane(c.pieces);
@@ -124,7 +124,7 @@ TEST_P(Failing, EndsWithTheMessageAndLeavesTheOldFile) {
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"out.txt"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, Failing,
+INSTANTIATE_TEST_SUITE_P(Errors, SaveFailing,
                          testing::Values(FailureCase{"MissingFolder", {u"a"}, true, "ﾌｧｲﾙ %s を作成できません"},
                                          // Lines counted over the pieces before.
                                          FailureCase{"Unencodable", {u"a\nb\u2029", u"c\n\U0001F600"}, false,
@@ -138,9 +138,9 @@ struct StopCase {
   StopAt at;
 };
 
-class Stopping : public SaveRunTest, public testing::WithParamInterface<StopCase> {};
+class SaveStopping : public SaveRunTest, public testing::WithParamInterface<StopCase> {};
 
-TEST_P(Stopping, LeavesTheOldFileAndNoTemporaryFile) {
+TEST_P(SaveStopping, LeavesTheOldFileAndNoTemporaryFile) {
   FakePane pane({u"a", u"b", u"c", u"d"});
   SaveRun run(pane, PaneEncoding::kUtf8, Target(), 4);
   run.Start();
@@ -158,7 +158,7 @@ TEST_P(Stopping, LeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"out.txt"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, Stopping,
+INSTANTIATE_TEST_SUITE_P(Stages, SaveStopping,
                          testing::Values(StopCase{"AtOnce", StopAt::kAtOnce},
                                          StopCase{"WhileWaitingForPieces", StopAt::kWhileWaitingForPieces}),
                          CaseName());

@@ -116,8 +116,8 @@ TForm1::TForm1(QWidget* parent)
   OpenDialog1 = MakeFileDialog(this, QFileDialog::AcceptOpen);
   OpenDialog1->setDefaultSuffix("html");
   SaveDialog1 = MakeFileDialog(this, QFileDialog::AcceptSave);
-  progress_ = new ProgressPanel(GroupBox2);
-  connect(progress_, &ProgressPanel::cancelClicked, this, &TForm1::StopRunning);
+  progress_ = new RunProgress(ProgressPanel, ProgressBar, this);
+  connect(CancelButton, &QPushButton::clicked, this, &TForm1::StopRunning);
 
   setAcceptDrops(true);
   // The pane and the table box take dragged text themselves; a dragged file is the form's.

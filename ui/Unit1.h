@@ -12,9 +12,9 @@
 #include "ui_Unit1.h"
 
 class ConvertJob;
-class ProgressPanel;
 class QFileDialog;
 class RunControl;
+class RunProgress;
 class SaveJob;
 
 // The controls come from the form description; the handlers read and set them and leave
@@ -63,7 +63,7 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   // The pane's encoding: a conversion's bytes show in it, and typed text is saved in it.
   PaneEncoding paneEncoding_;
 
-  ProgressPanel* progress_;
+  RunProgress* progress_;
   ConvertJob* convertJob_ = nullptr;  // while Convert runs
   SaveJob* saveJob_ = nullptr;        // while Save runs
   std::vector<std::pair<QWidget*, bool>> lockedControls_;  // each with its state before

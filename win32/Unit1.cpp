@@ -1,7 +1,10 @@
 // Unit1: the main window TForm1 and its four commands.
 #include "win32/Unit1.h"
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include <commctrl.h>
@@ -9,7 +12,6 @@
 
 #include "convert/convert_command.h"
 #include "rules/input_choice.h"
-#include "rules/save_bytes.h"
 #include "win32/chosen_path.h"
 #include "win32/error_box.h"
 #include "win32/pane_clipboard.h"
@@ -24,6 +26,10 @@ constexpr int kFormFontPixels = 12;
 constexpr wchar_t kFileFilter[] = L"すべて(*.*)\0*.*\0";
 // The dialogs' file name buffer: room for any path Windows can name.
 constexpr std::size_t kPathRoom = 32768;
+// A worker's task waits for the window's thread; the timers put tasks off and show progress.
+constexpr UINT kRunTaskMessage = WM_APP + 1;
+constexpr UINT_PTR kTasksTimer = 1;
+constexpr UINT_PTR kProgressTimer = 2;
 
 // An error ends the command that raised it and is shown; it never reaches the message loop.
 template <typename Command>
@@ -34,17 +40,6 @@ void RunCommand(HWND form, Command&& command) {
     ShowErrorBox(form, error.what());
   }
 }
-
-class WaitCursor {
- public:
-  WaitCursor() : previous_(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
-  ~WaitCursor() { ::SetCursor(previous_); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  HCURSOR previous_;
-};
 
 struct ControlClass {
   const wchar_t* name;
@@ -63,6 +58,8 @@ ControlClass ClassOf(ControlKind kind) {
     case ControlKind::Memo:
       return {L"EDIT", ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL,
               WS_EX_CLIENTEDGE};
+    case ControlKind::Panel: return {L"STATIC", 0, 0};
+    case ControlKind::ProgressBar: return {PROGRESS_CLASSW, 0, 0};
   }
   return {L"STATIC", 0, 0};
 }
@@ -146,6 +143,9 @@ TForm1::TForm1(bool quitsOnClose)
 }
 
 TForm1::~TForm1() {
+  // A run still going stops, and tells nobody.
+  convertJob_.reset();
+  saveJob_.reset();
   if (::IsWindow(Form1)) {
     quitsOnClose_ = false;
     ::DestroyWindow(Form1);
@@ -160,7 +160,8 @@ void TForm1::CreateControls() {
     const ControlClass kind = ClassOf(control.kind);
     // Each control keeps clear of the ones stacked above it, so that a group box or the
     // bevel never paints over the controls inside.
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | kind.style;
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | kind.style;
+    if (control.visible) style |= WS_VISIBLE;
     if (control.tabStop) style |= WS_TABSTOP;
     if (!control.enabled) style |= WS_DISABLED;
     const HWND handle = ::CreateWindowExW(
@@ -173,6 +174,10 @@ void TForm1::CreateControls() {
   ::SetWindowSubclass(Memo1, PaneProc, 0, reinterpret_cast<DWORD_PTR>(this));
   closeGlyph_ = static_cast<HICON>(::LoadImageW(instance, L"CLOSEGLYPH", IMAGE_ICON, 16, 16, 0));
   ::SendMessageW(BitBtn1, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(closeGlyph_));
+  tasks_ = std::make_unique<WindowTasks>(Form1, kRunTaskMessage, kTasksTimer);
+  progress_ = std::make_unique<RunProgress>(Form1, kProgressTimer, ProgressBar,
+                                            std::initializer_list<HWND>{ProgressPanel, ProgressBar, CancelButton},
+                                            std::initializer_list<HWND>{Button3, Button4});
 }
 
 void TForm1::Show() const {
@@ -228,7 +233,26 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (lParam != 0 && HIWORD(wParam) == BN_CLICKED) Command(reinterpret_cast<HWND>(lParam));
       return 0;
     case WM_DROPFILES:
-      FilesDropped(reinterpret_cast<HDROP>(wParam));
+      // While a command runs the window takes nothing, a dropped file included.
+      if (Running()) {
+        ::DragFinish(reinterpret_cast<HDROP>(wParam));
+      } else {
+        FilesDropped(reinterpret_cast<HDROP>(wParam));
+      }
+      return 0;
+    case kRunTaskMessage:
+      tasks_->RunPosted();
+      // Timers wait behind a busy queue: the progress is looked at as the pieces come too.
+      progress_->Update();
+      return 0;
+    case WM_TIMER:
+      if (wParam == kTasksTimer) tasks_->RunPutOff();
+      if (wParam == kProgressTimer) progress_->Update();
+      return 0;
+    case WM_CLOSE:
+      // Closing stops a command that is running.
+      StopRunning();
+      ::DestroyWindow(Form1);
       return 0;
     case WM_DESTROY:
       if (quitsOnClose_) ::PostQuitMessage(0);
@@ -239,11 +263,17 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TForm1::Command(HWND control) {
+  if (control == CancelButton) StopRunning();
+  if (control == BitBtn1) {
+    StopRunning();
+    ::DestroyWindow(Form1);
+  }
+  // A click that reached a control before it was locked waits no longer than the run.
+  if (locked_) return;
   if (control == Button1) Button1Click();
   else if (control == Button2) Button2Click();
   else if (control == Button3) Button3Click();
   else if (control == Button4) Button4Click();
-  else if (control == BitBtn1) ::DestroyWindow(Form1);
 }
 
 void TForm1::Button1Click() {
@@ -302,31 +332,83 @@ void TForm1::Button2Click() {
         .TableText = Narrow(WindowText(Edit2)),
         .ColumnSelected = ColumnSelected,
     };
-    PaneWriter output(Memo1, paneEncoding_);
-    WaitCursor wait;
-    // Lines appended before a read error stay, and so does what they did to Save.
-    const auto finish = [&] {
-      output.Finish();
-      if (output.SaveEnabled()) ::EnableWindow(Button3, TRUE);
-    };
-    try {
-      Convert(request, output);
-    } catch (...) {
-      finish();
-      throw;
-    }
-    finish();
+    endedConvert_.reset();
+    convertJob_ = std::make_unique<ConvertJob>(Memo1, *tasks_, paneEncoding_, request, [this] { ConvertEnded(); });
+    LockControls(convertJob_->Control());
+    convertJob_->Start();
   });
+}
+
+void TForm1::ConvertEnded() {
+  endedConvert_ = std::move(convertJob_);
+  UnlockControls();
+  // Lines appended before an error stay, and so does what they did to Save.
+  if (endedConvert_->SaveEnabled()) ::EnableWindow(Button3, TRUE);
+  paneEncoding_ = endedConvert_->Encoding();
+  if (!endedConvert_->ErrorMessage().empty()) ShowErrorBox(Form1, endedConvert_->ErrorMessage());
 }
 
 void TForm1::Button3Click() {
   RunCommand(Form1, [&] {
     // Text the encoding cannot hold is refused before a name is asked for.
-    const std::string bytes = PaneBytes(Memo1, paneEncoding_);
+    if (const auto unencodable = FindUnencodableInPane(Memo1, paneEncoding_))
+      throw UnencodableText(UnencodableMessage(*unencodable, paneEncoding_));
     if (!RunFileDialog(Form1, true, saveFileName_, saveInitialDir_, saveDefaultExt_)) return;
-    WaitCursor wait;
-    SaveBytes(Narrow(saveFileName_), bytes);
+    endedSave_.reset();
+    saveJob_ = std::make_unique<SaveJob>(Memo1, *tasks_, paneEncoding_, Narrow(saveFileName_), [this] { SaveEnded(); });
+    LockControls(saveJob_->Control());
+    saveJob_->Start();
   });
+}
+
+void TForm1::SaveEnded() {
+  endedSave_ = std::move(saveJob_);
+  UnlockControls();
+  if (!endedSave_->ErrorMessage().empty()) ShowErrorBox(Form1, endedSave_->ErrorMessage());
+}
+
+void TForm1::StopRunning() {
+  if (convertJob_ != nullptr) convertJob_->Stop();
+  if (saveJob_ != nullptr) saveJob_->Stop();
+}
+
+void TForm1::LockControls(const RunControl& control) {
+  locked_ = true;
+  // The group boxes here hold no controls: what sits in them is locked with them.
+  constexpr std::wstring_view kLocked[] = {L"GroupBox1", L"GroupBox4", L"GroupBox3",
+                                           L"Button2",   L"Button3",   L"Button4"};
+  const auto isLocked = [&](std::wstring_view name) {
+    return std::find(std::begin(kLocked), std::end(kLocked), name) != std::end(kLocked);
+  };
+  for (const FormControl<Unit1Controls>& each : kForm1Controls) {
+    if (!isLocked(each.name) && !isLocked(each.parent)) continue;
+    const HWND handle = this->*each.handle;
+    lockedControls_.emplace_back(handle, ::IsWindowEnabled(handle) != 0);
+    ::EnableWindow(handle, FALSE);
+  }
+  // The pane can still be scrolled and read; keys go to it rather than to a locked control.
+  ::SendMessageW(Memo1, EM_SETREADONLY, TRUE, 0);
+  focusBefore_ = ::GetFocus();
+  ::SetFocus(Memo1);
+  progress_->Watch(&control);
+}
+
+void TForm1::UnlockControls() {
+  // Clicks and keys that came in while the last pieces went in reach the locked controls
+  // now, and are dropped there instead of running afterwards.
+  MSG message;
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT)) {
+    if (HandleDialogKeys(message)) continue;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+  progress_->StopWatching();
+  ::SendMessageW(Memo1, EM_SETREADONLY, FALSE, 0);
+  for (const auto& [handle, wasEnabled] : lockedControls_) ::EnableWindow(handle, wasEnabled);
+  lockedControls_.clear();
+  locked_ = false;
+  if (focusBefore_ != nullptr && ::IsWindowEnabled(focusBefore_)) ::SetFocus(focusBefore_);
+  focusBefore_ = nullptr;
 }
 
 void TForm1::Button4Click() {
@@ -344,8 +426,7 @@ void TForm1::ShowPaneIn(PaneEncoding encoding) {
   RunCommand(Form1, [&] {
     if (encoding == paneEncoding_) return;
     // Throws, changing nothing, when typed text cannot be written in the pane's encoding.
-    const std::string bytes = PaneBytes(Memo1, paneEncoding_, LineBreak::kLf);
+    ::ShowPaneIn(Memo1, paneEncoding_, encoding);
     paneEncoding_ = encoding;
-    ShowPaneBytes(Memo1, bytes, encoding);
   });
 }
