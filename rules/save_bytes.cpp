@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,10 +67,21 @@ class TemporaryFile {
   bool owned_;
 };
 
-bool WriteAll(int fd, std::string_view bytes) {
+// How long one wait for a full FIFO lasts before the stop request is looked at again.
+constexpr int kWaitSliceMs = 50;
+
+// A FIFO is written without blocking: while it is full, poll() waits in slices, so a reader
+// that stopped reading never holds a stop. Throws RunStopped once control asks to stop.
+bool WriteAll(int fd, std::string_view bytes, const RunControl* control) {
   while (!bytes.empty()) {
+    if (control != nullptr) control->ThrowIfStopRequested();
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno == EAGAIN) {
+      pollfd watched{fd, POLLOUT, 0};
+      ::poll(&watched, 1, control != nullptr ? kWaitSliceMs : -1);
+      continue;
+    }
     if (written <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
@@ -95,17 +107,10 @@ mode_t CurrentUmask() {
 // protect, so they get the bytes directly.
 int OpenInPlace(const std::string& path, const std::string& target, bool isFifo) {
   // A blocking open of a FIFO that nobody reads would hang the window;
-  // non-blocking, it fails at once instead.
+  // non-blocking, it fails at once instead, and its writes can be stopped.
   const int flags = O_WRONLY | O_TRUNC | O_CLOEXEC | (isFifo ? O_NONBLOCK : 0);
   FileDescriptor fd(::open(target.c_str(), flags));
   if (fd.get() < 0) ThrowCannotCreate(path);
-  if (isFifo) {
-    // A full pipe must make write() wait for the reader, not fail with EAGAIN.
-    const int statusFlags = ::fcntl(fd.get(), F_GETFL);
-    if (statusFlags < 0 || ::fcntl(fd.get(), F_SETFL, statusFlags & ~O_NONBLOCK) < 0) {
-      ThrowCannotCreate(path);
-    }
-  }
   return fd.Release();
 }
 
@@ -166,8 +171,7 @@ SaveStream::SaveStream(const std::string& path, const RunControl* control) : tar
 SaveStream::~SaveStream() = default;
 
 void SaveStream::Write(std::string_view bytes) {
-  if (target_->control != nullptr) target_->control->ThrowIfStopRequested();
-  if (!WriteAll(target_->fd(), bytes)) ThrowWriteFailed();
+  if (!WriteAll(target_->fd(), bytes, target_->control)) ThrowWriteFailed();
 }
 
 void SaveStream::Commit() {
