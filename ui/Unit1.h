@@ -1,6 +1,7 @@
 // Unit1: the main window TForm1 and its four commands.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,10 +9,13 @@
 #include <QString>
 #include <QWidget>
 
+#include "convert/input_kind.h"
 #include "rules/pane_encoding.h"
-#include "ui_Unit1.h"
 
 class ConvertJob;
+namespace Ui {
+class TForm1;
+}
 class QFileDialog;
 class RunControl;
 class RunProgress;
@@ -19,11 +23,12 @@ class SaveJob;
 
 // The controls come from the form description; the handlers read and set them and leave
 // every rule to the plain code they call.
-class TForm1 : public QWidget, private Ui::TForm1 {
+class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
   explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
 
   // Takes the file as if it had been picked with "…": the path is taken as bytes, and a
   // relative one from the current folder, as the program's argument or a dropped file.
@@ -53,6 +58,15 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   // made meanwhile runs afterwards; only the close button and the panel's stop remain.
   void LockControls(const RunControl& control);
   void UnlockControls();
+
+  // The controls, as the form description makes them.
+  const std::unique_ptr<Ui::TForm1> ui;
+
+  // The input chosen last; the Convert command reads it.
+  std::string InputPath;
+  std::string InputDir;
+  std::string InputBase;
+  TInputKind InputKind = ikNone;
 
   QFileDialog* OpenDialog1;
   QFileDialog* SaveDialog1;
