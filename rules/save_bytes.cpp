@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -80,10 +81,21 @@ class TemporaryFile {
   bool owned_;
 };
 
-bool WriteAll(int fd, std::string_view bytes) {
+// How long one wait for a full FIFO lasts before the stop request is looked at again.
+constexpr int kWaitSliceMs = 50;
+
+// A FIFO is written without blocking: while it is full, poll() waits in slices, so a reader
+// that stopped reading never holds a stop. Throws RunStopped once control asks to stop.
+bool WriteAll(int fd, std::string_view bytes, const RunControl* control) {
   while (!bytes.empty()) {
+    if (control != nullptr) control->ThrowIfStopRequested();
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno == EAGAIN) {
+      pollfd watched{fd, POLLOUT, 0};
+      ::poll(&watched, 1, control != nullptr ? kWaitSliceMs : -1);
+      continue;
+    }
     if (written == 0) errno = EIO;
     if (written <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -218,17 +230,10 @@ mode_t CurrentUmask() {
 // protect, so they get the bytes directly.
 int OpenInPlace(const std::string& path, const std::string& target, bool isFifo) {
   // A blocking open of a FIFO that nobody reads would hang the window;
-  // non-blocking, it fails at once instead.
+  // non-blocking, it fails at once instead, and its writes can be stopped.
   const int flags = O_WRONLY | O_TRUNC | O_CLOEXEC | (isFifo ? O_NONBLOCK : 0);
   FileDescriptor fd(::open(target.c_str(), flags));
   if (fd.get() < 0) CannotCreate(path, errno);
-  if (isFifo) {
-    // A full pipe must make write() wait for the reader, not fail with EAGAIN.
-    const int statusFlags = ::fcntl(fd.get(), F_GETFL);
-    if (statusFlags < 0 || ::fcntl(fd.get(), F_SETFL, statusFlags & ~O_NONBLOCK) < 0) {
-      CannotCreate(path, errno);
-    }
-  }
   return fd.Release();
 }
 
@@ -246,6 +251,7 @@ void SyncFolder(const std::string& target) {
 // is renamed over the target only when complete, so a failure or a stop at
 // any point leaves the old content whole. Anything else is written in place.
 struct SaveStream::Target {
+  const RunControl* control = nullptr;
   std::string path;    // as the user named it, for messages
   std::string target;  // the file itself, links followed
   bool existed = false;
@@ -258,8 +264,9 @@ struct SaveStream::Target {
   void WriteOverLinkedFile();
 };
 
-SaveStream::SaveStream(const std::string& path) : target_(std::make_unique<Target>()) {
+SaveStream::SaveStream(const std::string& path, const RunControl* control) : target_(std::make_unique<Target>()) {
   Target& t = *target_;
+  t.control = control;
   t.path = path;
   t.target = path;
   if (!FollowLinks(t.target)) CannotCreate(path, errno);
@@ -292,7 +299,7 @@ SaveStream::~SaveStream() = default;
 void SaveStream::Write(std::string_view bytes) {
   std::optional<PipeSignalHeld> held;
   if (target_->inPlace) held.emplace();
-  if (!WriteAll(target_->fd(), bytes)) WriteFailed(target_->path, errno);
+  if (!WriteAll(target_->fd(), bytes, target_->control)) WriteFailed(target_->path, errno);
 }
 
 void SaveStream::Commit() {

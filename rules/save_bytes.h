@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "convert/run_control.h"
+
 // Thrown by SaveBytes; what() is the message to show the user.
 class SaveError : public std::runtime_error {
  public:
@@ -22,11 +24,12 @@ class SaveError : public std::runtime_error {
 // Nothing of the old file changes until Commit(): a stream destroyed before it (a failure,
 // a stop, a signal that the program turns into a stop) leaves the old file whole and no
 // temporary file behind. Only a kill that gives the program no chance to clean up leaves a
-// hidden ".tabuvex-" file in the target's folder. A device or FIFO gets
-// the pieces as they come (on Linux). Throws SaveError.
+// hidden ".tabuvex-" file in the target's folder. A device or FIFO gets the pieces as they
+// come (on Linux). Throws SaveError, and RunStopped once control asks to stop.
 class SaveStream {
  public:
-  explicit SaveStream(const std::string& path);
+  // control may be null: the save then cannot be stopped.
+  explicit SaveStream(const std::string& path, const RunControl* control = nullptr);
   ~SaveStream();
   SaveStream(const SaveStream&) = delete;
   SaveStream& operator=(const SaveStream&) = delete;

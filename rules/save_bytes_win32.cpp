@@ -130,6 +130,7 @@ bool FollowLinks(std::filesystem::path& target) {
 // whole only in Commit(); until then the old file is untouched, and a stream destroyed early
 // deletes its temporary file.
 struct SaveStream::Target {
+  const RunControl* control = nullptr;
   std::string path;  // as the user named it, for messages
   std::filesystem::path target;
   DWORD attributes = INVALID_FILE_ATTRIBUTES;  // the old file's, when there is one
@@ -137,8 +138,9 @@ struct SaveStream::Target {
   std::unique_ptr<FileHandle> file;
 };
 
-SaveStream::SaveStream(const std::string& path) : target_(std::make_unique<Target>()) {
+SaveStream::SaveStream(const std::string& path, const RunControl* control) : target_(std::make_unique<Target>()) {
   Target& t = *target_;
+  t.control = control;
   t.path = path;
   t.target = std::filesystem::path(std::u8string(path.begin(), path.end()));
   if (!FollowLinks(t.target)) CannotCreate(path, ::GetLastError());
@@ -161,6 +163,7 @@ SaveStream::SaveStream(const std::string& path) : target_(std::make_unique<Targe
 SaveStream::~SaveStream() = default;
 
 void SaveStream::Write(std::string_view bytes) {
+  if (target_->control != nullptr) target_->control->ThrowIfStopRequested();
   if (!WriteAll(target_->file->get(), bytes)) WriteFailed(target_->path, ::GetLastError());
 }
 

@@ -736,6 +736,24 @@ class Unit1Test : public QObject {
     QVERIFY(!ProgressPanel()->isVisible());
   }
 
+  // A save into a FIFO whose reader stopped reading waits for room; the stop does not.
+  void cancelStopsASaveIntoAStalledFifo() {
+    ConvertCsv(CsvRows(20000));
+    const QString fifo = Fifo("stalled.txt");
+    // The reader opens the FIFO and never reads: the pipe fills and stays full.
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(reader >= 0);
+    AnswerFileDialog(form, fifo);
+    QTest::mouseClick(Button("Button3"), Qt::LeftButton);
+    PressCancel();
+    QVERIFY(Button("Button3")->isEnabled());
+    QVERIFY(Control<QGroupBox>("GroupBox1")->isEnabled());
+    // And the window closes at once.
+    form->close();
+    QVERIFY(!form->isVisible());
+    ::close(reader);
+  }
+
   void aFifoWithoutAWriterIsCancelled() {
     Choose(Fifo("nobody.html"));
     Tick({1});

@@ -42,14 +42,9 @@
 #include "ui/save_encoding_box.h"
 #include "ui/save_job.h"
 #include "ui/settings_store.h"
+#include "ui_Unit1.h"
 
 namespace {
-
-// The input chosen last; the Convert command reads it.
-std::string InputPath;
-std::string InputDir;
-std::string InputBase;
-TInputKind InputKind = ikNone;
 
 constexpr char kPathSeparator = '/';
 const char* const kFormFontFamily = "ＭＳ Ｐゴシック";
@@ -111,44 +106,46 @@ QFileDialog* MakeFileDialog(QWidget* form, QFileDialog::AcceptMode mode) {
 
 TForm1::TForm1(const QString& settingsFile, QWidget* parent)
     : QWidget(parent),
+      ui(std::make_unique<Ui::TForm1>()),
       paneEncoding_(PaneEncodingForCharset(nl_langinfo(CODESET))),
       settings_(std::make_unique<SettingsStore>(settingsFile)) {
   QFont::insertSubstitution(kFormFontFamily, kFormFontStandIn);
-  setupUi(this);
-  Memo1->ReadEncodingFrom(paneEncoding_);
+  ui->setupUi(this);
+  ui->Memo1->ReadEncodingFrom(paneEncoding_);
   QFont formFont = font();
   formFont.setPixelSize(kFormFontPixels);
   setFont(formFont);
 
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  // The size the form description gives.
+  // The form's designed size and place, from the form description: the generated code
+  // sizes a top-level form but does not place it.
   setFixedSize(size());
-  move(699, 5);
-  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  KeepEnterALineBreak(Memo1);
+  move(TABUVEX_FORM_LEFT, TABUVEX_FORM_TOP);
+  ui->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  ui->Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  KeepEnterALineBreak(ui->Memo1);
 
   OpenDialog1 = MakeFileDialog(this, QFileDialog::AcceptOpen);
   OpenDialog1->setDefaultSuffix("html");
   SaveDialog1 = MakeFileDialog(this, QFileDialog::AcceptSave);
   saveEncodingBox_ = AddSaveEncodingBox(SaveDialog1);
-  progress_ = new ProgressPanel(GroupBox2);
-  connect(progress_, &ProgressPanel::cancelClicked, this, &TForm1::StopRunning);
+  progress_ = new RunProgress(ui->ProgressPanel, ui->ProgressBar, this);
+  connect(ui->CancelButton, &QPushButton::clicked, this, &TForm1::StopRunning);
 
   setAcceptDrops(true);
   // The pane and the table box take dragged text themselves; a dragged file is the form's.
   installEventFilter(this);
-  Memo1->viewport()->installEventFilter(this);
-  Edit2->installEventFilter(this);
+  ui->Memo1->viewport()->installEventFilter(this);
+  ui->Edit2->installEventFilter(this);
 
-  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-  connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-  connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
-  Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(Memo1, &QWidget::customContextMenuRequested, this, &TForm1::PaneMenuRequested);
+  connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(ui->BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+  ui->Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ui->Memo1, &QWidget::customContextMenuRequested, this, &TForm1::PaneMenuRequested);
   RestoreChoices();
 }
 
@@ -162,11 +159,11 @@ void TForm1::RestoreChoices() {
     const QPoint topLeft(position->left, position->top);
     if (QGuiApplication::screenAt(topLeft) != nullptr) move(topLeft);
   }
-  if (choices.tableText) Edit2->setText(QString::fromStdString(*choices.tableText));
-  const std::initializer_list<QCheckBox*> boxes = {CheckBox1, CheckBox2, CheckBox3, CheckBox4,
-                                                    CheckBox5, CheckBox6, CheckBox7, CheckBox8};
+  if (choices.tableText) ui->Edit2->setText(QString::fromStdString(*choices.tableText));
+  const std::initializer_list<QCheckBox*> boxes = {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3, ui->CheckBox4,
+                                                    ui->CheckBox5, ui->CheckBox6, ui->CheckBox7, ui->CheckBox8};
   for (std::size_t k = 0; k < boxes.size(); ++k) boxes.begin()[k]->setChecked(choices.columns[k]);
-  CheckBox9->setChecked(choices.standardReading);
+  ui->CheckBox9->setChecked(choices.standardReading);
   ChooseSaveEncoding(saveEncodingBox_, choices.saveEncoding);
   if (!choices.inputFolder.empty()) OpenDialog1->setDirectory(PathText(choices.inputFolder));
   saveInitialDir_ = PathText(choices.saveFolder);
@@ -176,13 +173,13 @@ void TForm1::RememberChoices() {
   RememberedChoices& choices = remembered_;
   if (!InputDir.empty()) choices.inputFolder = InputDir;
   // The box holds a table number only for an HTML file.
-  if (Edit2->isEnabled()) {
-    const QString tableText = Edit2->text();
+  if (ui->Edit2->isEnabled()) {
+    const QString tableText = ui->Edit2->text();
     choices.tableText = tableText.isEmpty() ? std::nullopt : std::optional(tableText.toStdString());
   }
-  choices.columns = {CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked(), CheckBox4->isChecked(),
-                     CheckBox5->isChecked(), CheckBox6->isChecked(), CheckBox7->isChecked(), CheckBox8->isChecked()};
-  choices.standardReading = CheckBox9->isChecked();
+  choices.columns = {ui->CheckBox1->isChecked(), ui->CheckBox2->isChecked(), ui->CheckBox3->isChecked(), ui->CheckBox4->isChecked(),
+                     ui->CheckBox5->isChecked(), ui->CheckBox6->isChecked(), ui->CheckBox7->isChecked(), ui->CheckBox8->isChecked()};
+  choices.standardReading = ui->CheckBox9->isChecked();
   choices.saveEncoding = ChosenSaveEncoding(saveEncodingBox_);
   choices.windowPosition = WindowPosition{pos().x(), pos().y()};
   WriteChoices(*settings_, choices);
@@ -205,8 +202,8 @@ void TForm1::ChooseInputFile(const std::string& path) {
     InputBase = choice.parts.InputBase;
     InputKind = choice.InputKind;
 
-    Label1->setText(PathText(choice.label));
-    Label1->adjustSize();
+    ui->Label1->setText(PathText(choice.label));
+    ui->Label1->adjustSize();
     // The save dialog opens in the input's folder, whatever the kind.
     saveInitialDir_ = PathText(InputDir);
     if (choice.savePreset) {
@@ -214,12 +211,12 @@ void TForm1::ChooseInputFile(const std::string& path) {
       SaveDialog1->setDefaultSuffix(QString::fromStdString(choice.savePreset->defaultExt));
     }
     if (choice.tableBox) {
-      Edit2->setText(QString::fromStdString(choice.tableBox->text));
-      Edit2->setEnabled(choice.tableBox->enabled);
-      GroupBox4->setEnabled(choice.tableBox->enabled);
-      Label2->setEnabled(choice.tableBox->enabled);
+      ui->Edit2->setText(QString::fromStdString(choice.tableBox->text));
+      ui->Edit2->setEnabled(choice.tableBox->enabled);
+      ui->GroupBox4->setEnabled(choice.tableBox->enabled);
+      ui->Label2->setEnabled(choice.tableBox->enabled);
     }
-    Button2->setEnabled(choice.convertEnabled);
+    ui->Button2->setEnabled(choice.convertEnabled);
   });
 }
 
@@ -245,13 +242,13 @@ void TForm1::Button2Click() {
   const ConvertRequest request{
       .InputKind = InputKind,
       .InputPath = InputPath,
-      .TableText = Edit2->text().toStdString(),
-      .ColumnSelected = {CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked(),
-                         CheckBox4->isChecked(), CheckBox5->isChecked(), CheckBox6->isChecked(),
-                         CheckBox7->isChecked(), CheckBox8->isChecked()},
-      .StandardReading = CheckBox9->isChecked(),
+      .TableText = ui->Edit2->text().toStdString(),
+      .ColumnSelected = {ui->CheckBox1->isChecked(), ui->CheckBox2->isChecked(), ui->CheckBox3->isChecked(),
+                         ui->CheckBox4->isChecked(), ui->CheckBox5->isChecked(), ui->CheckBox6->isChecked(),
+                         ui->CheckBox7->isChecked(), ui->CheckBox8->isChecked()},
+      .StandardReading = ui->CheckBox9->isChecked(),
   };
-  convertJob_ = new ConvertJob(Memo1, paneEncoding_, request, this);
+  convertJob_ = new ConvertJob(ui->Memo1, paneEncoding_, request, this);
   connect(convertJob_, &ConvertJob::finished, this, &TForm1::ConvertEnded);
   LockControls(convertJob_->Control());
   convertJob_->Start();
@@ -262,7 +259,7 @@ void TForm1::ConvertEnded() {
   job->deleteLater();
   UnlockControls();
   // Lines appended before an error stay, and so does what they did to Save.
-  if (job->SaveEnabled()) Button3->setEnabled(true);
+  if (job->SaveEnabled()) ui->Button3->setEnabled(true);
   paneEncoding_ = job->Encoding();
   if (!job->ErrorMessage().empty()) ShowErrorBox(this, job->ErrorMessage());
 }
@@ -277,8 +274,8 @@ void TForm1::Button3Click() {
     // Text the chosen code cannot hold is refused before anything is written, the old file
     // left as it was.
     const SaveEncoding target = ChosenSaveEncoding(saveEncodingBox_);
-    if (const auto refusal = SaveRefusal(Memo1->document(), paneEncoding_, target)) throw UnencodableText(*refusal);
-    saveJob_ = new SaveJob(Memo1->document(), paneEncoding_, target, PathBytes(saveFileName_), this);
+    if (const auto refusal = SaveRefusal(ui->Memo1->document(), paneEncoding_, target)) throw UnencodableText(*refusal);
+    saveJob_ = new SaveJob(ui->Memo1->document(), paneEncoding_, target, PathBytes(saveFileName_), this);
     connect(saveJob_, &SaveJob::finished, this, &TForm1::SaveEnded);
     LockControls(saveJob_->Control());
     saveJob_->Start();
@@ -309,14 +306,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::LockControls(const RunControl& control) {
-  const std::initializer_list<QWidget*> controls = {GroupBox1, GroupBox4, GroupBox3, CheckBox9,
-                                                    Button2,   Button3,   Button4};
+  const std::initializer_list<QWidget*> controls = {ui->GroupBox1, ui->GroupBox4, ui->GroupBox3, ui->CheckBox9,
+                                                    ui->Button2,   ui->Button3,   ui->Button4};
   for (QWidget* widget : controls) {
     lockedControls_.emplace_back(widget, widget->isEnabled());
     widget->setEnabled(false);
   }
   // The pane can still be scrolled and read.
-  Memo1->setReadOnly(true);
+  ui->Memo1->setReadOnly(true);
   progress_->Watch(&control);
 }
 
@@ -325,18 +322,18 @@ void TForm1::UnlockControls() {
   // now, and are dropped there instead of running afterwards.
   QCoreApplication::processEvents();
   progress_->StopWatching();
-  Memo1->setReadOnly(false);
+  ui->Memo1->setReadOnly(false);
   for (const auto& [widget, wasEnabled] : lockedControls_) widget->setEnabled(wasEnabled);
   lockedControls_.clear();
 }
 
 void TForm1::Button4Click() {
-  Memo1->clear();
-  Button3->setEnabled(false);
+  ui->Memo1->clear();
+  ui->Button3->setEnabled(false);
 }
 
 void TForm1::PaneMenuRequested(const QPoint& position) {
-  const std::unique_ptr<QMenu> menu(Memo1->createStandardContextMenu(position));
+  const std::unique_ptr<QMenu> menu(ui->Memo1->createStandardContextMenu(position));
   QMenu* encodings = menu->addMenu("文字コード");
   auto* choices = new QActionGroup(encodings);
   for (const PaneEncoding encoding : kPaneEncodings) {
@@ -347,7 +344,7 @@ void TForm1::PaneMenuRequested(const QPoint& position) {
     choices->addAction(choice);
     connect(choice, &QAction::triggered, this, [this, encoding] { ShowPaneIn(encoding); });
   }
-  menu->exec(Memo1->viewport()->mapToGlobal(position));
+  menu->exec(ui->Memo1->viewport()->mapToGlobal(position));
 }
 
 void TForm1::ShowPaneIn(PaneEncoding encoding) {
@@ -355,12 +352,12 @@ void TForm1::ShowPaneIn(PaneEncoding encoding) {
     if (encoding == paneEncoding_) return;
     // Throws, changing nothing, when typed text cannot be written in the pane's encoding.
     const std::string bytes =
-        PaneTextToBytes(PaneRawText(Memo1->document()).toStdU16String(), paneEncoding_, LineBreak::kLf);
+        PaneTextToBytes(PaneRawText(ui->Memo1->document()).toStdU16String(), paneEncoding_, LineBreak::kLf);
     paneEncoding_ = encoding;
     // Shown again as a conversion shows its lines, long ones in joined blocks; the undo
     // history goes, as the text is new.
-    Memo1->clear();
-    PaneInsertion(Memo1).Insert(QString::fromStdU16String(BytesToPaneText(bytes, encoding)));
-    Memo1->document()->clearUndoRedoStacks();
+    ui->Memo1->clear();
+    PaneInsertion(ui->Memo1).Insert(QString::fromStdU16String(BytesToPaneText(bytes, encoding)));
+    ui->Memo1->document()->clearUndoRedoStacks();
   });
 }

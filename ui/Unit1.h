@@ -9,20 +9,23 @@
 #include <QString>
 #include <QWidget>
 
+#include "convert/input_kind.h"
 #include "rules/pane_encoding.h"
 #include "rules/remembered_choices.h"
-#include "ui_Unit1.h"
 
 class ConvertJob;
-class ProgressPanel;
 class QComboBox;
+namespace Ui {
+class TForm1;
+}
 class QFileDialog;
 class RunControl;
+class RunProgress;
 class SaveJob;
 
 // The controls come from the form description; the handlers read and set them and leave
 // every rule to the plain code they call.
-class TForm1 : public QWidget, private Ui::TForm1 {
+class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
@@ -62,6 +65,15 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   void LockControls(const RunControl& control);
   void UnlockControls();
 
+  // The controls, as the form description makes them.
+  const std::unique_ptr<Ui::TForm1> ui;
+
+  // The input chosen last; the Convert command reads it.
+  std::string InputPath;
+  std::string InputDir;
+  std::string InputBase;
+  TInputKind InputKind = ikNone;
+
   QFileDialog* OpenDialog1;
   QFileDialog* SaveDialog1;
   QComboBox* saveEncodingBox_;  // the save dialog's 文字コード
@@ -72,7 +84,7 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   // The pane's encoding: a conversion's bytes show in it, and typed text is saved in it.
   PaneEncoding paneEncoding_;
 
-  ProgressPanel* progress_;
+  RunProgress* progress_;
   ConvertJob* convertJob_ = nullptr;  // while Convert runs
   SaveJob* saveJob_ = nullptr;        // while Save runs
   std::vector<std::pair<QWidget*, bool>> lockedControls_;  // each with its state before

@@ -1,4 +1,4 @@
-// One Convert run on a worker thread, feeding the result pane piece by piece.
+// One Convert run for the Qt window: the engine's host over the result pane.
 #include "ui/convert_job.h"
 
 #include <utility>
@@ -6,81 +6,24 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
-#include "rules/reference_encoding.h"
-#include "rules/run_outcome.h"
+namespace {
 
-ConvertJob::ConvertJob(QPlainTextEdit* pane, PaneEncoding encoding, ConvertRequest request,
-                       QObject* parent)
-    : QObject(parent),
-      request_(std::move(request)),
-      paneEndsWithLineBreak_(PaneInsertion::EndsWithLineBreak(pane)),
-      paneIsEmpty_(pane->document()->isEmpty()),
-      encodingBefore_(encoding),
-      insertion_(pane),
-      encoding_(encoding) {}
+// Each piece is laid out in one turn of the event loop: 64 KiB keeps that under about 50 ms.
+constexpr std::size_t kPieceBytes = 1 << 16;
 
-ConvertJob::~ConvertJob() {
-  control_.RequestStop();
-  pieces_.Cancel();
-  Join();
+PaneAtStart PaneNow(QPlainTextEdit* pane, PaneEncoding encoding) {
+  return {.endsWithLineBreak = PaneInsertion::EndsWithLineBreak(pane),
+          .isEmpty = pane->document()->isEmpty(),
+          .encoding = encoding};
 }
 
-void ConvertJob::Start() { worker_ = std::thread([this] { Run(); }); }
+}  // namespace
 
-void ConvertJob::Stop() {
-  if (ended_) return;
-  control_.RequestStop();
-  pieces_.Cancel();
-  Join();
-  insertion_.TakeBack();
-  ended_ = true;
-  saveEnabled_ = false;
-  encoding_ = encodingBefore_;
-  errorMessage_.clear();
-  emit finished();
+ConvertJob::ConvertJob(QPlainTextEdit* pane, PaneEncoding encoding, ConvertRequest request, QObject* parent)
+    : QObject(parent), insertion_(pane), run_(*this, std::move(request), PaneNow(pane, encoding), kPieceBytes) {}
+
+void ConvertJob::Post(std::function<void()> task) {
+  QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
 }
 
-// The worker thread.
-void ConvertJob::Run() {
-  PaneWriter writer(paneEndsWithLineBreak_, encodingBefore_, paneIsEmpty_, [this](QString&& piece) {
-    if (!pieces_.Push(std::move(piece))) throw RunStopped();
-    QMetaObject::invokeMethod(this, [this] { InsertPiece(); }, Qt::QueuedConnection);
-  });
-  // References outside ASCII are written as the input is written, or as the pane shows text.
-  InputReferenceEncoder references(encodingBefore_);
-  ConvertRequest request = request_;
-  request.References = &references;
-  errorMessage_ = RunToEnd([&] {
-    try {
-      Convert(request, writer, &control_);
-    } catch (const RunStopped&) {
-      throw;
-    } catch (...) {
-      // Lines converted before an error stay, as the pane keeps them.
-      writer.Finish();
-      throw;
-    }
-    writer.Finish();
-  });
-  saveEnabled_ = writer.SaveEnabled();
-  encoding_ = writer.Encoding();
-  pieces_.Close();
-  QMetaObject::invokeMethod(this, [this] { Complete(); }, Qt::QueuedConnection);
-}
-
-void ConvertJob::InsertPiece() {
-  if (ended_) return;
-  if (auto piece = pieces_.TryPop()) insertion_.Insert(*piece);
-}
-
-void ConvertJob::Complete() {
-  if (ended_) return;
-  Join();
-  while (auto piece = pieces_.TryPop()) insertion_.Insert(*piece);
-  ended_ = true;
-  emit finished();
-}
-
-void ConvertJob::Join() {
-  if (worker_.joinable()) worker_.join();
-}
+void ConvertJob::InsertPiece(const std::u16string& piece) { insertion_.Insert(QString::fromStdU16String(piece)); }

@@ -1,21 +1,15 @@
-// Puts a conversion's lines into the result pane: gathered and decoded into large pieces on
-// the thread that converts, inserted by the window's thread.
+// Puts a conversion's pieces of text into the result pane, and reads its text back.
 #include "ui/pane_writer.h"
 
 #include <algorithm>
-#include <utility>
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include "rules/pane_text.h"
 
 namespace {
-
-// Each piece is laid out in one turn of the event loop: 64 KiB keeps that under about 50 ms.
-constexpr std::size_t kInsertSize = 1 << 16;
 
 constexpr int kJoinsPreviousProperty = QTextFormat::UserProperty;
 
@@ -70,30 +64,6 @@ QString PaneRawText(const QTextDocument* document) {
 }
 
 void KeepEnterALineBreak(QPlainTextEdit* pane) { pane->installEventFilter(new LineBreakKeys(pane)); }
-
-PaneWriter::PaneWriter(bool paneEndsWithLineBreak, PaneEncoding encoding, bool paneIsEmpty,
-                       Deliver deliver)
-    : lines_(paneEndsWithLineBreak),
-      encoding_(encoding, paneIsEmpty),
-      deliver_(std::move(deliver)) {}
-
-void PaneWriter::AppendLines(std::string_view lines) {
-  lines_.AppendLines(lines);
-  if (lines_.Text().size() >= kInsertSize) DeliverGathered();
-}
-
-void PaneWriter::Finish() { DeliverGathered(); }
-
-void PaneWriter::DeliverGathered() {
-  if (lines_.Text().empty()) return;
-  const std::string& bytes = lines_.Text();
-  const PaneEncoding encoding = encoding_.ForPiece(bytes);
-  QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-  const std::size_t units = BytesToPaneText(bytes, encoding, reinterpret_cast<char16_t*>(text.data()));
-  text.truncate(static_cast<qsizetype>(units));
-  lines_.ClearText();
-  deliver_(std::move(text));
-}
 
 PaneInsertion::PaneInsertion(QPlainTextEdit* pane) : cursor_(pane->document()) {
   cursor_.movePosition(QTextCursor::End);

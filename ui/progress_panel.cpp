@@ -1,10 +1,10 @@
-// How far a long command has come, shown in the window after half a second, with its stop.
+// How far a long command has come, shown in the form's progress panel after half a second.
 #include "ui/progress_panel.h"
 
 #include <algorithm>
 
 #include <QProgressBar>
-#include <QPushButton>
+#include <QWidget>
 
 #include "convert/run_control.h"
 
@@ -16,35 +16,24 @@ constexpr int kBarSteps = 1000;
 
 }  // namespace
 
-ProgressPanel::ProgressPanel(QWidget* parent)
-    : QWidget(parent), bar_(new QProgressBar(this)), cancelButton_(new QPushButton("中止", this)) {
-  setObjectName("ProgressPanel");
-  bar_->setObjectName("ProgressBar");
-  cancelButton_->setObjectName("CancelButton");
-  // It takes the place of Save and Clear, which wait while a command runs.
-  setGeometry(16, 168, 113, 17);
-  bar_->setGeometry(0, 0, 60, 17);
-  bar_->setTextVisible(false);
-  cancelButton_->setGeometry(64, 0, 49, 17);
-  setAutoFillBackground(true);
-  hide();
-  connect(cancelButton_, &QPushButton::clicked, this, &ProgressPanel::cancelClicked);
-  connect(&ticker_, &QTimer::timeout, this, &ProgressPanel::Update);
+RunProgress::RunProgress(QWidget* panel, QProgressBar* bar, QObject* parent)
+    : QObject(parent), panel_(panel), bar_(bar) {
+  connect(&ticker_, &QTimer::timeout, this, &RunProgress::Update);
 }
 
-void ProgressPanel::Watch(const RunControl* control) {
+void RunProgress::Watch(const RunControl* control) {
   control_ = control;
   sinceStart_.start();
   ticker_.start(kTickMs);
 }
 
-void ProgressPanel::StopWatching() {
+void RunProgress::StopWatching() {
   ticker_.stop();
   control_ = nullptr;
-  hide();
+  panel_->hide();
 }
 
-void ProgressPanel::Update() {
+void RunProgress::Update() {
   if (control_ == nullptr || sinceStart_.elapsed() < kShowAfterMs) return;
   const std::int64_t size = control_->InputSize();
   if (size <= 0) {
@@ -54,8 +43,8 @@ void ProgressPanel::Update() {
     const auto done = static_cast<std::int64_t>(control_->BytesRead());
     bar_->setValue(static_cast<int>(std::min(done, size) * kBarSteps / size));
   }
-  if (isHidden()) {
-    show();
-    raise();
+  if (panel_->isHidden()) {
+    panel_->show();
+    panel_->raise();
   }
 }

@@ -1,33 +1,31 @@
-// How far a long command has come, shown in the window after half a second, with its stop.
+// How far a long command has come, shown in the form's progress panel after half a second.
 #pragma once
 
 #include <QElapsedTimer>
+#include <QObject>
 #include <QTimer>
-#include <QWidget>
 
 class QProgressBar;
-class QPushButton;
+class QWidget;
 class RunControl;
 
 // A short command finishes before the panel shows, so it never flickers. Where the size is
-// unknown (a FIFO, a device) the bar moves without a measure.
-class ProgressPanel : public QWidget {
+// unknown (a FIFO, a device) the bar moves without a measure. The panel, with its bar and
+// its stop, takes the place of Save and Clear, which wait while a command runs.
+class RunProgress : public QObject {
   Q_OBJECT
 
  public:
-  explicit ProgressPanel(QWidget* parent);
+  RunProgress(QWidget* panel, QProgressBar* bar, QObject* parent);
 
   void Watch(const RunControl* control);
   void StopWatching();
 
- signals:
-  void cancelClicked();
-
  private:
   void Update();
 
+  QWidget* panel_;
   QProgressBar* bar_;
-  QPushButton* cancelButton_;
   QTimer ticker_;
   QElapsedTimer sinceStart_;
   const RunControl* control_ = nullptr;

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include <commctrl.h>
@@ -14,7 +16,6 @@
 #include "convert/convert_command.h"
 #include "convert/convert_error.h"
 #include "rules/input_choice.h"
-#include "rules/reference_encoding.h"
 #include "rules/save_bytes.h"
 #include "win32/chosen_path.h"
 #include "win32/error_box.h"
@@ -37,6 +38,10 @@ constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 constexpr wchar_t kFileFilter[] = L"すべて(*.*)\0*.*\0";
 // The dialogs' file name buffer: room for any path Windows can name.
 constexpr std::size_t kPathRoom = 32768;
+// A worker's task waits for the window's thread; the timers put tasks off and show progress.
+constexpr UINT kRunTaskMessage = WM_APP + 1;
+constexpr UINT_PTR kTasksTimer = 1;
+constexpr UINT_PTR kProgressTimer = 2;
 // Wide enough for every line of a tooltip, which breaks only at its own line feeds.
 constexpr int kTooltipWidth = 1000;
 
@@ -49,17 +54,6 @@ void RunCommand(HWND form, Command&& command) {
     ShowErrorBox(form, error.what());
   }
 }
-
-class WaitCursor {
- public:
-  WaitCursor() : previous_(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
-  ~WaitCursor() { ::SetCursor(previous_); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  HCURSOR previous_;
-};
 
 struct ControlClass {
   const wchar_t* name;
@@ -77,6 +71,8 @@ ControlClass ClassOf(ControlKind kind) {
     case ControlKind::CheckBox: return {L"BUTTON", BS_AUTOCHECKBOX, 0};
     case ControlKind::LineEdit: return {L"EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
     case ControlKind::Memo: return {kPaneClass, WS_VSCROLL | WS_HSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::Panel: return {L"STATIC", 0, 0};
+    case ControlKind::ProgressBar: return {PROGRESS_CLASSW, 0, 0};
   }
   return {L"STATIC", 0, 0};
 }
@@ -281,6 +277,9 @@ void TForm1::FitCaptions() const {
 }
 
 TForm1::~TForm1() {
+  // A run still going stops, and tells nobody.
+  convertJob_.reset();
+  saveJob_.reset();
   if (::IsWindow(Form1)) {
     quitsOnClose_ = false;
     ::DestroyWindow(Form1);
@@ -296,7 +295,8 @@ void TForm1::CreateControls() {
     const ControlClass kind = ClassOf(control.kind);
     // Each control keeps clear of the ones stacked above it, so that a group box or the
     // bevel never paints over the controls inside.
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | kind.style;
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | kind.style;
+    if (control.visible) style |= WS_VISIBLE;
     if (control.tabStop) style |= WS_TABSTOP;
     if (!control.enabled) style |= WS_DISABLED;
     const HWND handle = ::CreateWindowExW(
@@ -306,6 +306,10 @@ void TForm1::CreateControls() {
     this->*control.handle = handle;
   }
   ::SetWindowSubclass(Memo1, PaneProc, 0, reinterpret_cast<DWORD_PTR>(this));
+  tasks_ = std::make_unique<WindowTasks>(Form1, kRunTaskMessage, kTasksTimer);
+  progress_ = std::make_unique<RunProgress>(Form1, kProgressTimer, ProgressBar,
+                                            std::initializer_list<HWND>{ProgressPanel, ProgressBar, CancelButton},
+                                            std::initializer_list<HWND>{Button3, Button4});
   CreateTooltips();
 }
 
@@ -386,7 +390,26 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (lParam != 0 && HIWORD(wParam) == BN_CLICKED) Command(reinterpret_cast<HWND>(lParam));
       return 0;
     case WM_DROPFILES:
-      FilesDropped(reinterpret_cast<HDROP>(wParam));
+      // While a command runs the window takes nothing, a dropped file included.
+      if (Running()) {
+        ::DragFinish(reinterpret_cast<HDROP>(wParam));
+      } else {
+        FilesDropped(reinterpret_cast<HDROP>(wParam));
+      }
+      return 0;
+    case kRunTaskMessage:
+      tasks_->RunPosted();
+      // Timers wait behind a busy queue: the progress is looked at as the pieces come too.
+      progress_->Update();
+      return 0;
+    case WM_TIMER:
+      if (wParam == kTasksTimer) tasks_->RunPutOff();
+      if (wParam == kProgressTimer) progress_->Update();
+      return 0;
+    case WM_CLOSE:
+      // Closing stops a command that is running.
+      StopRunning();
+      ::DestroyWindow(Form1);
       return 0;
     case WM_DPICHANGED: {
       // Moved to a monitor of another scaling: rescaled, where Windows proposes.
@@ -406,11 +429,17 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TForm1::Command(HWND control) {
+  if (control == CancelButton) StopRunning();
+  if (control == BitBtn1) {
+    StopRunning();
+    ::DestroyWindow(Form1);
+  }
+  // A click that reached a control before it was locked waits no longer than the run.
+  if (locked_) return;
   if (control == Button1) Button1Click();
   else if (control == Button2) Button2Click();
   else if (control == Button3) Button3Click();
   else if (control == Button4) Button4Click();
-  else if (control == BitBtn1) ::DestroyWindow(Form1);
 }
 
 void TForm1::Button1Click() {
@@ -469,43 +498,95 @@ void TForm1::Button2Click() {
     const HWND boxes[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8};
     for (std::size_t k = 0; k < ColumnSelected.size(); ++k)
       ColumnSelected[k] = ::SendMessageW(boxes[k], BM_GETCHECK, 0, 0) == BST_CHECKED;
-    // References outside ASCII are written as the input is written, or as the pane shows text.
-    InputReferenceEncoder references(paneEncoding_);
     const ConvertRequest request{
         .InputKind = InputKind,
         .InputPath = InputPath,
         .TableText = Narrow(WindowText(Edit2)),
         .ColumnSelected = ColumnSelected,
         .StandardReading = ::SendMessageW(CheckBox9, BM_GETCHECK, 0, 0) == BST_CHECKED,
-        .References = &references,
     };
-    PaneWriter output(Memo1, paneEncoding_);
-    WaitCursor wait;
-    // Lines appended before a read error stay, and so does what they did to Save.
-    const auto finish = [&] {
-      output.Finish();
-      if (output.SaveEnabled()) ::EnableWindow(Button3, TRUE);
-    };
-    try {
-      Convert(request, output);
-    } catch (...) {
-      finish();
-      throw;
-    }
-    finish();
+    endedConvert_.reset();
+    convertJob_ = std::make_unique<ConvertJob>(Memo1, *tasks_, paneEncoding_, request, [this] { ConvertEnded(); });
+    LockControls(convertJob_->Control());
+    convertJob_->Start();
   });
+}
+
+void TForm1::ConvertEnded() {
+  endedConvert_ = std::move(convertJob_);
+  UnlockControls();
+  // Lines appended before an error stay, and so does what they did to Save.
+  if (endedConvert_->SaveEnabled()) ::EnableWindow(Button3, TRUE);
+  paneEncoding_ = endedConvert_->Encoding();
+  if (!endedConvert_->ErrorMessage().empty()) ShowErrorBox(Form1, endedConvert_->ErrorMessage());
 }
 
 void TForm1::Button3Click() {
   RunCommand(Form1, [&] {
     if (!RunFileDialog(Form1, saveFileName_, saveInitialDir_, saveDefaultExt_, &saveEncoding_)) return;
-    WaitCursor wait;
     // Text the chosen code cannot hold is refused before anything is written.
-    const std::string bytes = PaneSavedBytes(Memo1, paneEncoding_, saveEncoding_);
-    SaveBytes(Narrow(saveFileName_), bytes);
-    remembered_.saveFolder = Narrow(std::filesystem::path(saveFileName_).parent_path().wstring());
-    RememberChoices();
+    if (const auto refusal = SaveRefusalInPane(Memo1, paneEncoding_, saveEncoding_)) throw UnencodableText(*refusal);
+    endedSave_.reset();
+    saveJob_ = std::make_unique<SaveJob>(Memo1, *tasks_, paneEncoding_, saveEncoding_, Narrow(saveFileName_),
+                                         [this] { SaveEnded(); });
+    LockControls(saveJob_->Control());
+    saveJob_->Start();
   });
+}
+
+void TForm1::SaveEnded() {
+  endedSave_ = std::move(saveJob_);
+  UnlockControls();
+  if (!endedSave_->ErrorMessage().empty()) {
+    ShowErrorBox(Form1, endedSave_->ErrorMessage());
+    return;
+  }
+  remembered_.saveFolder = Narrow(std::filesystem::path(saveFileName_).parent_path().wstring());
+  RememberChoices();
+}
+
+void TForm1::StopRunning() {
+  if (convertJob_ != nullptr) convertJob_->Stop();
+  if (saveJob_ != nullptr) saveJob_->Stop();
+}
+
+void TForm1::LockControls(const RunControl& control) {
+  locked_ = true;
+  // The group boxes here hold no controls: what sits in them is locked with them.
+  constexpr std::wstring_view kLocked[] = {L"GroupBox1", L"GroupBox4", L"GroupBox3", L"CheckBox9",
+                                           L"Button2",   L"Button3",   L"Button4"};
+  const auto isLocked = [&](std::wstring_view name) {
+    return std::find(std::begin(kLocked), std::end(kLocked), name) != std::end(kLocked);
+  };
+  for (const FormControl<Unit1Controls>& each : kForm1Controls) {
+    if (!isLocked(each.name) && !isLocked(each.parent)) continue;
+    const HWND handle = this->*each.handle;
+    lockedControls_.emplace_back(handle, ::IsWindowEnabled(handle) != 0);
+    ::EnableWindow(handle, FALSE);
+  }
+  // The pane can still be scrolled and read; keys go to it rather than to a locked control.
+  ::SendMessageW(Memo1, EM_SETREADONLY, TRUE, 0);
+  focusBefore_ = ::GetFocus();
+  ::SetFocus(Memo1);
+  progress_->Watch(&control);
+}
+
+void TForm1::UnlockControls() {
+  // Clicks and keys that came in while the last pieces went in reach the locked controls
+  // now, and are dropped there instead of running afterwards.
+  MSG message;
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT)) {
+    if (HandleDialogKeys(message)) continue;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+  progress_->StopWatching();
+  ::SendMessageW(Memo1, EM_SETREADONLY, FALSE, 0);
+  for (const auto& [handle, wasEnabled] : lockedControls_) ::EnableWindow(handle, wasEnabled);
+  lockedControls_.clear();
+  locked_ = false;
+  if (focusBefore_ != nullptr && ::IsWindowEnabled(focusBefore_)) ::SetFocus(focusBefore_);
+  focusBefore_ = nullptr;
 }
 
 void TForm1::Button4Click() {
@@ -523,8 +604,7 @@ void TForm1::ShowPaneIn(PaneEncoding encoding) {
   RunCommand(Form1, [&] {
     if (encoding == paneEncoding_) return;
     // Throws, changing nothing, when typed text cannot be written in the pane's encoding.
-    const std::string bytes = PaneBytes(Memo1, paneEncoding_, LineBreak::kLf);
+    ::ShowPaneIn(Memo1, paneEncoding_, encoding);
     paneEncoding_ = encoding;
-    ShowPaneBytes(Memo1, bytes, encoding);
   });
 }

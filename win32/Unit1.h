@@ -1,7 +1,10 @@
 // Unit1: the main window TForm1 and its four commands.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <windows.h>
 
@@ -13,6 +16,10 @@
 #include "rules/remembered_choices.h"
 #include "rules/save_encoding.h"
 #include "win32/Unit1_form.h"
+#include "win32/convert_job.h"
+#include "win32/progress_panel.h"
+#include "win32/save_job.h"
+#include "win32/window_tasks.h"
 
 // The controls come from the form description; the handlers read and set them and leave
 // every rule to the plain code they call.
@@ -56,6 +63,14 @@ class TForm1 : private Unit1Controls {
   void PaneMenuRequested(LPARAM requestedAt);
   // Shows the pane's bytes again in another encoding, which holds for what is typed next.
   void ShowPaneIn(PaneEncoding encoding);
+  void ConvertEnded();
+  void SaveEnded();
+  bool Running() const { return convertJob_ != nullptr || saveJob_ != nullptr; }
+  void StopRunning();
+  // While Convert or Save runs on its own thread, the controls take no input, so no click
+  // made meanwhile runs afterwards; only the close button and the panel's stop remain.
+  void LockControls(const RunControl& control);
+  void UnlockControls();
   // Puts the choices remembered from the last run into the window and its dialogs.
   void RestoreChoices();
   // Stores them, at close and after each save.
@@ -87,4 +102,15 @@ class TForm1 : private Unit1Controls {
 
   ChoiceFile settings_;
   RememberedChoices remembered_;  // as read at start, then as written last
+
+  std::unique_ptr<WindowTasks> tasks_;
+  std::unique_ptr<RunProgress> progress_;
+  std::unique_ptr<ConvertJob> convertJob_;  // while Convert runs
+  std::unique_ptr<SaveJob> saveJob_;        // while Save runs
+  // A run ends inside a call of its own: it is kept until the next one starts.
+  std::unique_ptr<ConvertJob> endedConvert_;
+  std::unique_ptr<SaveJob> endedSave_;
+  bool locked_ = false;
+  std::vector<std::pair<HWND, bool>> lockedControls_;  // each with its state before
+  HWND focusBefore_ = nullptr;
 };

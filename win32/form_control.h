@@ -6,7 +6,7 @@
 #include <windows.h>
 
 // The standard control that stands for each kind of the form description.
-enum class ControlKind { GroupBox, Bevel, Label, PushButton, CheckBox, LineEdit, Memo };
+enum class ControlKind { GroupBox, Bevel, Label, PushButton, CheckBox, LineEdit, Memo, Panel, ProgressBar };
 
 struct FormWindow {
   const wchar_t* caption;
@@ -26,6 +26,7 @@ struct FormControl {
   int left, top, width, height;
   const wchar_t* caption;
   bool enabled;
+  bool visible;
   bool tabStop;
 };
 

@@ -19,6 +19,8 @@ KINDS = {
     "QCheckBox": "CheckBox",
     "QLineEdit": "LineEdit",
     "QPlainTextEdit": "Memo",
+    "QWidget": "Panel",
+    "QProgressBar": "ProgressBar",
 }
 
 
@@ -51,13 +53,19 @@ def enabled(widget):
     return found is None or found.findtext("bool") != "false"
 
 
+def visible(widget):
+    found = prop(widget, "visible")
+    return found is None or found.findtext("bool") != "false"
+
+
 def rect(widget):
     r = prop(widget, "geometry").find("rect")
     return [int(r.findtext(k)) for k in ("x", "y", "width", "height")]
 
 
-def walk(widget, left, top, parent, bases, out):
-    """Every control in document order, with its position in the form's client area."""
+def walk(widget, left, top, parent, shown, bases, out):
+    """Every control in document order, with its position in the form's client area; a
+    control inside a hidden one starts hidden too."""
     for child in widget.findall("./widget"):
         x, y, w, h = rect(child)
         cls = child.get("class")
@@ -69,8 +77,9 @@ def walk(widget, left, top, parent, bases, out):
             "caption": text_of(child, "title") or text_of(child, "text"),
             "enabled": enabled(child),
             "tooltip": text_of(child, "toolTip"),
+            "visible": shown and visible(child),
         })
-        walk(child, left + x, top + y, child.get("name"), bases, out)
+        walk(child, left + x, top + y, child.get("name"), shown and visible(child), bases, out)
 
 
 def cut_where_covered(controls):
@@ -97,7 +106,7 @@ def main(source, target):
     # A widget of the Qt window's own class stands for the standard one it extends.
     bases = {c.findtext("class"): c.findtext("extends") for c in root.findall("./customwidgets/customwidget")}
     controls = []
-    walk(form, 0, 0, "", bases, controls)
+    walk(form, 0, 0, "", True, bases, controls)
     cut_where_covered(controls)
     tab_order = [t.text for t in root.findall("./tabstops/tabstop")]
     by_name = {c["name"]: c for c in controls}
@@ -132,6 +141,7 @@ def main(source, target):
             f"    {{&Unit1Controls::{c['name']}, {100 + number}, L\"{c['name']}\", "
             f"ControlKind::{c['kind']}, L\"{c['parent']}\", {left}, {top}, {w}, {h}, "
             f"{wide_literal(c['caption'])}, {'true' if c['enabled'] else 'false'}, "
+            f"{'true' if c['visible'] else 'false'}, "
             f"{'true' if c['name'] in tab_order else 'false'}}},")
     lines += [
         "};",

@@ -1,48 +1,50 @@
-// Puts a conversion's lines into the result pane and reads its bytes back.
+// The result pane: a conversion's pieces go in, its text comes out a piece at a time, through
+// the pane control's own functions.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <windows.h>
 
-#include "convert/output_sink.h"
-#include "rules/pane_append.h"
 #include "rules/pane_encoding.h"
 #include "rules/pane_text.h"
 #include "rules/save_encoding.h"
+#include "win32/pane_control.h"
 
-// Lines are gathered by the pane's append rule and inserted at the end of the pane a large
-// piece at a time, so that a big conversion costs a few insertions. Into an empty pane, the
-// first piece that is not all ASCII chooses the pane's encoding, as in the Qt pane.
-class PaneWriter : public OutputSink {
+bool PaneEndsWithLineBreak(HWND pane);
+// Puts a piece of text (lines separated by u'\n') at the end of the pane. A line feed
+// becomes the control's CR LF; a carriage return of the bytes has its own stand-in, so no CR
+// LF is made that the bytes did not hold as a line feed. The control's text ends at a zero,
+// so a zero is shown by its stand-in too.
+void AppendToPane(HWND pane, std::u16string_view piece);
+// Removes the pane's text from `length` on.
+void CutPaneAt(HWND pane, std::size_t length);
+
+// The pane's text a piece at a time, lines separated by u'\n': what a reader holds stays
+// bounded by a piece. The pane must not change while it is read.
+class PaneTextPieces {
  public:
-  // encoding: the pane's, which the lines are shown in and which an empty pane's lines choose.
-  PaneWriter(HWND pane, PaneEncoding& encoding);
+  explicit PaneTextPieces(HWND pane) : pane_(pane), length_(PaneLength(pane)) {}
 
-  void AppendLines(std::string_view lines) override;
-  void EnableSave() override { lines_.EnableSave(); }
-
-  // Inserts what is still gathered; call once, after the conversion, also when it failed.
-  void Finish();
-  bool SaveEnabled() const { return lines_.SaveEnabled(); }
+  bool AtEnd() const { return position_ >= length_ && !untouched_; }
+  std::u16string Next();
 
  private:
-  void InsertGathered();
-
   HWND pane_;
-  PaneEncoding& paneEncoding_;
-  PaneEncodingChoice encoding_;
-  PaneAppendBuffer lines_;
-  std::wstring text_;  // the gathered lines as the pane's text, kept so that its memory serves every piece
+  std::size_t length_;
+  std::size_t position_ = 0;
+  bool untouched_ = true;  // an empty pane still gives one empty piece
 };
 
-// The pane's text as the bytes that Save writes: its lines separated by CR LF (or LF, to show
-// the bytes again), in the pane's encoding. Throws UnencodableText, naming the line, for typed
-// text the encoding cannot hold.
-std::string PaneBytes(HWND pane, PaneEncoding encoding, LineBreak lineBreak = LineBreak::kCrLf);
-// The pane's text as Save writes it in `target`, lines ending in CR LF. Throws
-// UnencodableText, naming the line, for a character the code cannot hold.
-std::string PaneSavedBytes(HWND pane, PaneEncoding encoding, SaveEncoding target);
-// Replaces the pane's text with bytes shown in an encoding, as a conversion shows them.
-void ShowPaneBytes(HWND pane, std::string_view bytes, PaneEncoding encoding);
+// The first character of the pane's text that the encoding cannot hold, with its line.
+std::optional<Unencodable> FindUnencodableInPane(HWND pane, PaneEncoding encoding);
+// Shows the pane's bytes again in another encoding, as a conversion shows them; throws
+// UnencodableText, changing nothing, when the text cannot be written in `from`. The bytes
+// wait in a scratch file, so only a piece is held beside the pane.
+void ShowPaneIn(HWND pane, PaneEncoding from, PaneEncoding to);
+// The refusal of Save in `target`, naming the line and the first character the code cannot
+// hold; nothing when the whole text can be written.
+std::optional<std::string> SaveRefusalInPane(HWND pane, PaneEncoding encoding, SaveEncoding target);

@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <windows.h>
@@ -174,11 +179,44 @@ class Unit1Test : public testing::Test {
     for (int column : columns)
       ::SendMessageW(Control(L"CheckBox" + std::to_wstring(column)), BM_SETCHECK, BST_CHECKED, 0);
   }
-  void Convert() { Click(L"Button2"); }
+  // Convert and Save run in the background; the controls come back when they end.
+  void WaitUntilIdle() {
+    const ULONGLONG deadline = ::GetTickCount64() + 50000;
+    while (!Enabled(L"Button1") && ::GetTickCount64() < deadline) {
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+      Pump();
+    }
+    EXPECT_TRUE(Enabled(L"Button1")) << "a run that did not end";
+  }
+  // Runs the window's messages for a while, or until the condition holds.
+  template <typename Condition>
+  bool PumpUntil(Condition condition, ULONGLONG timeoutMs = 20000) {
+    const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+    while (!condition() && ::GetTickCount64() < deadline) {
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+      Pump();
+    }
+    return condition();
+  }
+  void Convert() {
+    Click(L"Button2");
+    WaitUntilIdle();
+  }
   // encoding: what to choose in the dialog's 文字コード; the last choice stays when empty.
   void Save(const fs::path& path, const std::wstring& encoding = L"") {
     answers_.AnswerFileDialog(path.wstring(), encoding);
     Click(L"Button3");
+    WaitUntilIdle();
+  }
+  bool Visible(const std::wstring& name) const { return ::IsWindowVisible(Control(name)) != 0; }
+  // The stop shows half a second into a run, in place of Save and Clear.
+  void PressCancel() {
+    ASSERT_TRUE(PumpUntil([&] { return Visible(L"CancelButton"); }));
+    EXPECT_FALSE(Visible(L"Button3"));
+    EXPECT_FALSE(Visible(L"Button4"));
+    Click(L"CancelButton");
+    // The stop does not wait for the run: the window is idle at once.
+    EXPECT_TRUE(Enabled(L"Button1"));
   }
   // Types at the end of the pane.
   void Type(const std::wstring& text) {
@@ -208,6 +246,7 @@ class Unit1Test : public testing::Test {
     ErrorBox seen;
     CatchErrorBox(seen);
     Click(button);
+    WaitUntilIdle();
     return seen;
   }
   // What the next file dialog offers as it opens, its folder and name; the dialog is then
@@ -269,10 +308,12 @@ class Unit1Test : public testing::Test {
     Convert();
   }
 
-  // Runs the messages already queued through the window, as the program's loop does.
+  // Runs the messages already queued through the window, as the program's loop does; a
+  // run keeps posting, so for a tenth of a second at most.
   void Pump() {
+    const ULONGLONG deadline = ::GetTickCount64() + 100;
     MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (::GetTickCount64() < deadline && ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (form_->HandleDialogKeys(message)) continue;
       ::TranslateMessage(&message);
       ::DispatchMessageW(&message);
@@ -328,7 +369,9 @@ TEST_F(Unit1Test, TabVisitsTheControlsInTheirOrder) {
   const std::vector<std::wstring> expected = {L"Button1",   L"CheckBox1", L"CheckBox2", L"CheckBox3", L"CheckBox4",
                                               L"CheckBox5", L"CheckBox6", L"CheckBox7", L"CheckBox8", L"CheckBox9",
                                               L"Button2",   L"BitBtn1",   L"Edit2",     L"Memo1",     L"Button4",
-                                              L"Button3"};
+                                              L"Button3",
+                                              // The stop, shown while a command runs.
+                                              L"CancelButton"};
   // The order of the stack, which Tab follows among the controls that take focus.
   std::vector<std::wstring> order;
   for (const HWND child : Children(form_->Handle())) {
@@ -1211,5 +1254,172 @@ INSTANTIATE_TEST_SUITE_P(Targets, FailedSave,
                          testing::Values(FailedSaveCase{"missing_folder", L"no-such-folder\\out.csv", ERROR_DIRECTORY},
                                          FailedSaveCase{"read_only_file", L"read-only.csv", ERROR_ACCESS_DENIED}),
                          CaseName());
+
+// A named pipe as another program would write it: a few bytes, endless rows, or nothing at
+// all. Its end stays open until Release(), so that a run reading it lasts as long as a test
+// needs.
+class PipeWriter {
+ public:
+  enum class Writes { kOnce, kForEver };
+
+  PipeWriter(std::wstring name, std::string bytes, Writes writes)
+      : name_(std::move(name)),
+        pipe_(::CreateNamedPipeW(name_.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 1 << 16, 0, 0,
+                                 nullptr)),
+        writer_([this, bytes = std::move(bytes), writes] {
+          if (!::ConnectNamedPipe(pipe_, nullptr) && ::GetLastError() != ERROR_PIPE_CONNECTED) return;
+          connected_ = true;
+          do {
+            DWORD written = 0;
+            // A reader that stopped and went makes the write fail.
+            if (!bytes.empty() && !::WriteFile(pipe_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+              break;
+          } while (writes == Writes::kForEver && !released_);
+          std::unique_lock lock(mutex_);
+          release_.wait(lock, [this] { return released_.load(); });
+        }) {}
+  ~PipeWriter() { Release(); }
+
+  // Closes the writing end: the reader then sees the end of the input.
+  void Release() {
+    if (!writer_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    release_.notify_all();
+    // A pipe that nobody opened still waits for its reader: one comes and goes.
+    if (!connected_) ::CloseHandle(::CreateFileW(name_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    writer_.join();
+    ::CloseHandle(pipe_);
+  }
+
+ private:
+  const std::wstring name_;
+  const HANDLE pipe_;
+  std::mutex mutex_;
+  std::condition_variable release_;
+  std::atomic<bool> released_{false};
+  std::atomic<bool> connected_{false};
+  std::thread writer_;
+};
+
+std::wstring PipeName(const wchar_t* name) {
+  static int number = 0;
+  return L"\\\\.\\pipe\\tabuvex-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++number) +
+         L"-" + name;
+}
+
+std::string CsvRows(int rows) {
+  std::string bytes;
+  for (int row = 0; row < rows; ++row) bytes += "row " + std::to_string(row) + ",x\n";
+  return bytes;
+}
+
+TEST_F(Unit1Test, CancelLeavesThePaneAndSaveAsBefore) {
+  Type(L"typed");
+  const std::wstring pipe = PipeName(L"open.csv");
+  PipeWriter writer(pipe, CsvRows(100000), PipeWriter::Writes::kOnce);
+  form_->ChooseInputFile(pipe);
+  Tick({1, 2});
+  Click(L"Button2");
+  // More than one piece arrives while the writer keeps the pipe open.
+  ASSERT_TRUE(PumpUntil([&] { return ::GetWindowTextLengthW(Control(L"Memo1")) > 2000000; }));
+  EXPECT_FALSE(Enabled(L"Button2"));
+  EXPECT_FALSE(Enabled(L"CheckBox1"));
+  EXPECT_NE(::GetWindowLongW(Control(L"Memo1"), GWL_STYLE) & ES_READONLY, 0);
+  PressCancel();
+  EXPECT_EQ(Text(L"Memo1"), L"typed");
+  EXPECT_FALSE(Enabled(L"Button3"));
+  EXPECT_TRUE(Enabled(L"Button2"));
+  EXPECT_EQ(::GetWindowLongW(Control(L"Memo1"), GWL_STYLE) & ES_READONLY, 0);
+  EXPECT_FALSE(Visible(L"CancelButton"));
+  EXPECT_TRUE(Visible(L"Button3"));
+  EXPECT_TRUE(Visible(L"Button4"));
+}
+
+TEST_F(Unit1Test, APipeNobodyWritesIsCancelled) {
+  const std::wstring pipe = PipeName(L"nobody.html");
+  PipeWriter writer(pipe, "", PipeWriter::Writes::kOnce);
+  form_->ChooseInputFile(pipe);
+  Tick({1});
+  Click(L"Button2");
+  ASSERT_TRUE(PumpUntil([&] { return Visible(L"ProgressBar"); }));
+  // Its size is unknown: the bar moves without a measure.
+  EXPECT_NE(::GetWindowLongW(Control(L"ProgressBar"), GWL_STYLE) & PBS_MARQUEE, 0);
+  PressCancel();
+  EXPECT_TRUE(Text(L"Memo1").empty());
+  EXPECT_FALSE(Enabled(L"Button3"));
+}
+
+TEST_F(Unit1Test, AClickDuringARunIsNotRunAfterwards) {
+  const std::wstring pipe = PipeName(L"slow.csv");
+  PipeWriter writer(pipe, "a\n", PipeWriter::Writes::kOnce);
+  form_->ChooseInputFile(pipe);
+  Tick({1});
+  Click(L"Button2");
+  // Convert and Clear again, and a typed key, while the run waits for more input.
+  ::PostMessageW(Control(L"Button2"), BM_CLICK, 0, 0);
+  ::PostMessageW(Control(L"Button4"), BM_CLICK, 0, 0);
+  ::PostMessageW(Control(L"Memo1"), WM_CHAR, L'k', 1);
+  Pump();
+  EXPECT_FALSE(Enabled(L"Button1"));
+  writer.Release();
+  WaitUntilIdle();
+  PumpUntil([] { return false; }, 200);
+  EXPECT_EQ(Text(L"Memo1"), L"<table border>\r\n<tr><td>a</td></tr>\r\n</table>\r\n");
+  EXPECT_TRUE(Enabled(L"Button2"));
+  EXPECT_TRUE(Enabled(L"Button3"));
+}
+
+struct CloseCase {
+  const char* name;
+  UINT message;  // sent to the form, or to the pane for Alt+C
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+class ClosingDuringARun : public Unit1Test, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ClosingDuringARun, StopsANeverEndingRunAndCloses) {
+  const CloseCase& c = GetParam();
+  // A never-ending input: lines that hold no table, read for ever.
+  const std::wstring pipe = PipeName(L"endless.html");
+  PipeWriter writer(pipe, std::string(4096, 'x') + "\n", PipeWriter::Writes::kForEver);
+  form_->ChooseInputFile(pipe);
+  Tick({1});
+  Click(L"Button2");
+  ASSERT_TRUE(PumpUntil([&] { return Visible(L"CancelButton"); }));
+  HWND target = form_->Handle();
+  if (c.message == WM_SYSCHAR) target = Control(L"Memo1");
+  if (c.message == BM_CLICK) target = Control(L"BitBtn1");
+  ::PostMessageW(target, c.message, c.wParam, c.lParam);
+  EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(form_->Handle()); }, 2000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ClosingDuringARun,
+                         testing::Values(CloseCase{"close_box", WM_CLOSE, 0, 0},
+                                         CloseCase{"close_button", BM_CLICK, 0, 0},
+                                         // The character with the Alt key's context bit.
+                                         CloseCase{"alt_c", WM_SYSCHAR, L'c', 1 << 29}),
+                         CaseName());
+
+// The stop as 中止 gives it, before the panel shows: a save here ends in no time.
+TEST_F(Unit1Test, ASaveStoppedLeavesTheOldFileAndNoTemporaryFile) {
+  ConvertCsv(CsvRows(20000));
+  WriteBytes(Scratch(L"out.csv"), "old");
+  answers_.AnswerFileDialog(Scratch(L"out.csv").wstring());
+  Click(L"Button3");
+  EXPECT_FALSE(Enabled(L"Button1"));
+  ::SendMessageW(form_->Handle(), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(Control(L"CancelButton")), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Control(L"CancelButton")));
+  EXPECT_TRUE(Enabled(L"Button1"));
+  WaitUntilIdle();
+  EXPECT_EQ(ReadBytes(Scratch(L"out.csv")), "old");
+  std::vector<std::wstring> left;
+  for (const auto& item : fs::directory_iterator(scratch_)) left.push_back(item.path().filename().wstring());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::wstring>{L"input.csv", L"out.csv"}));
+}
 
 }  // namespace

@@ -1,0 +1,191 @@
+// Tests for the Save run in the background, through a host that stands in for a window.
+#include "rules/save_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/case_name.h"
+#include "tests/fake_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The pane of the fake window, handed on in the pieces given.
+class FakePane : public SaveHost, public FakeWindow {
+ public:
+  explicit FakePane(std::vector<std::u16string> pieces) : pieces_(std::move(pieces)) {}
+
+  void Post(std::function<void()> task) override { PostTask(std::move(task)); }
+  std::optional<std::u16string> NextPanePiece() override {
+    if (next_ == pieces_.size()) return std::nullopt;
+    Record("piece");
+    return pieces_[next_++];
+  }
+  void Ended() override { Record("ended"); }
+
+ private:
+  const std::vector<std::u16string> pieces_;
+  std::size_t next_ = 0;
+};
+
+std::int64_t Units(const std::vector<std::u16string>& pieces) {
+  std::int64_t units = 0;
+  for (const auto& piece : pieces) units += static_cast<std::int64_t>(piece.size());
+  return units;
+}
+
+class SaveRunTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("tabuvex-save-run-" + std::to_string(++number_));
+    fs::create_directories(folder_);
+    std::ofstream(folder_ / "out.txt", std::ios::binary) << "old";
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string Target() const { return (folder_ / "out.txt").string(); }
+  std::string Saved() const {
+    std::ifstream in(folder_ / "out.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<std::string> FolderEntries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path folder_;
+  static inline int number_ = 0;
+};
+
+struct WriteCase {
+  const char* name;
+  std::vector<std::u16string> pieces;
+  PaneEncoding encoding;
+  std::string saved;
+};
+
+class SaveWriting : public SaveRunTest, public testing::WithParamInterface<WriteCase> {};
+
+TEST_P(SaveWriting, WritesThePiecesInOrder) {
+  const WriteCase& c = GetParam();
+  FakePane pane(c.pieces);
+  SaveRun run(pane, c.encoding, SaveEncoding::kAsIs, Target(), Units(c.pieces));
+  run.Start();
+  ASSERT_TRUE(pane.RunUntilEnded());
+  EXPECT_EQ(run.ErrorMessage(), "");
+  EXPECT_EQ(Saved(), c.saved);
+  EXPECT_EQ(pane.Events().back(), "ended");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"out.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panes, SaveWriting,
+    testing::Values(WriteCase{"LinesInCrLf", {u"a\u2029b", u"\nc", u""}, PaneEncoding::kShiftJis, "a\r\nb\r\nc"},
+                    WriteCase{"EmptyPane", {u""}, PaneEncoding::kUtf8, ""},
+                    WriteCase{"NoPieceAtAll", {}, PaneEncoding::kUtf8, ""},
+                    // A surrogate pair cut between two pieces is written whole.
+                    WriteCase{"SurrogatePairAcrossPieces",
+                              {u"x\xD83D", u"\xDE00y"},
+                              PaneEncoding::kUtf8,
+                              "x\xF0\x9F\x98\x80y"},
+                    WriteCase{"ShiftJis", {u"表"}, PaneEncoding::kShiftJis, "\x95\x5C"}),
+    CaseName());
+
+struct FailureCase {
+  const char* name;
+  std::vector<std::u16string> pieces;
+  bool missingFolder;
+  std::string message;  // %s for the target's path
+};
+
+class SaveFailing : public SaveRunTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(SaveFailing, EndsWithTheMessageAndLeavesTheOldFile) {
+  const FailureCase& c = GetParam();
+  const std::string path = c.missingFolder ? (folder_ / "gone" / "out.txt").string() : Target();
+  FakePane pane(c.pieces);
+  SaveRun run(pane, PaneEncoding::kShiftJis, SaveEncoding::kAsIs, path, Units(c.pieces));
+  run.Start();
+  ASSERT_TRUE(pane.RunUntilEnded());
+  std::string message = c.message;
+  if (const auto at = message.find("%s"); at != std::string::npos) message.replace(at, 2, path);
+  EXPECT_EQ(run.ErrorMessage(), message);
+  EXPECT_EQ(Saved(), "old");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"out.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, SaveFailing,
+                         testing::Values(FailureCase{"MissingFolder", {u"a"}, true, "ﾌｧｲﾙ %s を作成できません"},
+                                         // Lines counted over the pieces before.
+                                         FailureCase{"Unencodable", {u"a\nb\u2029", u"c\n\U0001F600"}, false,
+                                                     "4 行目の「\xF0\x9F\x98\x80」は Shift-JIS で保存できません"}),
+                         CaseName());
+
+enum class StopAt { kAtOnce, kWhileWaitingForPieces };
+
+struct StopCase {
+  const char* name;
+  StopAt at;
+};
+
+class SaveStopping : public SaveRunTest, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(SaveStopping, LeavesTheOldFileAndNoTemporaryFile) {
+  FakePane pane({u"a", u"b", u"c", u"d"});
+  SaveRun run(pane, PaneEncoding::kUtf8, SaveEncoding::kAsIs, Target(), 4);
+  run.Start();
+  // Two pieces went with the start; the worker asks for more through the window.
+  if (GetParam().at == StopAt::kWhileWaitingForPieces) {
+    ASSERT_TRUE(pane.WaitForPosts(2));
+  }
+  run.Stop();
+  pane.RunWaiting();
+  run.Stop();
+  EXPECT_EQ(std::count(pane.Events().begin(), pane.Events().end(), "ended"), 1);
+  EXPECT_EQ(pane.Events().back(), "ended");
+  EXPECT_EQ(run.ErrorMessage(), "");
+  EXPECT_EQ(Saved(), "old");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"out.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, SaveStopping,
+                         testing::Values(StopCase{"AtOnce", StopAt::kAtOnce},
+                                         StopCase{"WhileWaitingForPieces", StopAt::kWhileWaitingForPieces}),
+                         CaseName());
+
+// A stop that comes after the file is written, before the window hears of it, finds it saved.
+TEST_F(SaveRunTest, AStopAfterTheWorkerEndedFindsTheFileSaved) {
+  FakePane pane({u"new"});
+  SaveRun run(pane, PaneEncoding::kUtf8, SaveEncoding::kAsIs, Target(), 3);
+  run.Start();
+  // Two pieces written (the text and the end), then the end posted.
+  ASSERT_TRUE(pane.WaitForPosts(3));
+  run.Stop();
+  pane.RunWaiting();
+  EXPECT_EQ(pane.Events(), (HostEvents{"piece", "ended"}));
+  EXPECT_EQ(Saved(), "new");
+}
+
+TEST_F(SaveRunTest, ARunDestroyedMidwayTellsNobodyAndLeavesTheOldFile) {
+  FakePane pane({u"a", u"b", u"c"});
+  auto run = std::make_unique<SaveRun>(pane, PaneEncoding::kUtf8, SaveEncoding::kAsIs, Target(), 3);
+  run->Start();
+  ASSERT_TRUE(pane.WaitForPosts(2));
+  run.reset();
+  pane.RunWaiting();
+  EXPECT_EQ(std::count(pane.Events().begin(), pane.Events().end(), "ended"), 0);
+  EXPECT_EQ(Saved(), "old");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"out.txt"});
+}
+
+}  // namespace

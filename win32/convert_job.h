@@ -1,0 +1,43 @@
+// One Convert run for the Win32 window: the engine's host over the result pane.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include <windows.h>
+
+#include "convert/convert_command.h"
+#include "rules/convert_run.h"
+#include "win32/window_tasks.h"
+
+// The run converts on its own thread; its pieces come back through the window's messages.
+class ConvertJob : private ConvertHost {
+ public:
+  // encoding: the pane's, which the lines are shown in (and an empty pane's lines choose);
+  // ended: called on the window's thread when the run has ended.
+  ConvertJob(HWND pane, WindowTasks& tasks, PaneEncoding encoding, ConvertRequest request,
+             std::function<void()> ended);
+
+  void Start() { run_.Start(); }
+  // Ends the run at once and leaves the pane as it was before it; ended follows.
+  void Stop() { run_.Stop(); }
+
+  const RunControl& Control() const { return run_.Control(); }
+  // Valid once ended.
+  const std::string& ErrorMessage() const { return run_.ErrorMessage(); }
+  bool SaveEnabled() const { return run_.SaveEnabled(); }
+  PaneEncoding Encoding() const { return run_.Encoding(); }
+
+ private:
+  void Post(std::function<void()> task) override { tasks_.Post(std::move(task)); }
+  void InsertPiece(const std::u16string& piece) override;
+  void TakeBackPieces() override;
+  void Ended() override { ended_(); }
+
+  const HWND pane_;
+  WindowTasks& tasks_;
+  const std::size_t lengthBefore_;
+  const std::function<void()> ended_;
+  ConvertRun run_;  // last: it stops before the rest goes
+};

@@ -1,0 +1,16 @@
+// One Save run for the Win32 window: the engine's host over the result pane's text.
+#include "win32/save_job.h"
+
+#include <utility>
+
+SaveJob::SaveJob(HWND pane, WindowTasks& tasks, PaneEncoding encoding, SaveEncoding target, std::string path,
+                 std::function<void()> ended)
+    : tasks_(tasks),
+      text_(pane),
+      ended_(std::move(ended)),
+      run_(*this, encoding, target, std::move(path), static_cast<std::int64_t>(PaneLength(pane))) {}
+
+std::optional<std::u16string> SaveJob::NextPanePiece() {
+  if (text_.AtEnd()) return std::nullopt;
+  return text_.Next();
+}

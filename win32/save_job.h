@@ -1,0 +1,39 @@
+// One Save run for the Win32 window: the engine's host over the result pane's text.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <windows.h>
+
+#include "rules/save_run.h"
+#include "win32/pane_writer.h"
+#include "win32/window_tasks.h"
+
+// The pane's text goes out a piece at a time; the pane must not change until the run has
+// ended. A stop, like a failure, leaves the old file whole and no temporary file behind.
+class SaveJob : private SaveHost {
+ public:
+  // encoding: the pane's; target: the code its text is written in; ended: called on the
+  // window's thread when the run has ended.
+  SaveJob(HWND pane, WindowTasks& tasks, PaneEncoding encoding, SaveEncoding target, std::string path,
+          std::function<void()> ended);
+
+  void Start() { run_.Start(); }
+  // Ends the run at once; ended follows.
+  void Stop() { run_.Stop(); }
+
+  const RunControl& Control() const { return run_.Control(); }
+  // Valid once ended: the message of the error that ended the save, if any.
+  const std::string& ErrorMessage() const { return run_.ErrorMessage(); }
+
+ private:
+  void Post(std::function<void()> task) override { tasks_.Post(std::move(task)); }
+  std::optional<std::u16string> NextPanePiece() override;
+  void Ended() override { ended_(); }
+
+  WindowTasks& tasks_;
+  PaneTextPieces text_;
+  const std::function<void()> ended_;
+  SaveRun run_;  // last: it stops before the pane's reader goes
+};
