@@ -2,36 +2,29 @@
 #include "win32/pane_marks.h"
 
 #include "rules/pane_code_mark.h"
+#include "win32/pane_control.h"
 
 namespace {
 
-// The pane's text, read in place: the multi-line edit control lends its buffer.
+// The pane's text around a position, read a unit at a time from the pane control.
 class PaneUnits {
  public:
-  explicit PaneUnits(HWND pane)
-      : memory_(reinterpret_cast<HLOCAL>(::SendMessageW(pane, EM_GETHANDLE, 0, 0))),
-        units_(memory_ ? static_cast<const wchar_t*>(::LocalLock(memory_)) : nullptr),
-        size_(units_ ? static_cast<DWORD>(::GetWindowTextLengthW(pane)) : 0) {}
-  ~PaneUnits() {
-    if (units_) ::LocalUnlock(memory_);
-  }
-  PaneUnits(const PaneUnits&) = delete;
-  PaneUnits& operator=(const PaneUnits&) = delete;
+  explicit PaneUnits(HWND pane) : pane_(pane), size_(static_cast<DWORD>(PaneLength(pane))) {}
 
-  bool MarkAt(DWORD at) const { return at < size_ && IsCodeMark(units_[at]); }
+  bool MarkAt(DWORD at) const { return at < size_ && IsCodeMark(Unit(at)); }
   // Where the character whose marks end at `at` starts: before its marks and its unit, or its
   // surrogate pair.
   DWORD CharacterStart(DWORD at) const {
     while (at > 0 && MarkAt(at - 1)) --at;
     if (at == 0) return 0;
     --at;
-    if (at > 0 && IS_SURROGATE_PAIR(units_[at - 1], units_[at])) --at;
+    if (at > 0 && IS_SURROGATE_PAIR(Unit(at - 1), Unit(at))) --at;
     return at;
   }
   // Where the marks after the character starting at `at` end; `at` when it has none.
   DWORD CharacterEnd(DWORD at) const {
     if (at >= size_) return at;
-    DWORD end = at + (at + 1 < size_ && IS_SURROGATE_PAIR(units_[at], units_[at + 1]) ? 2 : 1);
+    DWORD end = at + (at + 1 < size_ && IS_SURROGATE_PAIR(Unit(at), Unit(at + 1)) ? 2 : 1);
     if (!MarkAt(end)) return at;
     while (MarkAt(end)) ++end;
     return end;
@@ -45,8 +38,12 @@ class PaneUnits {
   }
 
  private:
-  HLOCAL memory_;
-  const wchar_t* units_;
+  wchar_t Unit(DWORD at) const {
+    const std::wstring unit = PaneTextRange(pane_, at, 1);
+    return unit.empty() ? L'\0' : unit.front();
+  }
+
+  HWND pane_;
   DWORD size_;
 };
 

@@ -5,7 +5,7 @@
 
 #include "rules/pane_encoding.h"
 
-// The edit control steps one UTF-16 unit at a time, so its caret could stop between a
+// The pane control steps one UTF-16 unit at a time, so its caret could stop between a
 // character and the code mark after it (rules/pane_code_mark.h), and Backspace would take the
 // invisible mark alone. In a Shift-JIS or EUC-JP pane, these keep a character and its marks
 // together, as the Linux pane does: called around the edit control's own handling of a message.
