@@ -4,6 +4,7 @@
 // the top of the pane. Prints milliseconds, CPU time and peak memory.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -154,7 +155,9 @@ HWND ControlNamed(HWND form, const wchar_t* name) {
 // The real window: the file chosen, every column ticked, Convert pressed; the time runs
 // until the window takes input again.
 int RealWindow(const std::string& csvPath) {
-  TForm1 form(false);
+  // A settings file in a folder that is not there: the window starts as on a first run and
+  // remembers nothing of the benchmark.
+  TForm1 form(false, std::filesystem::temp_directory_path().wstring() + L"tabuvex-bench-none\\tabuvex.ini");
   form.Show();
   form.ChooseInputFile(Wide(csvPath));
   const HWND window = form.Handle();

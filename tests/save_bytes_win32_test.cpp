@@ -13,6 +13,8 @@
 
 #include <windows.h>
 
+#include <winioctl.h>
+
 #include "convert/system_reason.h"
 
 #include "tests/case_name.h"
@@ -160,6 +162,20 @@ TEST(SaveBytes, KeepsASymbolicLinkAndWritesItsTarget) {
   WriteFile(folder / "table.csv", "old");
   if (!::CreateSymbolicLinkW((folder / "out.csv").c_str(), (folder / "table.csv").c_str(), 0))
     GTEST_SKIP() << "no symbolic links here: error " << ::GetLastError();
+  // Wine 8 makes a link it cannot read back.
+  const HANDLE link = ::CreateFileW((folder / "out.csv").c_str(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  std::vector<char> data(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
+  DWORD size = 0;
+  const bool readable = link != INVALID_HANDLE_VALUE &&
+                        ::DeviceIoControl(link, FSCTL_GET_REPARSE_POINT, nullptr, 0, data.data(),
+                                          static_cast<DWORD>(data.size()), &size, nullptr);
+  const DWORD readError = ::GetLastError();
+  if (link != INVALID_HANDLE_VALUE) ::CloseHandle(link);
+  if (!readable) {
+    fs::remove_all(folder);
+    GTEST_SKIP() << "symbolic links cannot be read back here: error " << readError;
+  }
   SaveBytes(Utf8(folder / "out.csv"), "new");
   EXPECT_NE(::GetFileAttributesW((folder / "out.csv").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
   EXPECT_EQ(ReadFile(folder / "table.csv"), "new");
