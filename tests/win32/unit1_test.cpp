@@ -1280,6 +1280,9 @@ class PipeWriter {
         }) {}
   ~PipeWriter() { Release(); }
 
+  // The reader has opened the pipe.
+  bool Connected() const { return connected_; }
+
   // Closes the writing end: the reader then sees the end of the input.
   void Release() {
     if (!writer_.joinable()) return;
@@ -1362,7 +1365,7 @@ TEST_F(Unit1Test, AClickDuringARunIsNotRunAfterwards) {
   ::PostMessageW(Control(L"Button2"), BM_CLICK, 0, 0);
   ::PostMessageW(Control(L"Button4"), BM_CLICK, 0, 0);
   ::PostMessageW(Control(L"Memo1"), WM_CHAR, L'k', 1);
-  Pump();
+  ASSERT_TRUE(PumpUntil([&] { return writer.Connected(); }));
   EXPECT_FALSE(Enabled(L"Button1"));
   writer.Release();
   WaitUntilIdle();
