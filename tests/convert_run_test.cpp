@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "tests/case_name.h"
@@ -48,7 +49,7 @@ class FakePane : public ConvertHost, public FakeWindow {
 class ConvertRunTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("tabuvex-convert-run-" + std::to_string(++number_));
+    folder_ = fs::temp_directory_path() / ("tabuvex-convert-run-" + std::to_string(std::random_device{}()));
     fs::create_directories(folder_);
   }
   void TearDown() override { fs::remove_all(folder_); }
@@ -63,7 +64,6 @@ class ConvertRunTest : public testing::Test {
   }
 
   fs::path folder_;
-  static inline int number_ = 0;
 };
 
 struct CompleteCase {
@@ -145,8 +145,13 @@ TEST_P(ConvertFailing, EndsWithTheMessageAndInsertsNothing) {
   run.Start();
   ASSERT_TRUE(pane.RunUntilEnded());
   std::string message = c.message;
-  if (const auto at = message.find("%s"); at != std::string::npos) message.replace(at, 2, path);
-  EXPECT_EQ(run.ErrorMessage(), message);
+  // A failure of the file itself ends with the system's reason, in the system's words.
+  if (const auto at = message.find("%s"); at != std::string::npos) {
+    message.replace(at, 2, path);
+    EXPECT_TRUE(run.ErrorMessage().starts_with(message + ": ")) << run.ErrorMessage();
+  } else {
+    EXPECT_EQ(run.ErrorMessage(), message);
+  }
   EXPECT_EQ(pane.Events(), HostEvents{"ended"});
   EXPECT_FALSE(run.SaveEnabled());
 }

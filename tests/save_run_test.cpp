@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ std::int64_t Units(const std::vector<std::u16string>& pieces) {
 class SaveRunTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("tabuvex-save-run-" + std::to_string(++number_));
+    folder_ = fs::temp_directory_path() / ("tabuvex-save-run-" + std::to_string(std::random_device{}()));
     fs::create_directories(folder_);
     std::ofstream(folder_ / "out.txt", std::ios::binary) << "old";
   }
@@ -64,7 +65,6 @@ class SaveRunTest : public testing::Test {
   }
 
   fs::path folder_;
-  static inline int number_ = 0;
 };
 
 struct WriteCase {
@@ -118,8 +118,13 @@ TEST_P(SaveFailing, EndsWithTheMessageAndLeavesTheOldFile) {
   run.Start();
   ASSERT_TRUE(pane.RunUntilEnded());
   std::string message = c.message;
-  if (const auto at = message.find("%s"); at != std::string::npos) message.replace(at, 2, path);
-  EXPECT_EQ(run.ErrorMessage(), message);
+  // A failure of the file itself ends with the system's reason, in the system's words.
+  if (const auto at = message.find("%s"); at != std::string::npos) {
+    message.replace(at, 2, path);
+    EXPECT_TRUE(run.ErrorMessage().starts_with(message + ": ")) << run.ErrorMessage();
+  } else {
+    EXPECT_EQ(run.ErrorMessage(), message);
+  }
   EXPECT_EQ(Saved(), "old");
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"out.txt"});
 }
