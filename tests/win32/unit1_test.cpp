@@ -443,8 +443,8 @@ TEST_P(AtDpi, TheFormScalesAndEveryCaptionFits) {
   const auto scaled = [dpi](int pixels) { return ::MulDiv(pixels, static_cast<int>(dpi), 96); };
   RECT client{};
   ::GetClientRect(form, &client);
-  EXPECT_EQ(client.right, scaled(298));
-  EXPECT_EQ(client.bottom, scaled(274));
+  EXPECT_EQ(client.right, scaled(kForm1Window.clientWidth));
+  EXPECT_EQ(client.bottom, scaled(kForm1Window.clientHeight));
   LOGFONTW font{};
   ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(Control(L"Memo1"), WM_GETFONT, 0, 0)), sizeof font, &font);
   EXPECT_EQ(font.lfHeight, -scaled(12));
