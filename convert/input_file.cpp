@@ -7,9 +7,12 @@
 #include <sys/stat.h>
 
 #ifdef _WIN32
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include <io.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <poll.h>
@@ -25,10 +28,8 @@
 
 namespace {
 
-#ifndef _WIN32
 // How long one wait for data lasts before the stop request is looked at again.
 constexpr int kWaitSliceMs = 50;
-#endif
 
 // Files of /proc and /sys show a size that has nothing to do with what they hold.
 bool IsPseudoFile([[maybe_unused]] int fd) {
@@ -54,17 +55,35 @@ std::FILE* HandedStream(int descriptor) {
 }  // namespace
 
 #ifdef _WIN32
-// Windows has no FIFO that blocks an open; a read waits at most for the disk or the network,
-// and the stop request is looked at between reads.
-InputFile::InputFile(const std::string& path, RunControl* control, int descriptor)
-    : stream_(descriptor == kNoDescriptor ? OpenInputFile(path) : HandedStream(descriptor)),
-      control_(control) {
-  if (stream_ == nullptr) {
-    NoteFailure();
+// A read of a pipe waits until its writer writes: overlapped, it can be given up when the
+// stop request comes. A handed descriptor is read through a stream of its own.
+InputFile::InputFile(const std::string& path, RunControl* control, int descriptor) : control_(control) {
+  if (descriptor != kNoDescriptor) {
+    stream_ = HandedStream(descriptor);
+    if (stream_ == nullptr) {
+      NoteFailure();
+      return;
+    }
+    // Blocks are large: the stream's own buffer would only add a copy.
+    std::setvbuf(stream_, nullptr, _IONBF, 0);
+    RememberOpened();
     return;
   }
-  // Blocks are large: the stream's own buffer would only add a copy.
-  std::setvbuf(stream_, nullptr, _IONBF, 0);
+  // The name is UTF-8: the wide call takes every name whole.
+  const std::filesystem::path name(std::u8string(path.begin(), path.end()));
+  const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OVERLAPPED | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    systemError_ = ::GetLastError();
+    return;
+  }
+  readDone_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (readDone_ == nullptr) {
+    systemError_ = ::GetLastError();
+    ::CloseHandle(file);
+    return;
+  }
+  handle_ = file;
   RememberOpened();
 }
 #else
@@ -86,7 +105,10 @@ InputFile::InputFile(const std::string& path, RunControl* control, int descripto
 InputFile::InputFile(std::FILE* stream) : stream_(stream) { RememberOpened(); }
 
 InputFile::~InputFile() {
-#ifndef _WIN32
+#ifdef _WIN32
+  if (handle_ != nullptr) ::CloseHandle(handle_);
+  if (readDone_ != nullptr) ::CloseHandle(readDone_);
+#else
   if (fd_ >= 0) ::close(fd_);
 #endif
   if (stream_ != nullptr) std::fclose(stream_);
@@ -108,6 +130,15 @@ void InputFile::NoteFailure() {
 
 #ifdef _WIN32
 bool InputFile::LookAt(Look& look) const {
+  if (handle_ != nullptr) {
+    LARGE_INTEGER size{};
+    FILETIME written{};
+    if (::GetFileType(handle_) != FILE_TYPE_DISK || !::GetFileSizeEx(handle_, &size) ||
+        !::GetFileTime(handle_, nullptr, nullptr, &written))
+      return false;
+    look = {size.QuadPart, static_cast<std::int64_t>(written.dwHighDateTime) << 32 | written.dwLowDateTime, 0};
+    return true;
+  }
   struct _stat64 info {};
   const int fd = ::_fileno(stream_);
   if (fd < 0 || ::_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFREG) == 0) return false;
@@ -129,8 +160,8 @@ void InputFile::RememberOpened() {
   Look look;
   if (!LookAt(look)) return;
 #ifdef _WIN32
-  const int fd = ::_fileno(stream_);
-  const std::int64_t position = stream_ != nullptr ? ::_ftelli64(stream_) : 0;
+  const int fd = stream_ != nullptr ? ::_fileno(stream_) : -1;
+  const std::int64_t position = stream_ != nullptr ? ::_ftelli64(stream_) : static_cast<std::int64_t>(offset_);
 #else
   const int fd = stream_ != nullptr ? ::fileno(stream_) : fd_;
   const std::int64_t position = stream_ != nullptr ? ::ftello(stream_) : ::lseek(fd_, 0, SEEK_CUR);
@@ -160,7 +191,9 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
     atEnd = filled < size && !failed_;
     if (control_ != nullptr) control_->AddBytesRead(filled);
   } else {
-#ifndef _WIN32
+#ifdef _WIN32
+    filled = ReadHandle(buffer, size, atEnd);
+#else
     while (filled < size) {
       if (control_ != nullptr) control_->ThrowIfStopRequested();
       if (!WaitForData()) continue;
@@ -193,5 +226,50 @@ bool InputFile::WaitForData() {
   const int ready = ::poll(&watched, 1, control_ != nullptr ? kWaitSliceMs : -1);
   // An error of poll() itself is left for the read to report.
   return ready != 0;
+}
+#endif
+
+#ifdef _WIN32
+std::size_t InputFile::ReadHandle(char* buffer, std::size_t size, bool& atEnd) {
+  std::size_t filled = 0;
+  // The end of a file, or of a pipe whose writer has gone, is no failure.
+  const auto noteEnd = [this, &atEnd](DWORD error) {
+    atEnd = error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE;
+    failed_ = !atEnd;
+    if (failed_) systemError_ = error;
+  };
+  while (filled < size) {
+    if (control_ != nullptr) control_->ThrowIfStopRequested();
+    OVERLAPPED request{};
+    request.Offset = static_cast<DWORD>(offset_);
+    request.OffsetHigh = static_cast<DWORD>(offset_ >> 32);
+    request.hEvent = readDone_;
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size - filled, 1u << 30));
+    if (!::ReadFile(handle_, buffer + filled, chunk, nullptr, &request) && ::GetLastError() != ERROR_IO_PENDING) {
+      noteEnd(::GetLastError());
+      break;
+    }
+    while (::WaitForSingleObject(readDone_, control_ != nullptr ? static_cast<DWORD>(kWaitSliceMs) : INFINITE) ==
+           WAIT_TIMEOUT) {
+      if (!control_->StopRequested()) continue;
+      ::CancelIoEx(handle_, &request);
+      DWORD ignored = 0;
+      ::GetOverlappedResult(handle_, &request, &ignored, TRUE);
+      throw RunStopped();
+    }
+    DWORD count = 0;
+    if (!::GetOverlappedResult(handle_, &request, &count, FALSE)) {
+      noteEnd(::GetLastError());
+      break;
+    }
+    if (count == 0) {
+      atEnd = true;
+      break;
+    }
+    filled += count;
+    offset_ += count;
+    if (control_ != nullptr) control_->AddBytesRead(count);
+  }
+  return filled;
 }
 #endif

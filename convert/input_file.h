@@ -32,7 +32,7 @@ class InputFile {
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  bool IsOpen() const { return fd_ >= 0 || stream_ != nullptr; }
+  bool IsOpen() const { return fd_ >= 0 || handle_ != nullptr || stream_ != nullptr; }
 
   // Fills buffer with up to size bytes; fewer only at the end of the input, on a read
   // error (then Failed() is set) or on a change (then Changed() is set). Throws RunStopped
@@ -57,8 +57,16 @@ class InputFile {
   void CheckUnchanged(bool atEnd);
   bool WaitForData();
   void NoteFailure();
+#ifdef _WIN32
+  std::size_t ReadHandle(char* buffer, std::size_t size, bool& atEnd);
+#endif
 
   int fd_ = -1;
+  // Windows: the file opened for overlapped reads, the event its reads signal, and where
+  // the next read starts.
+  void* handle_ = nullptr;
+  void* readDone_ = nullptr;
+  std::uint64_t offset_ = 0;
   std::FILE* stream_ = nullptr;
   RunControl* control_ = nullptr;
   bool failed_ = false;
