@@ -90,6 +90,8 @@ class PaneControl {
   bool KeyDown(WPARAM key);
   void Copy() const;
   void Paste();
+  // While a command fills the pane or reads it, the user may look but not change it.
+  bool ReadOnly() const { return (::GetWindowLongPtrW(window_, GWL_STYLE) & ES_READONLY) != 0; }
   void ImeStarts() const;
 
   std::size_t Step(std::size_t at, bool forward) const;
@@ -158,7 +160,7 @@ void PaneControl::ReplaceSelection(std::wstring_view text, bool undoable, bool t
 }
 
 void PaneControl::Undo() {
-  if (!undo_) return;
+  if (!undo_ || ReadOnly()) return;
   const UndoStep step = std::move(*undo_);
   const std::wstring current = lines_.Range(step.at, step.insertedLength);
   Replace(step.at, step.at + step.insertedLength, step.removed);
@@ -275,6 +277,7 @@ std::size_t PaneControl::PositionAt(POINT point) const {
 }
 
 void PaneControl::Typed(wchar_t character) {
+  if (ReadOnly() && character != 0x01 && character != 0x03) return;
   switch (character) {
     case 0x01: Select(0, lines_.Length()); return;  // Ctrl+A
     // Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z go through the messages, which the window may handle.
@@ -323,6 +326,7 @@ bool PaneControl::KeyDown(WPARAM key) {
     case VK_HOME: to = control ? 0 : lines_.LineStart(line); break;
     case VK_END: to = control ? lines_.Length() : lines_.LineEnd(line); break;
     case VK_DELETE:
+      if (ReadOnly() && !shift) return true;
       if (shift) {
         ::SendMessageW(window_, WM_CUT, 0, 0);
       } else {
@@ -353,7 +357,7 @@ void PaneControl::Copy() const {
 }
 
 void PaneControl::Paste() {
-  if (!::IsClipboardFormatAvailable(CF_UNICODETEXT) || !::OpenClipboard(window_)) return;
+  if (ReadOnly() || !::IsClipboardFormatAvailable(CF_UNICODETEXT) || !::OpenClipboard(window_)) return;
   std::wstring text;
   if (const HANDLE memory = ::GetClipboardData(CF_UNICODETEXT)) {
     if (const auto* characters = static_cast<const wchar_t*>(::GlobalLock(memory))) {
@@ -653,9 +657,16 @@ LRESULT PaneControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COPY: Copy(); return 0;
     case WM_CUT:
       Copy();
-      ReplaceSelection(L"", true);
+      if (!ReadOnly()) ReplaceSelection(L"", true);
       return 0;
-    case WM_CLEAR: ReplaceSelection(L"", true); return 0;
+    case WM_CLEAR:
+      if (!ReadOnly()) ReplaceSelection(L"", true);
+      return 0;
+    case EM_SETREADONLY: {
+      const LONG_PTR style = ::GetWindowLongPtrW(window_, GWL_STYLE);
+      ::SetWindowLongPtrW(window_, GWL_STYLE, wParam ? style | ES_READONLY : style & ~LONG_PTR{ES_READONLY});
+      return TRUE;
+    }
     case WM_PASTE: Paste(); return 0;
   }
   return ::DefWindowProcW(window_, message, wParam, lParam);
