@@ -17,14 +17,17 @@ fi
 # whose Wine runs natively on every x86-64 machine: the 64-bit tests always run. The 32-bit tests
 # run where this machine runs 32-bit x86 code. Where the kernel does not (IA-32 emulation off,
 # as on the machine this was written on), Wine's 32-bit half runs under qemu's user-mode
-# emulator, registered with binfmt_misc for this run only; there the window tests are not run
-# as 32-bit programs (emulated, the file dialogs stop before they show), only the tests of the
-# core and the rules are.
+# emulator, registered with binfmt_misc for this run only; there the 32-bit tests are built but
+# not run (emulated, the file dialogs stop before they show, and a test program that starts
+# threads dies with "wine client error:100" inside GoogleTest's own thread bookkeeping), and only
+# the zip's program is started and closed as a 32-bit program.
 wine32=/usr/lib/wine/wine wine64=/usr/lib/wine/wine64
 binfmt=/proc/sys/fs/binfmt_misc
 emulation=tabuvex-i386
+runs32=false
 if "$wine32" --version >/dev/null 2>&1; then
   tests32='.'
+  runs32=true
 else
   tests32='^$'
   [ -e "$binfmt/register" ] || "${sudo[@]}" mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null || true
@@ -38,8 +41,8 @@ else
     trap 'echo -1 | "${sudo[@]}" tee "$binfmt/$emulation" >/dev/null' EXIT
   fi
   if "$wine32" --version >/dev/null 2>&1; then
-    echo "32-bit x86 code runs emulated here: of the 32-bit tests, those of the core and the rules run."
-    tests32='^core_rules_test$'
+    echo "32-bit x86 code runs emulated here: the 32-bit tests are built, and the zip's program is started."
+    runs32=true
   else
     echo "No 32-bit x86 code runs here: the Windows tests run as 64-bit programs only."
   fi
@@ -59,7 +62,7 @@ scripts/package-windows.sh
 unpacked=$PWD/build-windows-tests-i686/unpacked-zip
 rm -rf "$unpacked"
 unzip -q build-windows/tabuvex-*-win32.zip -d "$unpacked"
-if [ "$tests32" = '^$' ]; then
+if ! $runs32; then
   echo "The zip's tabuvex.exe is not started: no 32-bit x86 code runs here."
   unpacked=
 fi
