@@ -86,8 +86,10 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   "$WINE64" reg add "HKCU\\Software\\Wine\\Fonts\\Replacements" /v "ＭＳ Ｐゴシック" /t REG_SZ /d IPAPGothic /f >/dev/null
   status=0
   ctest --test-dir build-windows-tests-x86_64 --output-on-failure --parallel "$(nproc)" || status=$?
-  ctest --test-dir build-windows-tests-i686 --output-on-failure --parallel "$(nproc)" \
-    --tests-regex "$TESTS32" --no-tests=ignore || status=$?
+  if [ "$TESTS32" != "^\$" ]; then
+    ctest --test-dir build-windows-tests-i686 --output-on-failure --parallel "$(nproc)" \
+      --tests-regex "$TESTS32" || status=$?
+  fi
   # The unpacked program starts, shows its window, and ends cleanly when the user closes it
   # (Alt+F4, which the window manager turns into a close request).
   if [ -n "$UNPACKED" ]; then
