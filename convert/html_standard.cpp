@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -118,28 +119,6 @@ std::string_view RawNameText(HtmlName name) {
   return true;
 }
 
-// The first "<" at or after p, or end, and (with kPlain) whether the text before it is plain.
-// Mostly the text of a cell: sixteen bytes look for both at once. The block's padding covers
-// what is read past its end.
-template <bool kPlain>
-const char* TextEnd(const char* p, const char* end, bool& plain) {
-#ifdef __SSE2__
-  for (const char* at = p; at < end && at - p < 64; at += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const auto lt = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('<'))));
-    if (lt != 0) {
-      const char* found = std::min(at + std::countr_zero(lt), end);
-      if (kPlain) plain = IsPlainText(p, found);
-      return found;
-    }
-  }
-#endif
-  const void* found = std::memchr(p, '<', static_cast<std::size_t>(end - p));
-  const char* lt = found != nullptr ? static_cast<const char*>(found) : end;
-  if (kPlain) plain = IsPlainText(p, lt);
-  return lt;
-}
-
 }  // namespace
 
 HtmlStandardExtractor::HtmlStandardExtractor(std::int32_t TableNumber, const ColumnFlags& ColumnSelected,
@@ -147,6 +126,8 @@ HtmlStandardExtractor::HtmlStandardExtractor(std::int32_t TableNumber, const Col
     : tree_(TableNumber, ColumnSelected), sink_(sink), encoder_(encoder) {}
 
 void HtmlStandardExtractor::Run(LineReader& reader) {
+  reader_ = &reader;
+  weighLater_ = !encoder_.Settled() && reader.CanReadAgain();
   for (;;) {
     const ScannedBlock block = reader.NextBlock('<');
     Scan(block);
@@ -158,10 +139,10 @@ void HtmlStandardExtractor::Run(LineReader& reader) {
 
 // Hands the rows ended so far to the sink in one piece.
 void HtmlStandardExtractor::HandOver() {
-  std::string& lines = tree_.Lines();
+  const std::string_view lines = tree_.Lines();
   if (lines.empty()) return;
   sink_.AppendLines(lines);
-  lines.clear();
+  tree_.DropLines();
   if (!saveEnabled_) sink_.EnableSave();
   saveEnabled_ = true;
 }
@@ -170,6 +151,9 @@ void HtmlStandardExtractor::Scan(const ScannedBlock& block) {
   const char* p = block.bytes;
   const char* const end = block.bytes + block.size;
   seen_ = block.bytes;
+  blockBytes_ = block.bytes;
+  marks_ = block.positions;
+  nextMark_ = 0;
   learnFrom_ = nullptr;
   while (p < end && tree_.Going()) {
     switch (mode_) {
@@ -194,7 +178,8 @@ void HtmlStandardExtractor::Scan(const ScannedBlock& block) {
       case Mode::kReference: p = Reference(p); break;
     }
   }
-  if (!encoder_.Settled()) encoder_.See({seen_, static_cast<std::size_t>(end - seen_)});
+  if (!encoder_.Settled() && !weighLater_) encoder_.See({seen_, static_cast<std::size_t>(end - seen_)});
+  passed_ += block.size;
   HandOver();
   if (tree_.CellText().size() > LineReader::kLongestLine) throw OutOfMemoryError();
 }
@@ -203,11 +188,10 @@ void HtmlStandardExtractor::Scan(const ScannedBlock& block) {
 // cells that tables are made of are read here at once; any other goes to the tokeniser.
 [[gnu::flatten]] const char* HtmlStandardExtractor::Data(const char* p, const char* end) {
   for (;;) {
-    bool plain = false;
-    const bool capturing = tree_.Capturing();
-    const char* lt = capturing ? TextEnd<true>(p, end, plain) : TextEnd<false>(p, end, plain);
-    if (capturing) {
-      if (plain) {
+    // Tags mostly follow each other, as "</td><td>" does.
+    const char* lt = *p == '<' ? p : NextLt(p);
+    if (tree_.Capturing()) {
+      if (IsPlainText(p, lt)) {
         if (lt != p) AppendPlain({p, static_cast<std::size_t>(lt - p)});
       } else {
         const char* stop = TakeText(p, lt, '<');
@@ -230,8 +214,20 @@ void HtmlStandardExtractor::Scan(const ScannedBlock& block) {
   }
 }
 
+// The first "<" at or after p, or the block's end, from the block's marks: every "<" and line
+// feed in order, then the block's size, where the padding holds no line feed.
+const char* HtmlStandardExtractor::NextLt(const char* p) {
+  const auto from = static_cast<std::size_t>(p - blockBytes_);
+  std::size_t k = nextMark_;
+  while (marks_[k] < from) ++k;
+  while (blockBytes_[marks_[k]] == '\n') ++k;
+  nextMark_ = k;
+  return blockBytes_ + marks_[k];
+}
+
 // A cell written plainly, start tag, text and end tag, taken in one step where the tree can
-// take it so; null where it cannot.
+// take it so; null where it cannot. The block's padding covers what the tree reads past the text.
+static_assert(TableGrid::kReadPast <= kMarkGroup);
 const char* HtmlStandardExtractor::WholeCell(const char* lt, const char* end) {
   const std::uint32_t fold12 = Load4(lt) | kFold12;
   const char* text;
@@ -245,9 +241,8 @@ const char* HtmlStandardExtractor::WholeCell(const char* lt, const char* end) {
     return nullptr;
   }
   const bool th = (fold12 & 0xFF0000) == (Word("<th>") & 0xFF0000);
-  bool plain = false;
-  const char* close = TextEnd<true>(text, end, plain);
-  if (plain && end - close >= 5 && close[4] == '>' && (Load4(close) | kFold23) == (th ? Word("</th") : Word("</td")) &&
+  const char* close = NextLt(text);
+  if (IsPlainText(text, close) && end - close >= 5 && close[4] == '>' && (Load4(close) | kFold23) == (th ? Word("</th") : Word("</td")) &&
       tree_.WholeCell({text, static_cast<std::size_t>(close - text)})) {
     blankPending_ = false;
     lineStart_ = true;
@@ -739,11 +734,28 @@ bool HtmlStandardExtractor::EncodeCharacter(char32_t c, const char* at, std::str
     bytes += ' ';  // a no-break space is a blank like any other
     return true;
   }
+  if (weighLater_) WeighPassedBytes(at);
   if (!encoder_.Settled()) {
     encoder_.See({seen_, static_cast<std::size_t>(at - seen_)});
     seen_ = at;
   }
   return encoder_.Encode(c, bytes);
+}
+
+// Shows the encoder the bytes before at by reading them again; from there on it is shown
+// the bytes as they come.
+void HtmlStandardExtractor::WeighPassedBytes(const char* at) {
+  weighLater_ = false;
+  seen_ = at;
+  std::uint64_t left = passed_ + static_cast<std::uint64_t>(at - blockBytes_);
+  const std::unique_ptr<LineReader> again = reader_->ReadAgain();
+  while (left > 0 && !encoder_.Settled()) {
+    const ScannedBlock block = again->NextBlock('\n');
+    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size));
+    encoder_.See({block.bytes, size});
+    left -= size;
+    if (block.last) break;
+  }
 }
 
 // The reference's bytes give way to what it stands for, as text that had come in its place.

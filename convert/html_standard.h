@@ -50,6 +50,7 @@ class HtmlStandardExtractor {
   void Scan(const ScannedBlock& block);
   void HandOver();
   const char* Data(const char* p, const char* end);
+  const char* NextLt(const char* p);
   const char* CommonTag(const char* lt, const char* end);
   const char* WholeCell(const char* lt, const char* end);
   bool KnownAttributesAt(const char* p) const;
@@ -72,6 +73,7 @@ class HtmlStandardExtractor {
   void FinishNumericReference(const char* at);
   void FinishNamedReference(const char* at);
   bool EncodeCharacter(char32_t c, const char* at, std::string& bytes);
+  void WeighPassedBytes(const char* at);
   void WriteDecoded(std::string_view bytes);
 
   // Tags.
@@ -89,8 +91,19 @@ class HtmlStandardExtractor {
   bool saveEnabled_ = false;
 
   Mode mode_ = Mode::kData;
+  // The encoder is shown the input's bytes as they come, or, where the file can be read
+  // twice, only when a reference first needs it, by reading again the bytes passed by then:
+  // most pages have no reference outside ASCII and are then weighed not at all.
+  LineReader* reader_ = nullptr;
+  bool weighLater_ = false;
+  std::uint64_t passed_ = 0;  // the bytes of the blocks before the one being scanned
   // The bytes of the block being scanned that the encoder has seen.
   const char* seen_ = nullptr;
+  // The block being scanned, where its "<" and line feeds stand, and the first of those not
+  // yet passed.
+  const char* blockBytes_ = nullptr;
+  const std::uint32_t* marks_ = nullptr;
+  std::size_t nextMark_ = 0;
 
   // The attributes of the last td or th start tag read in full, from the blank behind its name
   // to its ">": the cells of a table mostly repeat them, and the same bytes give the same

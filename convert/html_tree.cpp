@@ -3,7 +3,7 @@
 #include "convert/html_tree.h"
 
 HtmlTableTree::HtmlTableTree(std::int64_t TableNumber, const ColumnFlags& ColumnSelected)
-    : tableNumber_(TableNumber), grid_(ColumnSelected) {}
+    : tableNumber_(TableNumber), grid_(ColumnSelected, lines_) {}
 
 unsigned HtmlTableTree::EndCell() {
   if (!cellOpen_) return kNothing;
@@ -13,7 +13,7 @@ unsigned HtmlTableTree::EndCell() {
   return kCellChanged;
 }
 
-void HtmlTableTree::EndRow() { grid_.EndRow(lines_); }
+void HtmlTableTree::EndRow() { grid_.EndRow(); }
 
 void HtmlTableTree::EndTable() {
   EndCell();

@@ -47,8 +47,9 @@ class HtmlTableTree {
   // and rowspan matter.
   bool ReadsSpans() const { return phase_ == Phase::kInside && depth_ == 0; }
   std::string& CellText() { return grid_.CellText(); }
-  // The CSV lines of the rows ended so far; the caller takes them away.
-  std::string& Lines() { return lines_; }
+  // The CSV lines of the rows ended so far, which the caller takes away with DropLines.
+  std::string_view Lines() const { return lines_.View(grid_.FinishedLength()); }
+  void DropLines() { grid_.DropFinished(); }
 
  private:
   enum class Phase { kBefore, kInside, kAfter };
@@ -65,6 +66,6 @@ class HtmlTableTree {
   bool cellOpen_ = false;
   bool cellIsTh_ = false;
   bool capturing_ = false;
+  ByteBuffer lines_;  // ahead of grid_, which writes to it
   TableGrid grid_;
-  std::string lines_;
 };

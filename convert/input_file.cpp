@@ -57,7 +57,8 @@ std::FILE* HandedStream(int descriptor) {
 #ifdef _WIN32
 // A read of a pipe waits until its writer writes: overlapped, it can be given up when the
 // stop request comes. A handed descriptor is read through a stream of its own.
-InputFile::InputFile(const std::string& path, RunControl* control, int descriptor) : control_(control) {
+InputFile::InputFile(const std::string& path, RunControl* control, int descriptor, Progress progress)
+    : control_(control), reportsProgress_(progress == Progress::kReported) {
   if (descriptor != kNoDescriptor) {
     stream_ = HandedStream(descriptor);
     if (stream_ == nullptr) {
@@ -87,7 +88,8 @@ InputFile::InputFile(const std::string& path, RunControl* control, int descripto
   RememberOpened();
 }
 #else
-InputFile::InputFile(const std::string& path, RunControl* control, int descriptor) : control_(control) {
+InputFile::InputFile(const std::string& path, RunControl* control, int descriptor, Progress progress)
+    : control_(control), reportsProgress_(progress == Progress::kReported) {
   // A blocking open of a FIFO waits until someone opens it for writing, with no way to stop
   // it; non-blocking, the wait moves to the reads, which watch for a stop. A copy of a
   // handed descriptor shares its position, so reading goes on where the reads before
@@ -166,7 +168,7 @@ void InputFile::RememberOpened() {
   const int fd = stream_ != nullptr ? ::fileno(stream_) : fd_;
   const std::int64_t position = stream_ != nullptr ? ::ftello(stream_) : ::lseek(fd_, 0, SEEK_CUR);
 #endif
-  if (control_ != nullptr) control_->SetInputSize(look.size);
+  if (control_ != nullptr && reportsProgress_) control_->SetInputSize(look.size);
   if (IsPseudoFile(fd) || position < 0) return;
   watched_ = true;
   opened_ = look;
@@ -189,7 +191,7 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
     failed_ = std::ferror(stream_) != 0;
     if (failed_) NoteFailure();
     atEnd = filled < size && !failed_;
-    if (control_ != nullptr) control_->AddBytesRead(filled);
+    if (control_ != nullptr && reportsProgress_) control_->AddBytesRead(filled);
   } else {
 #ifdef _WIN32
     filled = ReadHandle(buffer, size, atEnd);
@@ -209,7 +211,7 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
         break;
       }
       filled += static_cast<std::size_t>(count);
-      if (control_ != nullptr) control_->AddBytesRead(static_cast<std::uint64_t>(count));
+      if (control_ != nullptr && reportsProgress_) control_->AddBytesRead(static_cast<std::uint64_t>(count));
     }
 #endif
   }
@@ -268,7 +270,7 @@ std::size_t InputFile::ReadHandle(char* buffer, std::size_t size, bool& atEnd) {
     }
     filled += count;
     offset_ += count;
-    if (control_ != nullptr) control_->AddBytesRead(count);
+    if (control_ != nullptr && reportsProgress_) control_->AddBytesRead(count);
   }
   return filled;
 }

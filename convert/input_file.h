@@ -20,12 +20,15 @@
 class InputFile {
  public:
   static constexpr int kNoDescriptor = -1;
+  // Whether reads count towards the control's progress: a second read of a file does not.
+  enum class Progress { kReported, kUnreported };
 
   // Opens path (spelled as OpenInputFile takes it) for reading; false from IsOpen() when it
   // cannot be opened. control may be null: the read then cannot be stopped and reports no
   // progress. With a descriptor the program was handed (standard input), that is read
   // instead, from where it stands, whatever it is; the descriptor itself stays open.
-  InputFile(const std::string& path, RunControl* control, int descriptor = kNoDescriptor);
+  InputFile(const std::string& path, RunControl* control, int descriptor = kNoDescriptor,
+            Progress progress = Progress::kReported);
   // Reads from a stream that is already open (tests hand in streams of memory).
   explicit InputFile(std::FILE* stream);
   ~InputFile();
@@ -40,6 +43,10 @@ class InputFile {
   std::size_t Read(char* buffer, std::size_t size);
   bool Failed() const { return failed_; }
   bool Changed() const { return changed_; }
+  // Whether this is a regular file held to what it was, and other the same file as it was
+  // when this was opened.
+  bool Held() const { return watched_; }
+  bool SameAs(const InputFile& other) const { return watched_ && other.watched_ && opened_ == other.opened_; }
   // The system's words for why the file could not be opened or read.
   std::string FailureReason() const;
 
@@ -69,6 +76,7 @@ class InputFile {
   std::uint64_t offset_ = 0;
   std::FILE* stream_ = nullptr;
   RunControl* control_ = nullptr;
+  bool reportsProgress_ = true;
   bool failed_ = false;
   bool changed_ = false;
   int errorNumber_ = 0;

@@ -21,8 +21,13 @@ std::string ChangedMessage(const std::string& name) { return "ﾌｧｲﾙ " + n
 }  // namespace
 
 LineReader::LineReader(const std::string& path, RunControl* control, int descriptor)
-    : file_(path, control, descriptor),
+    : LineReader(path, control, descriptor, InputFile::Progress::kReported) {}
+
+LineReader::LineReader(const std::string& path, RunControl* control, int descriptor, InputFile::Progress progress)
+    : file_(path, control, descriptor, progress),
       displayName_(path),
+      path_(descriptor == InputFile::kNoDescriptor ? path : std::string()),
+      control_(control),
       blockSize_(kBlockSize),
       scan_(FastestMarkScan()),
       buffer_(kMaxKeep + kBlockSize + 1 + kMarkGroup),
@@ -48,6 +53,14 @@ LineReader::LineReader(std::FILE* stream, std::string displayName, std::size_t b
       positions_(std::make_unique_for_overwrite<std::uint32_t[]>(PositionsRoom(kMaxKeep + blockSize + 1))) {
   firstRead_ = ReadRaw(buffer_.data() + kMaxKeep);
   firstPending_ = true;
+}
+
+std::unique_ptr<LineReader> LineReader::ReadAgain() const {
+  if (!CanReadAgain()) return nullptr;
+  std::unique_ptr<LineReader> again(
+      new LineReader(path_, control_, InputFile::kNoDescriptor, InputFile::Progress::kUnreported));
+  if (!again->file_.SameAs(file_)) throw InputChangedError(ChangedMessage(displayName_));
+  return again;
 }
 
 // Every read of the file goes through here.

@@ -66,12 +66,23 @@ class LineReader {
   // The scan path the blocks go through, for bytes a conversion gathers from several blocks.
   MarkScan Scan() const { return scan_; }
 
+  // A reader of the same file from its start, for a second look at bytes already passed, or
+  // null where the input cannot be read twice (standard input, a stream, a pipe, a device).
+  // Its reads are not counted as progress. Throws InputChangedError when the file is no longer
+  // what it was when this reader opened it, and like the constructor.
+  std::unique_ptr<LineReader> ReadAgain() const;
+  bool CanReadAgain() const { return !path_.empty() && file_.Held(); }
+
  private:
+  LineReader(const std::string& path, RunControl* control, int descriptor, InputFile::Progress progress);
+
   std::size_t ReadRaw(char* into);
   std::size_t Clean(char* bytes, std::size_t size);
 
   InputFile file_;
   std::string displayName_;
+  std::string path_;  // empty where the input was handed over open
+  RunControl* control_ = nullptr;
   const std::size_t blockSize_;
   const MarkScan scan_;
   // kMaxKeep bytes for what is kept, then the block, its line feed at the end and the padding.

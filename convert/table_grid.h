@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "convert/byte_buffer.h"
 #include "convert/columns.h"
 
 // As the HTML table model does, for the columns that can be output: a cell takes the first
@@ -18,12 +19,13 @@
 // reaches.
 //
 // A row that nothing from above reaches into, as most rows are, is written as its cells come:
-// each cell's text goes straight into the line.
+// each cell's field goes straight into its line at the end of the lines.
 class TableGrid {
  public:
   static constexpr std::uint32_t kColumns = 8;
 
-  explicit TableGrid(const ColumnFlags& ColumnSelected);
+  // Rows are written as CSV lines to the end of lines.
+  TableGrid(const ColumnFlags& ColumnSelected, ByteBuffer& lines);
 
   // Where a cell lies: columns [first, last) counted from 0, and how many rows it covers
   // (0: to the end of its row group).
@@ -39,23 +41,40 @@ class TableGrid {
   // colspan 1 to 1000, rowspan 0 to 65534. The cell's text goes into CellText() until EndCell.
   Place PlaceCell(std::uint32_t colspan, std::uint32_t rowspan);
   // The text of the cell placed last, its double quotes to be doubled by the writer.
-  std::string& CellText() { return *text_; }
+  std::string& CellText() { return text_; }
   void EndCell();
+  // Bytes that may be read past the end of a cell's text handed to WholeCell.
+  static constexpr std::size_t kReadPast = 16;
   // A cell of one column and one row with its text, in a row written straight; false, with
-  // nothing done, in any other row. Here, as it runs for nearly every cell of a table.
+  // nothing done, in any other row. Here, as it runs for nearly every cell of a table: the
+  // text is copied sixteen bytes at a time, and kReadPast bytes behind it must be readable.
   bool WholeCell(std::string_view text) {
     if (!straight_) return false;
     rowHasCell_ = true;
     if (next_ < kColumns && Selected(next_)) {
       written_ = next_;
-      WriteField(text);
+      char* out = OpenField(text.size());
+      for (std::size_t done = 0; done < text.size(); done += 16) std::memcpy(out + done, text.data() + done, 16);
+      out += text.size();
+      *out++ = '"';
+      lines_.Commit(out);
     }
     next_ = std::min(next_ + 1, kColumns + 1);
     written_ = std::min(next_, kColumns);
     return true;
   }
-  // Appends the row's line to lines when the row holds a cell and a column is selected.
-  void EndRow(std::string& lines);
+  // Ends the row's line when the row holds a cell and a column is selected, and drops it
+  // otherwise.
+  void EndRow();
+  // How many bytes at the start of the lines are whole lines: an open row may be written in
+  // part behind them.
+  std::size_t FinishedLength() const { return rowOpen_ ? rowStart_ : lines_.size(); }
+  // Removes the whole lines, once the caller has taken them.
+  void DropFinished() {
+    const std::size_t finished = FinishedLength();
+    lines_.DropFront(finished);
+    if (rowOpen_) rowStart_ -= finished;
+  }
   // No cell reaches below the last row of its group.
   void EndGroup();
 
@@ -69,29 +88,34 @@ class TableGrid {
   static constexpr std::uint32_t kToGroupEnd = UINT32_MAX;
 
   bool Selected(std::uint32_t column) const { return (selectedBits_ >> column) & 1; }
-  // Adds the field of a selected column to the row written straight, growing it once.
-  void WriteField(std::string_view text) {
+  // Makes room for a field of a selected column of the row written straight, with its text
+  // of `length` bytes and sixteen more, and writes its start; returns where the text goes.
+  char* OpenField(std::size_t length) {
+    char* out = lines_.Room(length + 3 + 16);
     // The first selected column has no comma before it.
-    const bool comma = (selectedBits_ & ((1u << written_) - 1)) != 0;
-    const std::size_t at = row_.size();
-    row_.resize(at + comma + text.size() + 2);
-    char* out = row_.data() + at;
-    if (comma) *out++ = ',';
+    *out = ',';
+    out += (selectedBits_ & ((1u << written_) - 1)) != 0;
     *out++ = '"';
+    return out;
+  }
+  void WriteField(std::string_view text) {
+    char* out = OpenField(text.size());
     std::memcpy(out, text.data(), text.size());
-    out[text.size()] = '"';
+    out += text.size();
+    *out++ = '"';
+    lines_.Commit(out);
   }
 
   const unsigned selectedBits_;
+  ByteBuffer& lines_;
   std::array<Column, kColumns> columns_;
+  unsigned reachingBelow_ = 0;  // the columns whose rowsBelow is not 0
   bool rowOpen_ = false;
   bool rowHasCell_ = false;
   bool straight_ = false;     // the row is written as its cells come
   std::uint32_t next_ = 0;    // where the next cell of the row may start
   std::uint32_t written_ = 0; // columns of a straight row accounted for
   Place place_;
-  std::string row_;           // a straight row's line so far
-  std::size_t textStart_ = 0; // where the placed cell's text starts in row_
-  std::string scratch_;       // a cell's text that does not go straight into row_
-  std::string* text_ = &scratch_;
+  std::size_t rowStart_ = 0;  // where the open row's line starts in lines_
+  std::string text_;          // of the cell placed last
 };

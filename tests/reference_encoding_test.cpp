@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "convert/convert_command.h"
@@ -30,6 +33,29 @@ std::unique_ptr<LineReader> ReaderOf(const std::string& bytes, std::size_t block
   return std::make_unique<LineReader>(file, "temporary", blockSize);
 }
 
+// The input in a file of its own that the reader opens by name, so that it can be read again.
+class NamedFile {
+ public:
+  explicit NamedFile(const std::string& bytes)
+      : path_(std::filesystem::temp_directory_path() /
+              ("tabuvex-references-" + std::to_string(std::random_device{}()))) {
+    std::ofstream(path_, std::ios::binary) << bytes;
+  }
+  ~NamedFile() { std::filesystem::remove(path_); }
+  std::string Path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Lines of ASCII ended by CR LF, past the first block: a second read must count the bytes
+// as the reader hands them out, with every CR dropped.
+std::string Padding() {
+  std::string lines;
+  while (lines.size() < LineReader::kBlockSize + 1000) lines += "<p>padding padding padding</p>\r\n";
+  return lines;
+}
+
 struct EncodingCase {
   const char* name;
   std::string input;  // the cell's text; the table around it is added
@@ -50,6 +76,18 @@ TEST_P(ReferenceEncoding, WritesReferencesAsTheInputIsWritten) {
     HtmlStandardExtractor(1, ColumnFlags{true}, sink, encoder).Run(*reader);
     EXPECT_EQ(sink.text, "\"" + c.cell + "\"\n") << "blocks of " << blockSize;
   }
+}
+
+// A file the reader opens by name is weighed only at its first reference outside ASCII, by
+// reading again the bytes before it: what it gives is what weighing them as they come gives.
+TEST_P(ReferenceEncoding, GivesTheSameFromAFileReadAgain) {
+  const EncodingCase& c = GetParam();
+  const NamedFile file(Padding() + "<table><tr><td>" + c.input + "</td></table>");
+  TextSink sink;
+  InputReferenceEncoder encoder(c.pane);
+  LineReader reader(file.Path());
+  HtmlStandardExtractor(1, ColumnFlags{true}, sink, encoder).Run(reader);
+  EXPECT_EQ(sink.text, "\"" + c.cell + "\"\n");
 }
 
 // Ω is in JIS X 0208; 😀 in neither legacy encoding.
@@ -80,6 +118,18 @@ TEST(InputReferenceEncoder, FollowsThePanesRuleOverThePiecesSoFar) {
   EXPECT_TRUE(encoder.Encode(U'Ω', bytes));
   EXPECT_EQ(bytes, "\xA6\xB8");
   EXPECT_TRUE(encoder.Settled());
+}
+
+// The bytes that decide lie in a block read long before the reference, here Shift-JIS in a
+// comment ahead of the padding.
+TEST(InputReferenceEncoder, AFileReadAgainIsWeighedFromItsStart) {
+  const NamedFile file("<!-- \x93\x8C\x8B\x9E -->\r\n" + Padding() + "<table><tr><td>&Omega;</td></table>");
+  TextSink sink;
+  InputReferenceEncoder encoder(PaneEncoding::kUtf8);
+  LineReader reader(file.Path());
+  HtmlStandardExtractor(1, ColumnFlags{true}, sink, encoder).Run(reader);
+  EXPECT_EQ(sink.text, "\"\x83\xB6\"\n");
+  EXPECT_EQ(encoder.Encoding(), PaneEncoding::kShiftJis);
 }
 
 // The whole road the windows and tabuvex-convert take: a page saved in Shift-JIS, read the

@@ -109,7 +109,7 @@ class SlowReading {
     while (i < s_.size() && tree_.Going()) i = Step(i);
     Hand();
     tree_.Finish();
-    return tree_.Lines();
+    return std::string(tree_.Lines());
   }
 
  private:
