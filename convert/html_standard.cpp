@@ -12,6 +12,7 @@
 
 #include "convert/character_references.h"
 #include "convert/convert_error.h"
+#include "convert/tag_words.h"
 
 namespace {
 
@@ -31,29 +32,6 @@ bool IsPlain(char c) { return c != '<' && c != '&' && c != '"' && !IsHtmlBlank(c
 
 // A numeric reference's value only needs to be known up to "past Unicode".
 constexpr std::uint32_t kPastUnicode = 0x110000;
-std::uint32_t Load4(const char* bytes) {
-  std::uint32_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-std::uint64_t Load8(const char* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-constexpr std::uint32_t Word(const char (&text)[5]) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 8 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 16 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])) << 24;
-}
-
-// Setting bit 5 of a byte folds a capital letter onto its small one and no other byte onto a
-// letter: these fold bytes 1 and 2, or 2 and 3, of a word.
-constexpr std::uint32_t kFold12 = 0x00202000;
-constexpr std::uint32_t kFold23 = 0x20200000;
 
 #ifndef __SSE2__
 constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;

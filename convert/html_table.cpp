@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "convert/convert_error.h"
+#include "convert/tag_words.h"
 #include "convert/mark_scan.h"
 #include "convert/trim.h"
 
@@ -60,19 +61,6 @@ TagAction Classify(const char (&head)[kHeadSize]) {
   return {Action::Other, 2, false};
 }
 
-// Four bytes in memory order as one number, so that a tag is told by one compare.
-std::uint32_t Load4(const char* bytes) {
-  std::uint32_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-std::uint64_t Load8(const char* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
 constexpr std::uint64_t Repeated(char c) { return 0x0101010101010101 * static_cast<unsigned char>(c); }
 
 // The offset of the first of the eight bytes of word, in memory order, that equals the byte of
@@ -88,17 +76,7 @@ std::size_t FirstOf(std::uint64_t word, Patterns... patterns) {
   return found != 0 ? static_cast<std::size_t>(std::countr_zero(found)) / 8 : 8;
 }
 
-constexpr std::uint32_t Word(const char (&text)[5]) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 8 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 16 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])) << 24;
-}
-
-// Setting bit 5 of a byte folds a capital letter onto its small one and no other byte onto a
-// letter, so one compare tests a letter in either case. These fold bytes 1 and 2, or 2 and 3.
-constexpr std::uint32_t kFold12 = 0x00202000;
-constexpr std::uint32_t kFold23 = 0x20200000;
+// The first three bytes of a word, for a tag told by its name and a blank or its ">".
 constexpr std::uint32_t kFirstThree = 0x00FFFFFF;
 
 // Whether one of bytes 1 to 3 of the word is a line feed: a "<" with three bytes or fewer
