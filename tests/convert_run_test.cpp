@@ -144,14 +144,7 @@ TEST_P(ConvertFailing, EndsWithTheMessageAndInsertsNothing) {
   ConvertRun run(pane, Request(c.kind, path, c.tableText), {}, 1 << 16);
   run.Start();
   ASSERT_TRUE(pane.RunUntilEnded());
-  std::string message = c.message;
-  // A failure of the file itself ends with the system's reason, in the system's words.
-  if (const auto at = message.find("%s"); at != std::string::npos) {
-    message.replace(at, 2, path);
-    EXPECT_TRUE(run.ErrorMessage().starts_with(message + ": ")) << run.ErrorMessage();
-  } else {
-    EXPECT_EQ(run.ErrorMessage(), message);
-  }
+  EXPECT_TRUE(MessageMatches(c.message, path, run.ErrorMessage()));
   EXPECT_EQ(pane.Events(), HostEvents{"ended"});
   EXPECT_FALSE(run.SaveEnabled());
 }

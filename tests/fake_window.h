@@ -1,5 +1,8 @@
-// A stand-in for a window's thread: the tasks a run posts wait until the test runs them.
+// A stand-in for a window's thread, where the tasks a run posts wait until the test runs them,
+// and the check of the message a run ends with.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -76,3 +79,20 @@ class FakeWindow {
   bool ended_ = false;
   HostEvents events_;
 };
+
+// A run's message against the expected one, where "%s" stands for the file's path: a failure
+// of the file itself ends with the system's reason, in the system's words.
+inline testing::AssertionResult MessageMatches(const std::string& expected, const std::string& path,
+                                               const std::string& message) {
+  std::string wanted = expected;
+  const auto at = wanted.find("%s");
+  if (at == std::string::npos) {
+    if (message == wanted) return testing::AssertionSuccess();
+  } else {
+    wanted.replace(at, 2, path);
+    if (message.starts_with(wanted + ": ")) return testing::AssertionSuccess();
+    wanted += ": <reason>";
+  }
+  return testing::AssertionFailure() << "message \"" << message << "\", expected \"" << wanted << "\"";
+}
+

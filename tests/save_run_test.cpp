@@ -117,14 +117,7 @@ TEST_P(SaveFailing, EndsWithTheMessageAndLeavesTheOldFile) {
   SaveRun run(pane, PaneEncoding::kShiftJis, SaveEncoding::kAsIs, path, Units(c.pieces));
   run.Start();
   ASSERT_TRUE(pane.RunUntilEnded());
-  std::string message = c.message;
-  // A failure of the file itself ends with the system's reason, in the system's words.
-  if (const auto at = message.find("%s"); at != std::string::npos) {
-    message.replace(at, 2, path);
-    EXPECT_TRUE(run.ErrorMessage().starts_with(message + ": ")) << run.ErrorMessage();
-  } else {
-    EXPECT_EQ(run.ErrorMessage(), message);
-  }
+  EXPECT_TRUE(MessageMatches(c.message, path, run.ErrorMessage()));
   EXPECT_EQ(Saved(), "old");
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"out.txt"});
 }
