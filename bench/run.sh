@@ -3,6 +3,7 @@
 # and pandas on the bench/data files, all side by side in one hyperfine run, and prints the figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/release_convert.sh
 scripts/install-deps.sh hyperfine python3-pandas python3-lxml time
 
 build=${BUILD_DIR:-build}
@@ -21,16 +22,7 @@ runs=${RUNS:-10}
 # The cores of this kind of machine differ in speed: every command runs on the same one.
 cpu=${CPU:-0}
 
-fail() {
-  echo "CHECK FAILED: $*" >&2
-  exit 1
-}
-
-# Build (Release is the project default; refuse anything else).
-[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
-grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$build/CMakeCache.txt" ||
-  { echo "run.sh: $build is not a Release build" >&2; exit 1; }
-cmake --build "$build" --target tabuvex-convert -j2 >/dev/null
+build_release_convert
 base_commit=$(git rev-parse "$base^{commit}")
 if [ "$(cat "$base_build/commit" 2>/dev/null)" != "$base_commit" ]; then
   rm -rf "$base_build" "$base_build-src"

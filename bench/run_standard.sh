@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Measures the standard reading of HTML against the classic one and against pandas on the
-# bench/data files, all side by side in one hyperfine run pinned to one core, and prints the
-# figures.
+# bench/data files, all in one run pinned to one core, the commands taking turns round by round,
+# and prints the figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh hyperfine python3-pandas python3-lxml time
+. bench/release_convert.sh
+scripts/install-deps.sh python3-pandas python3-lxml
 
 build=${BUILD_DIR:-build}
 data=bench/data
@@ -15,22 +16,14 @@ warmup=${WARMUP:-1}
 runs=${RUNS:-5}
 cpu=${CPU:-0}
 
-fail() {
-  echo "CHECK FAILED: $*" >&2
-  exit 1
-}
-
-[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
-grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$build/CMakeCache.txt" ||
-  { echo "run_standard.sh: $build is not a Release build" >&2; exit 1; }
-cmake --build "$build" --target tabuvex-convert -j2 >/dev/null
-for f in table.html table-oneline.html table-15mb.html; do
+build_release_convert
+for f in table.html table-oneline.html table-15mb.html table-dense.html; do
   [ -f "$data/$f" ] || { "$python" bench/make_data.py; break; }
 done
 
 # Every check must pass before anything is timed. The bench table's cells hold plain text, so
 # both readings give the same bytes, and so does pandas with every cell kept as text.
-for f in table.html table-oneline.html table-15mb.html; do
+for f in table.html table-oneline.html table-15mb.html table-dense.html; do
   "$convert" html "$data/$f" "${all[@]}" >"$data/out-classic"
   "$convert" html "$data/$f" "${all[@]}" --standard >"$data/out-standard"
   cmp -s "$data/out-classic" "$data/out-standard" || fail "$f: the two readings differ"
@@ -42,35 +35,31 @@ echo "check: pandas gives the standard reading's bytes on table-15mb.html"
 rm -f "$data"/out-*
 
 args=()
-for f in table.html table-oneline.html table-15mb.html; do
+for f in table.html table-oneline.html table-15mb.html table-dense.html; do
   args+=(-n "classic $f" "$convert html $data/$f ${all[*]}")
   args+=(-n "standard $f" "$convert html $data/$f ${all[*]} --standard")
 done
 args+=(-n "pandas table-15mb.html" "$python bench/pandas_html_cells.py $data/table-15mb.html /dev/null")
-taskset -c "$cpu" hyperfine -N --style basic --warmup "$warmup" --runs "$runs" --output null \
-  --export-json "$data/standard-times.json" "${args[@]}" >&2
+taskset -c "$cpu" "$python" bench/interleaved_cpu.py --warmup "$warmup" --runs "$runs" \
+  --json "$data/standard-times.json" "${args[@]}"
 
 echo
-echo "Run: $(date -u '+%Y-%m-%d %H:%M UTC'), core $cpu, $runs runs after $warmup warmup," \
-  "$(hyperfine --version), pandas $("$python" -c 'import pandas; print(pandas.__version__)')"
+echo "Run: $(date -u '+%Y-%m-%d %H:%M UTC'), core $cpu, $runs rounds after $warmup warmup," \
+  "medians, pandas $("$python" -c 'import pandas; print(pandas.__version__)')"
 "$python" - "$data/standard-times.json" <<'PY'
 import json
 import sys
 
 results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-def cpu(name):
-    return results[name]["user"] + results[name]["system"]
 print("| file | classic median s | standard median s | classic CPU s | standard CPU s | standard / classic, elapsed | standard / classic, CPU |")
 print("|---|---:|---:|---:|---:|---:|---:|")
-for f in ("table.html", "table-oneline.html", "table-15mb.html"):
+for f in ("table.html", "table-oneline.html", "table-15mb.html", "table-dense.html"):
     c, s = results["classic " + f], results["standard " + f]
     print("| %s | %.3f | %.3f | %.3f | %.3f | %.2f | %.2f |" % (
-        f, c["median"], s["median"], cpu("classic " + f), cpu("standard " + f),
-        s["median"] / c["median"], cpu("standard " + f) / cpu("classic " + f)))
+        f, c["median"], s["median"], c["cpu"], s["cpu"], s["median"] / c["median"], s["cpu"] / c["cpu"]))
 p, s = results["pandas table-15mb.html"], results["standard table-15mb.html"]
 print()
 print("pandas on table-15mb.html: median %.3f s, CPU %.3f s; %.0f times the standard reading's"
       " elapsed time, %.0f times its CPU time" % (
-          p["median"], cpu("pandas table-15mb.html"), p["median"] / s["median"],
-          cpu("pandas table-15mb.html") / cpu("standard table-15mb.html")))
+          p["median"], p["cpu"], p["median"] / s["median"], p["cpu"] / s["cpu"]))
 PY
