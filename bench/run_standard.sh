@@ -29,6 +29,7 @@ for f in table.html table-oneline.html table-15mb.html table-dense.html; do
   cmp -s "$data/out-classic" "$data/out-standard" || fail "$f: the two readings differ"
 done
 echo "check: the standard reading gives the classic reading's bytes on every file"
+"$convert" html "$data/table-15mb.html" "${all[@]}" --standard >"$data/out-standard"
 "$python" bench/pandas_html_cells.py "$data/table-15mb.html" "$data/out-pandas"
 cmp -s "$data/out-standard" "$data/out-pandas" || fail "table-15mb.html: pandas gives other cell texts"
 echo "check: pandas gives the standard reading's bytes on table-15mb.html"
