@@ -57,8 +57,13 @@ LineReader::LineReader(std::FILE* stream, std::string displayName, std::size_t b
 
 std::unique_ptr<LineReader> LineReader::ReadAgain() const {
   if (!CanReadAgain()) return nullptr;
-  std::unique_ptr<LineReader> again(
-      new LineReader(path_, control_, InputFile::kNoDescriptor, InputFile::Progress::kUnreported));
+  std::unique_ptr<LineReader> again;
+  try {
+    again.reset(new LineReader(path_, control_, InputFile::kNoDescriptor, InputFile::Progress::kUnreported));
+  } catch (const InputFileError&) {
+    // The file this reader opened is no longer there under its name.
+    throw InputChangedError(ChangedMessage(displayName_));
+  }
   if (!again->file_.SameAs(file_)) throw InputChangedError(ChangedMessage(displayName_));
   return again;
 }

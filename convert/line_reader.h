@@ -68,8 +68,8 @@ class LineReader {
 
   // A reader of the same file from its start, for a second look at bytes already passed, or
   // null where the input cannot be read twice (standard input, a stream, a pipe, a device).
-  // Its reads are not counted as progress. Throws InputChangedError when the file is no longer
-  // what it was when this reader opened it, and like the constructor.
+  // Its reads are not counted as progress. Throws InputChangedError when the file under the
+  // name is gone or no longer what it was when this reader opened it.
   std::unique_ptr<LineReader> ReadAgain() const;
   bool CanReadAgain() const { return !path_.empty() && file_.Held(); }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -162,6 +163,50 @@ TEST(LineReader, AFileCutShortWhileReadStopsWithItsName) {
     EXPECT_STREQ(error.what(), "ﾌｧｲﾙ cut.csv が読み込み中に変わりました");
   }
   EXPECT_LT(lines.size(), 3u);
+  std::filesystem::remove(path);
+}
+
+// A file opened by name can be read again from its start, as long as it is the same file;
+// input handed over open (a stream, standard input) cannot.
+TEST(LineReader, ReadsAgainOnlyTheSameFileByItsName) {
+  const auto path = WriteTempFile("tabuvex_again_" + std::to_string(getpid()), "a\r\nb\n");
+  {
+    LineReader reader(path.string());
+    EXPECT_EQ(reader.NextLine(), "a");
+    const auto again = reader.ReadAgain();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->NextLine(), "a");
+    EXPECT_EQ(again->NextLine(), "b");
+  }
+  MemoryInput memory("a\n");
+  EXPECT_EQ(memory.reader().ReadAgain(), nullptr);
+  const int descriptor = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(descriptor, 0);
+  {
+    LineReader handed(path.string(), nullptr, descriptor);
+    EXPECT_EQ(handed.ReadAgain(), nullptr);
+  }
+  ::close(descriptor);
+
+  struct Change {
+    const char* name;
+    void (*make)(const std::filesystem::path&);
+  };
+  const Change changes[] = {
+      {"grown", [](const std::filesystem::path& file) { std::ofstream(file, std::ios::app) << "c\n"; }},
+      {"removed", [](const std::filesystem::path& file) { std::filesystem::remove(file); }},
+  };
+  for (const Change& change : changes) {
+    WriteTempFile(path.filename().string(), "a\r\nb\n");
+    LineReader reader(path.string());
+    change.make(path);
+    try {
+      reader.ReadAgain();
+      ADD_FAILURE() << change.name << ": read again";
+    } catch (const InputChangedError& error) {
+      EXPECT_EQ(error.what(), "ﾌｧｲﾙ " + path.string() + " が読み込み中に変わりました") << change.name;
+    }
+  }
   std::filesystem::remove(path);
 }
 
