@@ -44,8 +44,7 @@ std::string SlowRow(std::string_view line, const ColumnFlags& columns) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  ColumnFlags columns{};
-  for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = (data[0] >> k) & 1;
+  const ColumnFlags columns = FuzzColumns(data[0]);
   const std::size_t blockSize = FuzzBlockSize(data[1]);
   const std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
 

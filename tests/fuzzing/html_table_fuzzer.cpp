@@ -124,8 +124,7 @@ class SlowExtractor {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  ColumnFlags columns{};
-  for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = (data[0] >> k) & 1;
+  const ColumnFlags columns = FuzzColumns(data[0]);
   const std::int32_t table = static_cast<std::int8_t>(data[1]) % 4;
   const std::size_t blockSize = FuzzBlockSize(data[2]);
   const std::string text(reinterpret_cast<const char*>(data) + 3, size - 3);

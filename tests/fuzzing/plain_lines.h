@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/columns.h"
 #include "convert/line_reader.h"
 
 inline std::vector<std::string> PlainLines(std::string_view bytes) {
@@ -30,4 +31,11 @@ inline std::vector<std::string> PlainLines(std::string_view bytes) {
 // larger than any input the fuzzer makes.
 inline std::size_t FuzzBlockSize(std::uint8_t seed) {
   return seed < 224 ? 1 + seed % 32 : 8192;
+}
+
+// The column boxes ticked by the bits of one byte, bit k for column k + 1.
+inline ColumnFlags FuzzColumns(std::uint8_t seed) {
+  ColumnFlags columns{};
+  for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = (seed >> k) & 1;
+  return columns;
 }
