@@ -13,6 +13,7 @@ class ByteBuffer {
  public:
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
+  char* Data() { return data_.get(); }
   std::string_view View(std::size_t length) const { return {data_.get(), length}; }
 
   // At least `bytes` writable bytes behind the end; Commit says where the writing stopped.
@@ -39,9 +40,10 @@ class ByteBuffer {
   }
 
  private:
-  // By half again, so that a long run of pushes costs a copy of each byte a few times over.
+  // By a quarter, not double: the old and the new buffer are both held while the bytes move,
+  // and for one very long row they are most of what a conversion holds.
   void Grow(std::size_t bytes) {
-    const std::size_t capacity = std::max(size_ + bytes, capacity_ + capacity_ / 2 + 64);
+    const std::size_t capacity = std::max(size_ + bytes, capacity_ + capacity_ / 4);
     auto grown = std::make_unique_for_overwrite<char[]>(capacity);
     if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
     data_ = std::move(grown);

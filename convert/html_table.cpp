@@ -103,9 +103,9 @@ void HtmlTableExtractor::Run(LineReader& reader) {
     if (block.last) break;
   }
   // The end of the file: a row still open is emitted.
-  if (RowOpen && rowEnd_ != rowStart_ && TableCount == TableNumber) {
-    out_[rowEnd_ - 1] = '\n';
-    rowStart_ = rowEnd_;
+  if (RowOpen && out_.size() != rowStart_ && TableCount == TableNumber) {
+    out_.Data()[out_.size() - 1] = '\n';
+    rowStart_ = out_.size();
   }
   HandOver();
 }
@@ -121,20 +121,10 @@ void HtmlTableExtractor::Run(LineReader& reader) {
 
   // The row not yet ended starts the buffer. One longer than the longest line is refused as the
   // line reader refuses such a line, before it takes all memory.
-  if (rowEnd_ - rowStart_ > LineReader::kLongestLine) throw OutOfMemoryError();
+  if (out_.size() - rowStart_ > LineReader::kLongestLine) throw OutOfMemoryError();
   // A block adds at most two bytes of output for each of its bytes, and a chunk past them.
-  const std::size_t need = rowEnd_ + 2 * n + 2 * kMarkGroup;
-  if (outSize_ < need) {
-    // By a quarter, not double: the old and the new buffer are both held while the row moves,
-    // and for one very long row they are most of what a conversion holds.
-    const std::size_t size = std::max(need, outSize_ + outSize_ / 4);
-    auto grown = std::make_unique_for_overwrite<char[]>(size);
-    if (rowEnd_ > 0) std::memcpy(grown.get(), out_.get(), rowEnd_);
-    out_ = std::move(grown);
-    outSize_ = size;
-  }
-  char* const base = out_.get();
-  char* out = base + rowEnd_;
+  char* out = out_.Room(2 * n + 2 * kMarkGroup);
+  char* const base = out_.Data();
   char* rowStart = base + rowStart_;
   char* cellStart = base + cellStart_;
 
@@ -407,7 +397,7 @@ void HtmlTableExtractor::Run(LineReader& reader) {
   resume_ = resume;
   quote_ = quote;
   rowStart_ = static_cast<std::size_t>(rowStart - base);
-  rowEnd_ = static_cast<std::size_t>(out - base);
+  out_.Commit(out);
   cellStart_ = static_cast<std::size_t>(cellStart - base);
   return keep;
 }
@@ -415,13 +405,12 @@ void HtmlTableExtractor::Run(LineReader& reader) {
 // Hands the finished rows to the sink in one piece and moves RowText to the front.
 void HtmlTableExtractor::HandOver() {
   if (rowStart_ == 0) return;
-  sink_.AppendLines({out_.get(), rowStart_});
+  sink_.AppendLines(out_.View(rowStart_));
   if (!saveEnabled_) {
     sink_.EnableSave();
     saveEnabled_ = true;
   }
-  std::memmove(out_.get(), out_.get() + rowStart_, rowEnd_ - rowStart_);
+  out_.DropFront(rowStart_);
   cellStart_ = cellStart_ >= rowStart_ ? cellStart_ - rowStart_ : 0;
-  rowEnd_ -= rowStart_;
   rowStart_ = 0;
 }

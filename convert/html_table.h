@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
+#include "convert/byte_buffer.h"
 #include "convert/columns.h"
 #include "convert/line_reader.h"
 #include "convert/output_sink.h"
@@ -48,10 +48,8 @@ class HtmlTableExtractor {
   // Rows are written in place: the finished rows, then RowText, the row being built: for each
   // captured cell a double quote, the text, a double quote and a comma. The comma behind the
   // last cell becomes the line feed when the row is kept.
-  std::unique_ptr<char[]> out_;
-  std::size_t outSize_ = 0;
+  ByteBuffer out_;             // its size is where RowText ends
   std::size_t rowStart_ = 0;   // where RowText starts
-  std::size_t rowEnd_ = 0;     // where it ends
   std::size_t cellStart_ = 0;  // where the text of the cell being taken starts
   bool saveEnabled_ = false;
 };
