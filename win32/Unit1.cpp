@@ -17,6 +17,7 @@
 #include "convert/convert_error.h"
 #include "rules/input_choice.h"
 #include "rules/save_bytes.h"
+#include "win32/caption_size.h"
 #include "win32/chosen_path.h"
 #include "win32/error_box.h"
 #include "win32/form_scale.h"
@@ -75,17 +76,6 @@ ControlClass ClassOf(ControlKind kind) {
     case ControlKind::ProgressBar: return {PROGRESS_CLASSW, 0, 0};
   }
   return {L"STATIC", 0, 0};
-}
-
-// A caption's size in a control's font; the "&" of an access key is not counted.
-SIZE CaptionSize(HWND control, const std::wstring& text) {
-  HDC dc = ::GetDC(control);
-  const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
-  RECT bounds{};
-  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE);
-  ::SelectObject(dc, old);
-  ::ReleaseDC(control, dc);
-  return {bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
 // Grows a control to a size, never shrinking it below its place in the form.

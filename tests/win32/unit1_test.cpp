@@ -23,6 +23,7 @@
 #include "convert/system_reason.h"
 #include "tests/case_name.h"
 #include "tests/win32/modal_answers.h"
+#include "win32/caption_size.h"
 #include "win32/pane_control.h"
 #include "win32/wide_text.h"
 
@@ -407,17 +408,8 @@ TEST_F(Unit1Test, AltCClosesTheWindow) {
   EXPECT_FALSE(::IsWindow(form_->Handle()));
 }
 
-// A caption's width in its control's font, the "&" of an access key not counted.
-int CaptionWidth(HWND control) {
-  const std::wstring text = WindowText(control);
-  HDC dc = ::GetDC(control);
-  const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
-  RECT bounds{};
-  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE);
-  ::SelectObject(dc, old);
-  ::ReleaseDC(control, dc);
-  return bounds.right;
-}
+// A caption's width in its control's font, as the form sizes labels and check boxes by it.
+int CaptionWidth(HWND control) { return CaptionSize(control, WindowText(control)).cx; }
 
 // A control's place in the form's client area.
 RECT PlaceInForm(HWND form, HWND control) {
