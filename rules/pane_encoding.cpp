@@ -71,18 +71,30 @@ std::string_view PaneEncodingName(PaneEncoding encoding) {
 }
 
 std::optional<PaneEncoding> PaneEncodingOf(std::string_view appended) {
-  if (std::all_of(appended.begin(), appended.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
-    return std::nullopt;
-  if (IsWellFormed(appended, PaneEncoding::kUtf8)) return PaneEncoding::kUtf8;
-  const bool shiftJis = IsWellFormed(appended, PaneEncoding::kShiftJis);
-  const bool eucJp = IsWellFormed(appended, PaneEncoding::kEucJp);
-  if (shiftJis && eucJp) {
-    return JapaneseScore(appended, PaneEncoding::kEucJp) > JapaneseScore(appended, PaneEncoding::kShiftJis)
-               ? PaneEncoding::kEucJp
-               : PaneEncoding::kShiftJis;
+  EncodingWeights weights;
+  weights.nonAscii = std::any_of(appended.begin(), appended.end(),
+                                 [](char b) { return static_cast<unsigned char>(b) >= 0x80; });
+  // Only what decides is weighed: valid UTF-8 needs nothing more, and scores only count
+  // between two legacy encodings that both read the bytes.
+  weights.utf8 = weights.nonAscii && IsWellFormed(appended, PaneEncoding::kUtf8);
+  if (weights.nonAscii && !weights.utf8) {
+    weights.shiftJis = IsWellFormed(appended, PaneEncoding::kShiftJis);
+    weights.eucJp = IsWellFormed(appended, PaneEncoding::kEucJp);
+    if (weights.shiftJis && weights.eucJp) {
+      weights.shiftJisScore = JapaneseScore(appended, PaneEncoding::kShiftJis);
+      weights.eucJpScore = JapaneseScore(appended, PaneEncoding::kEucJp);
+    }
   }
-  if (shiftJis) return PaneEncoding::kShiftJis;
-  if (eucJp) return PaneEncoding::kEucJp;
+  return PaneEncodingOf(weights);
+}
+
+std::optional<PaneEncoding> PaneEncodingOf(const EncodingWeights& weights) {
+  if (!weights.nonAscii) return std::nullopt;
+  if (weights.utf8) return PaneEncoding::kUtf8;
+  if (weights.shiftJis && weights.eucJp)
+    return weights.eucJpScore > weights.shiftJisScore ? PaneEncoding::kEucJp : PaneEncoding::kShiftJis;
+  if (weights.shiftJis) return PaneEncoding::kShiftJis;
+  if (weights.eucJp) return PaneEncoding::kEucJp;
   return std::nullopt;
 }
 

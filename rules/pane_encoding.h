@@ -20,12 +20,25 @@ std::string_view PaneEncodingName(PaneEncoding encoding);
 // which is never part of a longer character.
 long JapaneseScore(std::string_view bytes, PaneEncoding encoding);
 
+// What the rule below weighs in bytes: whether one is above 0x7F, which encodings read
+// them all, and each legacy encoding's Japanese score (compared only when both read them).
+struct EncodingWeights {
+  bool nonAscii = false;
+  bool utf8 = true;
+  bool shiftJis = true;
+  bool eucJp = true;
+  long shiftJisScore = 0;
+  long eucJpScore = 0;
+};
+
 // The encoding that bytes appended to an empty pane call for: valid UTF-8 (a leading BOM
 // included) gives UTF-8; otherwise the legacy encoding in which every sequence is well formed;
 // when both are, the one whose text reads more like Japanese, Shift-JIS on a tie. Nothing
 // when the bytes say nothing: all ASCII, none, or valid in none of the three; the pane then
 // keeps the encoding it has.
 std::optional<PaneEncoding> PaneEncodingOf(std::string_view appended);
+// The same rule over the weights of bytes, weighed whole or piece by piece.
+std::optional<PaneEncoding> PaneEncodingOf(const EncodingWeights& weights);
 
 // The encoding of a conversion's text as it goes into the pane a piece at a time. Into an
 // empty pane, the first piece that says something chooses it (the text before that piece

@@ -76,17 +76,18 @@ void InputReferenceEncoder::See(std::string_view inputBytes) {
 }
 
 void InputReferenceEncoder::Weigh(std::string_view piece) {
-  nonAscii_ = true;
-  utf8_ = utf8_ && IsWellFormed(piece, PaneEncoding::kUtf8);
-  shiftJis_ = shiftJis_ && IsWellFormed(piece, PaneEncoding::kShiftJis);
-  eucJp_ = eucJp_ && IsWellFormed(piece, PaneEncoding::kEucJp);
+  EncodingWeights& weights = weights_;
+  weights.nonAscii = true;
+  weights.utf8 = weights.utf8 && IsWellFormed(piece, PaneEncoding::kUtf8);
+  weights.shiftJis = weights.shiftJis && IsWellFormed(piece, PaneEncoding::kShiftJis);
+  weights.eucJp = weights.eucJp && IsWellFormed(piece, PaneEncoding::kEucJp);
   // The scores decide only between two legacy encodings that both read the input.
-  if (shiftJis_ && eucJp_) {
-    shiftJisScore_ += JapaneseScore(piece, PaneEncoding::kShiftJis);
-    eucJpScore_ += JapaneseScore(piece, PaneEncoding::kEucJp);
+  if (weights.shiftJis && weights.eucJp) {
+    weights.shiftJisScore += JapaneseScore(piece, PaneEncoding::kShiftJis);
+    weights.eucJpScore += JapaneseScore(piece, PaneEncoding::kEucJp);
   }
   // Nothing read later can make the input valid again.
-  if (!utf8_ && !shiftJis_ && !eucJp_) chosen_ = paneEncoding_;
+  if (!weights.utf8 && !weights.shiftJis && !weights.eucJp) chosen_ = paneEncoding_;
 }
 
 PaneEncoding InputReferenceEncoder::Encoding() const {
@@ -95,11 +96,7 @@ PaneEncoding InputReferenceEncoder::Encoding() const {
   InputReferenceEncoder weighed = *this;
   if (!weighed.piece_.empty()) weighed.Weigh(weighed.piece_);
   if (weighed.chosen_) return *weighed.chosen_;
-  if (!weighed.nonAscii_) return paneEncoding_;
-  if (weighed.utf8_) return PaneEncoding::kUtf8;
-  if (weighed.shiftJis_ && weighed.eucJp_)
-    return weighed.eucJpScore_ > weighed.shiftJisScore_ ? PaneEncoding::kEucJp : PaneEncoding::kShiftJis;
-  return weighed.shiftJis_ ? PaneEncoding::kShiftJis : PaneEncoding::kEucJp;
+  return PaneEncodingOf(weighed.weights_).value_or(paneEncoding_);
 }
 
 bool InputReferenceEncoder::Encode(char32_t c, std::string& bytes) {

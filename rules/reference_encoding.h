@@ -40,10 +40,5 @@ class InputReferenceEncoder : public ReferenceEncoder {
   const PaneEncoding paneEncoding_;
   std::optional<PaneEncoding> chosen_;
   std::string piece_;  // a piece that goes on in the next bytes
-  bool nonAscii_ = false;
-  bool utf8_ = true;
-  bool shiftJis_ = true;
-  bool eucJp_ = true;
-  long shiftJisScore_ = 0;
-  long eucJpScore_ = 0;
+  EncodingWeights weights_;
 };
