@@ -26,9 +26,10 @@ class PieceQueue {
     return true;
   }
 
-  bool HasRoom() const {
+  // How many pieces can be pushed now without waiting; none once cancelled.
+  std::size_t Room() const {
     std::lock_guard lock(mutex_);
-    return !cancelled_ && pieces_.size() < capacity_;
+    return cancelled_ ? 0 : capacity_ - pieces_.size();
   }
 
   // Waits for a piece; nothing once the queue is closed and empty, or cancelled.

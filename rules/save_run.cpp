@@ -72,9 +72,11 @@ void SaveRun::Run() {
   });
 }
 
-// Fills the queue and returns to the window; the worker calls for more as it writes.
+// Fills the room the queue has now and returns to the window; the worker calls for more as
+// it writes. Room the worker frees meanwhile waits for its call: a worker that keeps up
+// would otherwise keep the window here until the whole pane was handed on.
 void SaveRun::HandOnPieces() {
-  while (!walkEnded_ && pieces_.HasRoom()) {
+  for (std::size_t room = pieces_.Room(); room > 0 && !walkEnded_; --room) {
     std::optional<std::u16string> piece = host_.NextPanePiece();
     walkEnded_ = !piece;
     std::u16string text = std::exchange(carried_, std::u16string());
