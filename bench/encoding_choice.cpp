@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "rules/pane_encoding.h"
-#include "rules/pane_text.h"
+#include "text/pane_encoding.h"
+#include "text/pane_text.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 #include "ui/Unit1.h"
 #include "convert/convert_command.h"
 #include "tests/modal_answers.h"
-#include "rules/pane_append.h"
-#include "rules/pane_encoding.h"
-#include "rules/pane_text.h"
+#include "text/pane_append.h"
+#include "text/pane_encoding.h"
+#include "text/pane_text.h"
 
 namespace {
 

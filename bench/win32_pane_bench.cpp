@@ -14,9 +14,9 @@
 #include <richedit.h>
 
 #include "convert/convert_command.h"
-#include "rules/pane_append.h"
-#include "rules/pane_encoding.h"
-#include "rules/pane_text.h"
+#include "text/pane_append.h"
+#include "text/pane_encoding.h"
+#include "text/pane_text.h"
 #include "win32/Unit1.h"
 #include "win32/pane_control.h"
 #include "win32/wide_text.h"

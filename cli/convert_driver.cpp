@@ -23,10 +23,10 @@
 
 #include "convert/convert_command.h"
 #include "convert/convert_error.h"
-#include "rules/pane_encoding.h"
-#include "rules/pane_text.h"
-#include "rules/reference_encoding.h"
-#include "rules/save_encoding.h"
+#include "text/pane_encoding.h"
+#include "text/pane_text.h"
+#include "text/reference_encoding.h"
+#include "text/save_encoding.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Tests for the Convert run in the background, through a host that stands in for a window.
-#include "rules/convert_run.h"
+#include "engine/convert_run.h"
 
 #include <gtest/gtest.h>
 

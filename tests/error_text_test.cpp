@@ -1,5 +1,5 @@
 // Tests for the error box's wording: the full stop and the title.
-#include "rules/error_text.h"
+#include "form/error_text.h"
 
 #include <gtest/gtest.h>
 

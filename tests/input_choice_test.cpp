@@ -1,5 +1,5 @@
 // Tests for what choosing an input does to the window: label, states, save presets.
-#include "rules/input_choice.h"
+#include "form/input_choice.h"
 
 #include <gtest/gtest.h>
 

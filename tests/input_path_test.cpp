@@ -1,5 +1,5 @@
 // Tests for splitting a chosen path into folder, base name and extension, and its kind.
-#include "rules/input_path.h"
+#include "form/input_path.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests for how a conversion's lines join the text already in the result pane.
-#include "rules/pane_append.h"
+#include "text/pane_append.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests for the choice of the pane's encoding from the bytes a conversion appends to it.
-#include "rules/pane_encoding.h"
+#include "text/pane_encoding.h"
 
 #include <fstream>
 #include <iterator>

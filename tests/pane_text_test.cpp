@@ -1,6 +1,6 @@
 // Tests that bytes survive the trip through the result pane in each of its encodings and that
 // real text displays as text.
-#include "rules/pane_text.h"
+#include "text/pane_text.h"
 
 #include <cstddef>
 #include <initializer_list>
@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/pane_encoding.h"
+#include "text/pane_encoding.h"
 #include "tests/case_name.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Tests for the encoding in which the standard reading writes references outside ASCII.
-#include "rules/reference_encoding.h"
+#include "text/reference_encoding.h"
 
 #include <gtest/gtest.h>
 

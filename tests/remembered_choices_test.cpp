@@ -1,6 +1,6 @@
 // Tests that the remembered choices come back as they were written, and that a settings file
 // that is missing or broken gives a first start's choices, or those of its valid entries.
-#include "rules/remembered_choices.h"
+#include "settings/remembered_choices.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/choice_file.h"
+#include "settings/choice_file.h"
 #include "tests/case_name.h"
 
 namespace {

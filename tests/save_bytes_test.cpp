@@ -1,5 +1,5 @@
 // Tests that saving replaces files whole, keeps links and modes, and reports failures exactly.
-#include "rules/save_bytes.h"
+#include "io/save_bytes.h"
 
 #include <algorithm>
 #include <atomic>

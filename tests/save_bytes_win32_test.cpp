@@ -1,5 +1,5 @@
 // Tests that saving on Windows replaces files whole and reports failures exactly.
-#include "rules/save_bytes.h"
+#include "io/save_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Tests that Save writes the pane's text in the chosen code, piece by piece, and refuses what
 // the code cannot hold.
-#include "rules/save_encoding.h"
+#include "text/save_encoding.h"
 
 #include <string>
 #include <string_view>
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/pane_text.h"
+#include "text/pane_text.h"
 #include "tests/case_name.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Tests for the Save run in the background, through a host that stands in for a window.
-#include "rules/save_run.h"
+#include "engine/save_run.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 
 #include <QCoreApplication>
 
-#include "rules/save_bytes.h"
+#include "io/save_bytes.h"
 #include "tests/case_name.h"
 
 namespace {

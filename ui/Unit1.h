@@ -10,8 +10,8 @@
 #include <QWidget>
 
 #include "convert/input_kind.h"
-#include "rules/pane_encoding.h"
-#include "rules/remembered_choices.h"
+#include "text/pane_encoding.h"
+#include "settings/remembered_choices.h"
 
 class ConvertJob;
 class QComboBox;

@@ -6,7 +6,7 @@
 #include <QObject>
 
 #include "convert/convert_command.h"
-#include "rules/convert_run.h"
+#include "engine/convert_run.h"
 #include "ui/pane_writer.h"
 
 class QPlainTextEdit;

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "rules/error_text.h"
+#include "form/error_text.h"
 
 void ShowErrorBox(QWidget* parent, std::string_view message) {
   const QByteArray executable =

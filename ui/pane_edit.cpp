@@ -5,8 +5,8 @@
 #include <QMimeData>
 #include <QTextCursor>
 
-#include "rules/pane_code_mark.h"
-#include "rules/pane_text.h"
+#include "text/pane_code_mark.h"
+#include "text/pane_text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <QPlainTextEdit>
 
-#include "rules/pane_encoding.h"
+#include "text/pane_encoding.h"
 
 // A byte that shows as no character travels through the pane as a private-use stand-in, and a
 // character read from another of its codes carries an invisible code mark. On the clipboard a

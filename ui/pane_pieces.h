@@ -7,8 +7,8 @@
 #include <QString>
 #include <QTextBlock>
 
-#include "rules/pane_encoding.h"
-#include "rules/save_encoding.h"
+#include "text/pane_encoding.h"
+#include "text/save_encoding.h"
 
 class QTextDocument;
 

@@ -1,7 +1,7 @@
 // The save dialog's 文字コード choice: the code Save writes the pane's text in.
 #pragma once
 
-#include "rules/save_encoding.h"
+#include "text/save_encoding.h"
 
 class QComboBox;
 class QFileDialog;

@@ -5,7 +5,7 @@
 
 #include <QObject>
 
-#include "rules/save_run.h"
+#include "engine/save_run.h"
 #include "ui/pane_pieces.h"
 
 class QTextDocument;

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "rules/remembered_choices.h"
+#include "settings/remembered_choices.h"
 
 class QSettings;
 

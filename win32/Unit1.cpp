@@ -15,8 +15,8 @@
 
 #include "convert/convert_command.h"
 #include "convert/convert_error.h"
-#include "rules/input_choice.h"
-#include "rules/save_bytes.h"
+#include "form/input_choice.h"
+#include "io/save_bytes.h"
 #include "win32/caption_size.h"
 #include "win32/chosen_path.h"
 #include "win32/error_box.h"

@@ -11,10 +11,10 @@
 #include <shellapi.h>
 
 #include "convert/input_kind.h"
-#include "rules/choice_file.h"
-#include "rules/pane_encoding.h"
-#include "rules/remembered_choices.h"
-#include "rules/save_encoding.h"
+#include "settings/choice_file.h"
+#include "text/pane_encoding.h"
+#include "settings/remembered_choices.h"
+#include "text/save_encoding.h"
 #include "win32/Unit1_form.h"
 #include "win32/convert_job.h"
 #include "win32/progress_panel.h"

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "rules/input_path.h"
+#include "form/input_path.h"
 
 // The pieces come back in UTF-8. The split runs on the path's bytes in the system's ANSI
 // code page, stepping over its double-byte characters; a path that holds a character the

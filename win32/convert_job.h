@@ -8,7 +8,7 @@
 #include <windows.h>
 
 #include "convert/convert_command.h"
-#include "rules/convert_run.h"
+#include "engine/convert_run.h"
 #include "win32/window_tasks.h"
 
 // The run converts on its own thread; its pieces come back through the window's messages.

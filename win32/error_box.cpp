@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "rules/error_text.h"
+#include "form/error_text.h"
 #include "win32/wide_text.h"
 
 namespace {

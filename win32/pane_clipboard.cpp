@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "rules/pane_text.h"
+#include "text/pane_text.h"
 #include "win32/pane_control.h"
 
 namespace {

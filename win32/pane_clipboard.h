@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "rules/pane_encoding.h"
+#include "text/pane_encoding.h"
 
 // Copies the pane's selection: as text a user reads (each stand-in of a byte becomes U+FFFD, and
 // the code marks of a Shift-JIS or EUC-JP pane are left out), and, in a format of the program's

@@ -1,7 +1,7 @@
 // The result pane's code marks kept with their characters by the caret, Backspace and Delete.
 #include "win32/pane_marks.h"
 
-#include "rules/pane_code_mark.h"
+#include "text/pane_code_mark.h"
 #include "win32/pane_control.h"
 
 namespace {

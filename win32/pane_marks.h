@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "rules/pane_encoding.h"
+#include "text/pane_encoding.h"
 
 // The pane control steps one UTF-16 unit at a time, so its caret could stop between a
 // character and the code mark after it (rules/pane_code_mark.h), and Backspace would take the

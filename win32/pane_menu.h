@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "rules/pane_encoding.h"
+#include "text/pane_encoding.h"
 
 // Shows the menu at a point on the screen and carries out an edit command chosen from it;
 // returns the encoding chosen under "文字コード", in which the current one is checked.

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "convert/system_reason.h"
-#include "rules/pane_code_mark.h"
-#include "rules/pane_stand_in.h"
-#include "rules/save_bytes.h"
+#include "text/pane_code_mark.h"
+#include "text/pane_stand_in.h"
+#include "io/save_bytes.h"
 #include "win32/pane_control.h"
 
 namespace {

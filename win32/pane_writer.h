@@ -9,9 +9,9 @@
 
 #include <windows.h>
 
-#include "rules/pane_encoding.h"
-#include "rules/pane_text.h"
-#include "rules/save_encoding.h"
+#include "text/pane_encoding.h"
+#include "text/pane_text.h"
+#include "text/save_encoding.h"
 #include "win32/pane_control.h"
 
 bool PaneEndsWithLineBreak(HWND pane);

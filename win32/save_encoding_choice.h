@@ -5,7 +5,7 @@
 
 #include <commdlg.h>
 
-#include "rules/save_encoding.h"
+#include "text/save_encoding.h"
 
 // Sets the dialog up to show the choice with `chosen` chosen, and to leave the user's choice
 // there when the dialog is accepted; `chosen` must outlive the dialog. The template comes

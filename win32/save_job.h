@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "rules/save_run.h"
+#include "engine/save_run.h"
 #include "win32/pane_writer.h"
 #include "win32/window_tasks.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "rules/pane_encoding.h"
-#include "rules/pane_text.h"
+#include "text/pane_encoding.h"
+#include "text/pane_text.h"
 #include "tests/fuzzing/fuzz_failure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

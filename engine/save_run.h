@@ -1,0 +1,52 @@
+// One Save run: the window's thread hands on the pane's text, a worker thread writes it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "convert/run_control.h"
+#include "text/pane_encoding.h"
+#include "engine/piece_queue.h"
+#include "engine/run_host.h"
+#include "engine/run_life.h"
+#include "text/save_encoding.h"
+
+// The text goes out a piece at a time, so a save holds a few pieces, never a copy of the
+// whole text; the pane must not change until the run ends. A stop, like a failure, leaves
+// the old file whole and no temporary file behind. Everything but the worker runs on the
+// window's thread.
+class SaveRun {
+ public:
+  // encoding: the pane's; target: the code its text is written in; paneUnits: the length of
+  // its text, for the progress shown.
+  SaveRun(SaveHost& host, PaneEncoding encoding, SaveEncoding target, std::string path, std::int64_t paneUnits);
+  // Stops a run that has not ended, without telling the host.
+  ~SaveRun();
+  SaveRun(const SaveRun&) = delete;
+  SaveRun& operator=(const SaveRun&) = delete;
+
+  void Start();
+  // Ends the run at once; the host hears Ended() before this returns. Nothing once the run
+  // has ended.
+  void Stop();
+  bool HasEnded() const { return life_.HasEnded(); }
+
+  const RunControl& Control() const { return control_; }
+  // Valid once ended: the message of the error that ended the save, empty when none did.
+  const std::string& ErrorMessage() const { return errorMessage_; }
+
+ private:
+  void Run();
+  void HandOnPieces();
+
+  SaveHost& host_;
+  const PaneEncoding encoding_;
+  const SaveEncoding target_;
+  const std::string path_;
+  RunControl control_;
+  PieceQueue<std::u16string> pieces_{2};
+  bool walkEnded_ = false;
+  std::u16string carried_;      // the last character of a piece, which waits for the next
+  std::string errorMessage_;    // written by the worker before it posts the end
+  RunLife life_;
+};

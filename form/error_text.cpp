@@ -1,0 +1,20 @@
+// The wording of the application's error box: its message and its title.
+#include "form/error_text.h"
+
+#include <algorithm>
+
+std::string ErrorBoxMessage(std::string_view message) {
+  std::string text(message);
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+  return text;
+}
+
+std::string ErrorBoxTitle(std::string_view executableFileName) {
+  std::string title(executableFileName.substr(0, executableFileName.find('.')));
+  if (title.size() > 1) {
+    std::transform(title.begin() + 1, title.end(), title.begin() + 1, [](char c) {
+      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+  }
+  return title;
+}

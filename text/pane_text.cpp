@@ -1,0 +1,260 @@
+// Byte <-> pane-text codec: UTF-8, Shift-JIS or EUC-JP, and a stand-in per byte the pane would
+// not keep.
+#include "text/pane_text.h"
+
+#include "text/charset_tables.h"
+#include "text/pane_code_mark.h"
+#include "text/pane_stand_in.h"
+
+namespace {
+
+bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// Length of the well-formed UTF-8 sequence starting at p, storing its code
+// point in cp; 0 when p does not start one. Second-byte ranges shut out
+// overlong forms, surrogates and code points above U+10FFFF.
+std::size_t DecodeOne(const unsigned char* p, const unsigned char* end, char32_t& cp) {
+  const unsigned char b0 = p[0];
+  const auto avail = static_cast<std::size_t>(end - p);
+  if (b0 < 0x80) {
+    cp = b0;
+    return 1;
+  }
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    if (avail < 2 || !IsContinuation(p[1])) return 0;
+    cp = (char32_t{b0} & 0x1F) << 6 | (p[1] & 0x3F);
+    return 2;
+  }
+  if (b0 >= 0xE0 && b0 <= 0xEF) {
+    const unsigned char low = b0 == 0xE0 ? 0xA0 : 0x80;
+    const unsigned char high = b0 == 0xED ? 0x9F : 0xBF;
+    if (avail < 3 || p[1] < low || p[1] > high || !IsContinuation(p[2])) return 0;
+    cp = (char32_t{b0} & 0x0F) << 12 | (char32_t{p[1]} & 0x3F) << 6 | (p[2] & 0x3F);
+    return 3;
+  }
+  if (b0 >= 0xF0 && b0 <= 0xF4) {
+    const unsigned char low = b0 == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = b0 == 0xF4 ? 0x8F : 0xBF;
+    if (avail < 4 || p[1] < low || p[1] > high || !IsContinuation(p[2]) || !IsContinuation(p[3])) {
+      return 0;
+    }
+    cp = (char32_t{b0} & 0x07) << 18 | (char32_t{p[1]} & 0x3F) << 12 |
+         (char32_t{p[2]} & 0x3F) << 6 | (p[3] & 0x3F);
+    return 4;
+  }
+  return 0;
+}
+
+std::size_t DecodeUtf8(const unsigned char* p, const unsigned char* const end, char16_t* out) {
+  char16_t* const start = out;
+  while (p < end) {
+    if (*p < 0x80 && *p != '\r') {
+      *out++ = *p++;
+      continue;
+    }
+    char32_t cp = 0;
+    const std::size_t length = DecodeOne(p, end, cp);
+    if (length == 0 || !PaneKeeps(cp)) {
+      // Escaping only the lead byte suffices: the continuation bytes after it
+      // cannot start a sequence, so each gets its own stand-in next.
+      *out++ = StandInFor(*p++);
+      continue;
+    }
+    if (cp >= 0x10000) {
+      *out++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+      *out++ = static_cast<char16_t>(cp);
+    }
+    p += length;
+  }
+  return static_cast<std::size_t>(out - start);
+}
+
+std::size_t DecodeLegacy(const CharsetTables& tables, const unsigned char* p,
+                         const unsigned char* const end, char16_t* out) {
+  char16_t* const start = out;
+  while (p < end) {
+    if (*p < 0x80 && *p != '\r') {
+      *out++ = *p++;
+      continue;
+    }
+    CharsetTables::Shown shown;
+    const std::size_t length = tables.Sequence(p, end, shown);
+    if (length == 0) {
+      // The next byte may start a character of its own, or be a line feed.
+      *out++ = StandInFor(*p++);
+    } else if (shown.unit == CharsetTables::kStandIns) {
+      // All of the sequence, so that no trail byte shows as a character it is not part of.
+      for (std::size_t k = 0; k < length; ++k) *out++ = StandInFor(*p++);
+    } else {
+      *out++ = shown.unit;
+      if (shown.mark != 0) *out++ = shown.mark;
+      p += length;
+    }
+  }
+  return static_cast<std::size_t>(out - start);
+}
+
+template <typename Emit>
+void EmitUtf8(char32_t c, Emit& emit) {
+  if (c < 0x80) {
+    emit(static_cast<unsigned char>(c));
+  } else if (c < 0x800) {
+    emit(static_cast<unsigned char>(0xC0 | c >> 6));
+    emit(static_cast<unsigned char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    emit(static_cast<unsigned char>(0xE0 | c >> 12));
+    emit(static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F)));
+    emit(static_cast<unsigned char>(0x80 | (c & 0x3F)));
+  } else {
+    emit(static_cast<unsigned char>(0xF0 | c >> 18));
+    emit(static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F)));
+    emit(static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F)));
+    emit(static_cast<unsigned char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// Shared by the check, the sizing and the writing pass of PaneTextToBytes, so that all three
+// agree byte for byte. Returns the index of the first character the encoding cannot hold.
+template <typename Emit>
+std::optional<std::size_t> EncodePaneText(std::u16string_view text, PaneEncoding encoding,
+                                          LineBreak lineBreak, StandIns standIns, Emit emit) {
+  const CharsetTables* tables = encoding == PaneEncoding::kUtf8 ? nullptr : &CharsetTables::Of(encoding);
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c == u'\n' || c == 0x2029) {
+      if (lineBreak == LineBreak::kCrLf) emit(static_cast<unsigned char>('\r'));
+      emit(static_cast<unsigned char>('\n'));
+      continue;
+    }
+    if (IsStandIn(c)) {
+      if (standIns == StandIns::kRefused) return i;
+      emit(static_cast<unsigned char>(c - kStandInFirst));
+      continue;
+    }
+    // An ASCII character may carry a code mark too: Windows' EUC-JP has a second ~ in JIS X 0212.
+    if (c < 0x80 && (tables == nullptr || i + 1 == text.size() || !IsCodeMark(text[i + 1]))) {
+      emit(static_cast<unsigned char>(c));
+      continue;
+    }
+    const std::size_t start = i;
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      if (c > 0xDBFF || i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return start;
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    if (tables == nullptr) {
+      EmitUtf8(c, emit);
+      continue;
+    }
+    bytes.clear();
+    if (i + 1 < text.size() && IsCodeMark(text[i + 1])) {
+      // The code the mark names; a mark the character has no code for is refused as itself.
+      ++i;
+      if (!tables->EncodeMarked(c, text[i], bytes)) return i;
+    } else if (IsCodeMark(c) || !tables->Encode(c, bytes)) {
+      return start;
+    }
+    for (const char b : bytes) emit(static_cast<unsigned char>(b));
+  }
+  return std::nullopt;
+}
+
+bool IsLineBreak(char16_t c) { return c == u'\n' || c == 0x2029; }
+
+Unencodable DescribeUnencodable(std::u16string_view text, std::size_t at) {
+  Unencodable found;
+  found.line = 1;
+  for (std::size_t i = 0; i < at; ++i) found.line += IsLineBreak(text[i]) ? 1 : 0;
+  const bool pair = at + 1 < text.size() && text[at] >= 0xD800 && text[at] <= 0xDBFF &&
+                    text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF;
+  found.character = text.substr(at, pair ? 2 : 1);
+  return found;
+}
+
+}  // namespace
+
+std::u16string BytesToPaneText(std::string_view bytes, PaneEncoding encoding) {
+  // No byte yields more than one UTF-16 unit (a 4-byte sequence yields two),
+  // so one allocation of the input's length always suffices.
+  std::u16string text(bytes.size(), u'\0');
+  text.resize(BytesToPaneText(bytes, encoding, text.data()));
+  return text;
+}
+
+std::size_t BytesToPaneText(std::string_view bytes, PaneEncoding encoding, char16_t* const out) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
+  if (encoding == PaneEncoding::kUtf8) return DecodeUtf8(p, end, out);
+  return DecodeLegacy(CharsetTables::Of(encoding), p, end, out);
+}
+
+std::string PaneTextToBytes(std::u16string_view text, PaneEncoding encoding, LineBreak lineBreak,
+                            StandIns standIns) {
+  // Sizing first costs one cheap pass but avoids reserving three bytes per
+  // unit, which for a pane of 100 MB would triple the peak memory.
+  std::size_t size = 0;
+  if (const auto at = EncodePaneText(text, encoding, lineBreak, standIns, [&size](unsigned char) { ++size; }))
+    throw UnencodableText(UnencodableMessage(DescribeUnencodable(text, *at), encoding));
+  std::string bytes(size, '\0');
+  char* out = bytes.data();
+  EncodePaneText(text, encoding, lineBreak, standIns, [&out](unsigned char b) { *out++ = static_cast<char>(b); });
+  return bytes;
+}
+
+std::optional<Unencodable> FindUnencodable(std::u16string_view text, PaneEncoding encoding, StandIns standIns) {
+  const auto at = EncodePaneText(text, encoding, LineBreak::kLf, standIns, [](unsigned char) {});
+  if (!at) return std::nullopt;
+  return DescribeUnencodable(text, *at);
+}
+
+std::string UnencodableMessage(const Unencodable& found, PaneEncoding encoding) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string character;
+  const auto append = [&character](unsigned char b) { character += static_cast<char>(b); };
+  if (found.character.size() == 1 && IsStandIn(found.character[0])) {
+    // A stand-in is a byte that is no character here; the user knows it by its value.
+    const unsigned byte = found.character[0] - kStandInFirst;
+    character = std::string("0x") + kHex[byte >> 4] + kHex[byte & 0xF];
+  } else if (found.character.size() == 2) {
+    EmitUtf8(0x10000 + ((char32_t{found.character[0]} - 0xD800) << 10) + (found.character[1] - 0xDC00), append);
+  } else if (!found.character.empty() && (found.character[0] < 0xD800 || found.character[0] > 0xDFFF) &&
+             !IsCodeMark(found.character[0])) {
+    EmitUtf8(found.character[0], append);
+  } else if (!found.character.empty()) {
+    // Half of a surrogate pair has no UTF-8 of its own, and a mark shows nothing: a code names it.
+    character = "U+";
+    for (int shift = 12; shift >= 0; shift -= 4) character += kHex[found.character[0] >> shift & 0xF];
+  }
+  return std::to_string(found.line) + " 行目の「" + character + "」は " +
+         std::string(PaneEncodingName(encoding)) + " で保存できません";
+}
+
+std::u16string ReadableText(std::u16string_view text, PaneEncoding encoding) {
+  const bool marksAreCodes = encoding != PaneEncoding::kUtf8;
+  std::u16string readable;
+  readable.reserve(text.size());
+  for (const char16_t c : text) {
+    if (marksAreCodes && IsCodeMark(c)) continue;
+    readable += IsStandIn(c) ? char16_t{0xFFFD} : c;
+  }
+  return readable;
+}
+
+bool IsWellFormed(std::string_view bytes, PaneEncoding encoding) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
+  if (encoding == PaneEncoding::kUtf8) {
+    char32_t cp = 0;
+    for (std::size_t length = 0; p < end; p += length)
+      if ((length = DecodeOne(p, end, cp)) == 0) return false;
+    return true;
+  }
+  const CharsetTables& tables = CharsetTables::Of(encoding);
+  CharsetTables::Shown shown;
+  for (std::size_t length = 0; p < end; p += length)
+    if ((length = tables.Sequence(p, end, shown)) == 0) return false;
+  return true;
+}

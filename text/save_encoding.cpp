@@ -1,0 +1,110 @@
+// The character code Save writes the pane's text in, and the writing of the text into it.
+#include "text/save_encoding.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "text/pane_code_mark.h"
+
+namespace {
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsLineBreak(char16_t c) { return c == u'\n' || c == 0x2029; }
+
+PaneEncoding WrittenIn(PaneEncoding paneEncoding, SaveEncoding target) {
+  switch (target) {
+    case SaveEncoding::kShiftJis:
+      return PaneEncoding::kShiftJis;
+    case SaveEncoding::kUtf8Bom:
+    case SaveEncoding::kUtf8:
+      return PaneEncoding::kUtf8;
+    case SaveEncoding::kAsIs:
+      break;
+  }
+  return paneEncoding;
+}
+
+}  // namespace
+
+std::string_view SaveEncodingLabel(SaveEncoding encoding) {
+  switch (encoding) {
+    case SaveEncoding::kShiftJis:
+      return "Shift_JIS (Excel 用)";
+    case SaveEncoding::kUtf8Bom:
+      return "UTF-8 (BOM 付き)";
+    case SaveEncoding::kUtf8:
+      return "UTF-8";
+    case SaveEncoding::kAsIs:
+      break;
+  }
+  return "元のまま";
+}
+
+std::string_view SaveEncodingKey(SaveEncoding encoding) {
+  switch (encoding) {
+    case SaveEncoding::kShiftJis:
+      return "shift_jis";
+    case SaveEncoding::kUtf8Bom:
+      return "utf-8-bom";
+    case SaveEncoding::kUtf8:
+      return "utf-8";
+    case SaveEncoding::kAsIs:
+      break;
+  }
+  return "as-is";
+}
+
+std::optional<SaveEncoding> SaveEncodingOfKey(std::string_view key) {
+  const auto* found = std::find_if(std::begin(kSaveEncodings), std::end(kSaveEncodings),
+                                   [key](SaveEncoding encoding) { return SaveEncodingKey(encoding) == key; });
+  if (found == std::end(kSaveEncodings)) return std::nullopt;
+  return *found;
+}
+
+SaveEncoder::SaveEncoder(PaneEncoding paneEncoding, SaveEncoding target)
+    : writtenIn_(WrittenIn(paneEncoding, target)),
+      standIns_(target == SaveEncoding::kAsIs ? StandIns::kTheirBytes : StandIns::kRefused),
+      dropsByteOrderMark_(target != SaveEncoding::kAsIs),
+      byteOrderMarkDue_(target == SaveEncoding::kUtf8Bom),
+      dropsCodeMarks_(paneEncoding != PaneEncoding::kUtf8 && writtenIn_ != paneEncoding) {}
+
+std::u16string_view SaveEncoder::Text(std::u16string_view piece) {
+  if (std::exchange(atStart_, false) && dropsByteOrderMark_ && piece.starts_with(u'\uFEFF')) piece.remove_prefix(1);
+  if (!dropsCodeMarks_ || std::none_of(piece.begin(), piece.end(), IsCodeMark)) return piece;
+  unmarked_.clear();
+  std::copy_if(piece.begin(), piece.end(), std::back_inserter(unmarked_), [](char16_t c) { return !IsCodeMark(c); });
+  return unmarked_;
+}
+
+std::optional<Unencodable> SaveEncoder::Check(std::u16string_view piece) {
+  piece = Text(piece);
+  auto found = FindUnencodable(piece, writtenIn_, standIns_);
+  if (found) {
+    found->line += linesBefore_;
+    return found;
+  }
+  linesBefore_ += static_cast<std::size_t>(std::count_if(piece.begin(), piece.end(), IsLineBreak));
+  return std::nullopt;
+}
+
+std::string SaveEncoder::Encode(std::u16string_view piece) {
+  piece = Text(piece);
+  std::string bytes;
+  try {
+    bytes = PaneTextToBytes(piece, writtenIn_, LineBreak::kCrLf, standIns_);
+  } catch (const UnencodableText&) {
+    // Named again with its line counted over the pieces before.
+    const auto found = FindUnencodable(piece, writtenIn_, standIns_);
+    throw UnencodableText(Message({linesBefore_ + found->line, found->character}));
+  }
+  linesBefore_ += static_cast<std::size_t>(std::count_if(piece.begin(), piece.end(), IsLineBreak));
+  if (byteOrderMarkDue_) {
+    bytes.insert(0, kUtf8ByteOrderMark);
+    byteOrderMarkDue_ = false;
+  }
+  return bytes;
+}
+
+std::string SaveEncoder::Message(const Unencodable& found) const { return UnencodableMessage(found, writtenIn_); }

@@ -1,0 +1,59 @@
+// The character code Save writes the pane's text in, and the writing of the text into it.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "text/pane_encoding.h"
+#include "text/pane_text.h"
+
+// As is: the pane's bytes, exactly as without a choice. The others write the text the pane
+// shows in another code, for programs that read only that one (Excel on a Japanese Windows
+// opens Shift-JIS, or UTF-8 behind a byte order mark).
+enum class SaveEncoding { kAsIs, kShiftJis, kUtf8Bom, kUtf8 };
+
+// In the order the save dialog lists them, the default first.
+inline constexpr SaveEncoding kSaveEncodings[] = {SaveEncoding::kAsIs, SaveEncoding::kShiftJis,
+                                                  SaveEncoding::kUtf8Bom, SaveEncoding::kUtf8};
+
+// The choice as the save dialog lists it: "元のまま", "Shift_JIS (Excel 用)", ...
+std::string_view SaveEncodingLabel(SaveEncoding encoding);
+// Its name on the command line and in the settings: "as-is", "shift_jis", "utf-8-bom", "utf-8".
+std::string_view SaveEncodingKey(SaveEncoding encoding);
+std::optional<SaveEncoding> SaveEncodingOfKey(std::string_view key);
+
+// Writes the pane's text a piece at a time as Save writes it in one code: lines end in CR LF,
+// a byte order mark goes before the first piece only. As is, a stand-in gives back its byte
+// and the rest is written in the pane's encoding. In another code every character is written
+// as itself; a stand-in, a byte that is no character the pane shows, cannot be, and is
+// refused like a character the code cannot hold: nothing is ever replaced. A byte order mark
+// that opens the pane's text (a page's own) is no text in another code: the target's own
+// mark, or none, takes its place. The marks a legacy pane keeps after a character of two codes
+// name one of that encoding's codes: in another code the character alone is written.
+class SaveEncoder {
+ public:
+  SaveEncoder(PaneEncoding paneEncoding, SaveEncoding target);
+
+  // The first character of the next piece that cannot be written, its line counted from the
+  // first piece; the pieces before must have gone through Check or Encode.
+  std::optional<Unencodable> Check(std::u16string_view piece);
+  // The bytes of the next piece. Throws UnencodableText, naming the line, and writes nothing
+  // of a piece that holds a character the code cannot hold.
+  std::string Encode(std::u16string_view piece);
+  // "3 行目の「😀」は Shift-JIS で保存できません" for what Check found.
+  std::string Message(const Unencodable& found) const;
+
+ private:
+  PaneEncoding writtenIn_;
+  StandIns standIns_;
+  bool dropsByteOrderMark_;
+  bool byteOrderMarkDue_;
+  bool dropsCodeMarks_;
+  std::u16string unmarked_;  // the piece without its code marks, where they are dropped
+  std::size_t linesBefore_ = 0;
+  bool atStart_ = true;
+
+  std::u16string_view Text(std::u16string_view piece);
+};
