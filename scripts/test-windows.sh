@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program and its tests, and runs the tests under Wine in a Japanese
-# locale (code page 932), on a virtual display. Needs no display of its own.
+# locale (code page 932), on a virtual display. Needs no display of its own. With --64, only
+# the 64-bit tests, which touch nothing outside the work tree (for a quick run while developing).
 set -euo pipefail
+only64=false
+[ "${1:-}" = --64 ] && only64=true
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --windows
 sudo=()
@@ -25,7 +28,11 @@ wine32=/usr/lib/wine/wine wine64=/usr/lib/wine/wine64
 binfmt=/proc/sys/fs/binfmt_misc
 emulation=tabuvex-i386
 runs32=false
-if "$wine32" --version >/dev/null 2>&1; then
+arches=(i686 x86_64)
+if $only64; then
+  tests32='^$'
+  arches=(x86_64)
+elif "$wine32" --version >/dev/null 2>&1; then
   tests32='.'
   runs32=true
 else
@@ -47,7 +54,7 @@ else
     echo "No 32-bit x86 code runs here: the Windows tests run as 64-bit programs only."
   fi
 fi
-for arch in i686 x86_64; do
+for arch in "${arches[@]}"; do
   wine=$wine64
   [ "$arch" = i686 ] && wine=$wine32
   cmake -S . -B "build-windows-tests-$arch" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
@@ -58,11 +65,14 @@ done
 
 # The zip as users get it, unpacked: its 32-bit tabuvex.exe is started below where 32-bit code
 # runs.
-scripts/package-windows.sh
-unpacked=$PWD/build-windows-tests-i686/unpacked-zip
-rm -rf "$unpacked"
-unzip -q build-windows/tabuvex-*-win32.zip -d "$unpacked"
-if ! $runs32; then
+unpacked=
+if ! $only64; then
+  scripts/package-windows.sh
+  unpacked=$PWD/build-windows-tests-i686/unpacked-zip
+  rm -rf "$unpacked"
+  unzip -q build-windows/tabuvex-*-win32.zip -d "$unpacked"
+fi
+if ! $runs32 && [ -n "$unpacked" ]; then
   echo "The zip's tabuvex.exe is not started: no 32-bit x86 code runs here."
   unpacked=
 fi
