@@ -291,6 +291,19 @@ class Unit1Test : public QObject {
       if (dialog->acceptMode() == mode) return dialog;
     qFatal("no such dialog");
   }
+  // The folder the open dialog shows as it opens; it is then cancelled.
+  QString OpenDialogDirectory() {
+    QString shown;
+    OnNextModal(form, [&shown](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (!dialog) return false;
+      shown = dialog->directory().absolutePath();
+      dialog->reject();
+      return true;
+    });
+    QTest::mouseClick(Button("Button1"), Qt::LeftButton);
+    return shown;
+  }
   QString TickedColumns() {
     QString ticked;
     for (int k = 1; k <= 8; ++k) ticked += Control<QCheckBox>(("CheckBox" + std::to_string(k)).c_str())->isChecked() ? '1' : '0';
@@ -733,7 +746,14 @@ class Unit1Test : public QObject {
     QCOMPARE(Memo1()->document()->availableRedoSteps(), 0);
     QVERIFY(!Button("Button3")->isEnabled());
     QVERIFY(Button("Button2")->isEnabled() && !Memo1()->isReadOnly());
-    QVERIFY(!ProgressPanel()->isVisible());
+    // 中止 stays a moment, greyed, over 消去: a click aimed at 中止 as the run ends lands on it.
+    const QPoint clearAt = Button("Button4")->mapTo(form, Button("Button4")->rect().center());
+    QCOMPARE(form->childAt(clearAt), static_cast<QWidget*>(Button("CancelButton")));
+    QVERIFY(!Button("CancelButton")->isEnabled());
+    QTest::mouseClick(form->childAt(clearAt), Qt::LeftButton);
+    QCOMPARE(Memo1()->toPlainText(), QString("typed"));
+    QTRY_VERIFY(!ProgressPanel()->isVisible());
+    QVERIFY(Button("CancelButton")->isEnabled());
   }
 
   // A save into a FIFO whose reader stopped reading waits for room; the stop does not.
@@ -954,14 +974,13 @@ class Unit1Test : public QObject {
     Control<QCheckBox>("CheckBox9")->setChecked(false);
     QCOMPARE(Control<QLineEdit>("Edit2")->text(), QString(" 1"));
     QVERIFY(!Control<QLineEdit>("Edit2")->isEnabled());
-    QCOMPARE(Dialog(QFileDialog::AcceptOpen)->directory().absolutePath(), Scratch("入力"));
-    QCOMPARE(Dialog(QFileDialog::AcceptSave)->findChild<QComboBox*>("SaveEncodingBox")->currentText(),
-             QString("UTF-8 (BOM 付き)"));
+    QCOMPARE(OpenDialogDirectory(), Scratch("入力"));
     // An HTML file now takes the last table number, and the rest goes on as before.
     Choose(Scratch("入力/list.html"));
     QCOMPARE(Control<QLineEdit>("Edit2")->text(), QString(" 1"));
     QVERIFY(Button("Button2")->isEnabled());
     Convert();
+    // The remembered 文字コード is the one the dialog offers: UTF-8 behind its mark.
     Save(Scratch("出力/again.csv"));
     QCOMPARE(ReadBytes(Scratch("出力/again.csv")), QByteArray("\xEF\xBB\xBF\"a\",\"c\"\r\n\"1\",\"3\"\r\n"));
     const QByteArray file = ReadBytes(SettingsFile());
@@ -996,7 +1015,7 @@ class Unit1Test : public QObject {
     QCOMPARE(Control<QLineEdit>("Edit2")->text(), tableText);
     QCOMPARE(form->pos(), QPoint(699, 5));
     QCOMPARE(Dialog(QFileDialog::AcceptSave)->findChild<QComboBox*>("SaveEncodingBox")->currentText(), QString("元のまま"));
-    QCOMPARE(Dialog(QFileDialog::AcceptOpen)->directory().absolutePath(), QDir::currentPath());
+    QCOMPARE(OpenDialogDirectory(), QDir::currentPath());
     // Closing writes the file anew, whole.
     QVERIFY(form->close());
     QVERIFY(ReadBytes(SettingsFile()).contains("Columns=" + columns.toLatin1()));

@@ -1,7 +1,6 @@
-// The result pane's text read a piece at a time, for saving and for checking it.
+// The result pane's text read a piece at a time, for saving, checking and showing it anew.
 #include "ui/pane_pieces.h"
 
-#include <string_view>
 #include <utility>
 
 #include <QTextDocument>
@@ -11,10 +10,6 @@
 namespace {
 
 constexpr qsizetype kPieceUnits = 512 * 1024;
-
-std::u16string_view View(const QString& text) {
-  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
 
 }  // namespace
 
@@ -42,13 +37,4 @@ QString PaneTextPieces::Next() {
     piece.chop(carried_.size());
   }
   return piece;
-}
-
-std::optional<std::string> SaveRefusal(const QTextDocument* document, PaneEncoding paneEncoding,
-                                       SaveEncoding target) {
-  PaneTextPieces pieces(document);
-  SaveEncoder encoder(paneEncoding, target);
-  while (!pieces.AtEnd())
-    if (const auto found = encoder.Check(View(pieces.Next()))) return encoder.Message(*found);
-  return std::nullopt;
 }

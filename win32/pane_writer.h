@@ -3,15 +3,11 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include <windows.h>
 
-#include "text/pane_encoding.h"
-#include "text/pane_text.h"
-#include "text/save_encoding.h"
 #include "win32/pane_control.h"
 
 bool PaneEndsWithLineBreak(HWND pane);
@@ -38,13 +34,3 @@ class PaneTextPieces {
   std::size_t position_ = 0;
   bool untouched_ = true;  // an empty pane still gives one empty piece
 };
-
-// The first character of the pane's text that the encoding cannot hold, with its line.
-std::optional<Unencodable> FindUnencodableInPane(HWND pane, PaneEncoding encoding);
-// Shows the pane's bytes again in another encoding, as a conversion shows them; throws
-// UnencodableText, changing nothing, when the text cannot be written in `from`. The bytes
-// wait in a scratch file, so only a piece is held beside the pane.
-void ShowPaneIn(HWND pane, PaneEncoding from, PaneEncoding to);
-// The refusal of Save in `target`, naming the line and the first character the code cannot
-// hold; nothing when the whole text can be written.
-std::optional<std::string> SaveRefusalInPane(HWND pane, PaneEncoding encoding, SaveEncoding target);

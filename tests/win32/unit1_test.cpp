@@ -1328,7 +1328,18 @@ TEST_F(Unit1Test, CancelLeavesThePaneAndSaveAsBefore) {
   EXPECT_FALSE(Enabled(L"Button3"));
   EXPECT_TRUE(Enabled(L"Button2"));
   EXPECT_EQ(::GetWindowLongW(Control(L"Memo1"), GWL_STYLE) & ES_READONLY, 0);
-  EXPECT_FALSE(Visible(L"CancelButton"));
+  // 中止 stays a moment, greyed, where 消去 is: a click aimed at 中止 as the run ends lands on it.
+  RECT clear{};
+  ::GetWindowRect(Control(L"Button4"), &clear);
+  POINT clearAt{(clear.left + clear.right) / 2, (clear.top + clear.bottom) / 2};
+  ::ScreenToClient(form_->Handle(), &clearAt);
+  const HWND atClear = ::ChildWindowFromPointEx(form_->Handle(), clearAt, CWP_SKIPINVISIBLE);
+  EXPECT_TRUE(atClear == Control(L"CancelButton") || atClear == Control(L"ProgressPanel"));
+  EXPECT_TRUE(Visible(L"CancelButton"));
+  EXPECT_FALSE(Enabled(L"CancelButton"));
+  EXPECT_FALSE(Visible(L"Button4"));
+  ASSERT_TRUE(PumpUntil([&] { return !Visible(L"CancelButton"); }));
+  EXPECT_TRUE(Enabled(L"CancelButton"));
   EXPECT_TRUE(Visible(L"Button3"));
   EXPECT_TRUE(Visible(L"Button4"));
 }
