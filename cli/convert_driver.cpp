@@ -23,6 +23,7 @@
 
 #include "convert/convert_command.h"
 #include "convert/convert_error.h"
+#include "engine/pane_piece_writer.h"
 #include "text/pane_encoding.h"
 #include "text/pane_text.h"
 #include "text/reference_encoding.h"
@@ -70,7 +71,7 @@ char* CopyWithCrLf(const char* from, const char* end, char* out) {
 }
 
 // Each appended line is followed by CR LF, as in a pane filled by conversions only. Lines are
-// gathered and written in large pieces, which spares two locked stream calls per line.
+// gathered and written in large batches, which spares two locked stream calls per line.
 class StdoutSink : public OutputSink {
  public:
   void AppendLines(std::string_view lines) override {
@@ -102,36 +103,34 @@ class StdoutSink : public OutputSink {
   std::size_t used_ = 0;
 };
 
-// Writes the lines as Save writes the pane in another code: read in the encoding that the
-// pane would choose for them, then written in the target code, each line ended by CR LF.
+// Writes the lines as Save writes the pane in another code: shown as an empty pane in the
+// system's encoding would show them, in the encoding their bytes choose, then written in the
+// target code, each line ended by CR LF.
 class RecodingSink : public OutputSink {
  public:
   RecodingSink(PaneEncoding systemEncoding, SaveEncoding target)
-      : encoding_(systemEncoding, true), encoder_(systemEncoding, target) {}
+      : encoder_(systemEncoding, target),
+        pane_(true, systemEncoding, true, kPieceBytes, [this](std::u16string&& piece) { WritePiece(piece); }) {}
 
-  void AppendLines(std::string_view lines) override {
-    gathered_ += lines;
-    if (gathered_.size() >= kPieceSize) Write();
-  }
+  void AppendLines(std::string_view lines) override { pane_.AppendLines(lines); }
   void EnableSave() override {}
 
   // As StdoutSink::Write. Throws UnencodableText for a character the target cannot hold;
   // nothing of the piece that holds it is written.
-  void Write() {
-    const PaneEncoding encoding = encoding_.ForPiece(gathered_);
-    const std::string bytes = encoder_.Encode(BytesToPaneText(gathered_, encoding));
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    gathered_.clear();
-  }
+  void Write() { pane_.Finish(); }
 
  private:
-  // The pane takes a conversion's lines in pieces of this size, and its encoding is chosen
-  // by the first piece that says something; the same pieces choose the same here.
-  static constexpr std::size_t kPieceSize = 1 << 16;
+  // Any size gives the same text; this one keeps what is gathered small.
+  static constexpr std::size_t kPieceBytes = 1 << 16;
 
-  PaneEncodingChoice encoding_;
+  void WritePiece(std::u16string_view piece) {
+    encoder_.PaneShows(pane_.Encoding());
+    const std::string bytes = encoder_.Encode(piece);
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  }
+
   SaveEncoder encoder_;
-  std::string gathered_;
+  PanePieceWriter pane_;
 };
 
 int Usage() {

@@ -113,6 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
                    0, "\xEF\xBB\xBF\"\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88\"\r\n\"\xE5\x8D\x81\"\r\n", ""},
         DriverCase{"Utf8ToShiftJis", "csv - --columns 1 --output-encoding=shift_jis", 0,
                    "<table border>\r\n<tr><td>\x95\x5C</td></tr>\r\n</table>\r\n", "", "printf '\\350\\241\\250\\n' |"},
+        // 髙 and 﨑 by their NEC-selected codes: the pane marks them, and the marks stay in the pane.
+        DriverCase{"MarkedKanjiToUtf8", "csv - --columns 1 --output-encoding=utf-8", 0,
+                   "<table border>\r\n<tr><td>\xE9\xAB\x99\xEF\xA8\x91</td></tr>\r\n</table>\r\n", "",
+                   "printf '\\356\\340\\355\\225\\r\\n' |"},
+        DriverCase{"MarkedKanjiToUtf8WithMark", "csv - --columns 1 --output-encoding=utf-8-bom", 0,
+                   "\xEF\xBB\xBF<table border>\r\n<tr><td>\xE9\xAB\x99\xEF\xA8\x91</td></tr>\r\n</table>\r\n", "",
+                   "printf '\\356\\340\\355\\225\\r\\n' |"},
         DriverCase{"EmojiHasNoShiftJis", "csv - --columns 1 --output-encoding=shift_jis", 8, "",
                    "3 行目の「😀」は Shift-JIS で保存できません\n", "printf 'a\\n\\360\\237\\230\\200\\n' |"},
         DriverCase{"UnknownCode", "csv " + Fixture("lf_lines.csv") + " --output-encoding=latin1", 2, "",

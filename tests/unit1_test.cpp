@@ -1067,6 +1067,28 @@ class Unit1Test : public QObject {
     QApplication::clipboard()->clear();
   }
 
+  // Save reads the pane's text in stretches of about half a mebi-unit: around the first end,
+  // pairs of 髙 and its mark in both alignments, so that one stretch ends right behind a mark.
+  void aKanjiAndItsMarkAtTheEndOfAStretchAreSavedWhole() {
+    QByteArray pairs;
+    for (int group = 0; group < 6; ++group) pairs += QByteArray("\xEE\xE0").repeated(10) + "a";
+    const QByteArray cell = QByteArray(524220, 'a') + pairs;
+    ConvertCsv(cell + "\n");
+    QString refused;
+    auto* closer = new QTimer(form);
+    connect(closer, &QTimer::timeout, [&refused] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        refused = box->text();
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+    closer->start(20);
+    Save(Scratch("pairs.html"));
+    delete closer;
+    QCOMPARE(refused, QString());
+    QCOMPARE(ReadBytes(Scratch("pairs.html")), "<table border>\r\n<tr><td>" + cell + "</td></tr>\r\n</table>\r\n");
+  }
+
   void theCompletionPopupCloses() {
     WriteBytes(Scratch("page-one.html"), "x");
     WriteBytes(Scratch("page-two.html"), "x");

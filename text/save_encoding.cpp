@@ -64,11 +64,17 @@ std::optional<SaveEncoding> SaveEncodingOfKey(std::string_view key) {
 }
 
 SaveEncoder::SaveEncoder(PaneEncoding paneEncoding, SaveEncoding target)
-    : writtenIn_(WrittenIn(paneEncoding, target)),
+    : target_(target),
       standIns_(target == SaveEncoding::kAsIs ? StandIns::kTheirBytes : StandIns::kRefused),
       dropsByteOrderMark_(target != SaveEncoding::kAsIs),
-      byteOrderMarkDue_(target == SaveEncoding::kUtf8Bom),
-      dropsCodeMarks_(paneEncoding != PaneEncoding::kUtf8 && writtenIn_ != paneEncoding) {}
+      byteOrderMarkDue_(target == SaveEncoding::kUtf8Bom) {
+  PaneShows(paneEncoding);
+}
+
+void SaveEncoder::PaneShows(PaneEncoding paneEncoding) {
+  writtenIn_ = WrittenIn(paneEncoding, target_);
+  dropsCodeMarks_ = paneEncoding != PaneEncoding::kUtf8 && writtenIn_ != paneEncoding;
+}
 
 std::u16string_view SaveEncoder::Text(std::u16string_view piece) {
   if (std::exchange(atStart_, false) && dropsByteOrderMark_ && piece.starts_with(u'\uFEFF')) piece.remove_prefix(1);

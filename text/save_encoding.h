@@ -36,6 +36,10 @@ class SaveEncoder {
  public:
   SaveEncoder(PaneEncoding paneEncoding, SaveEncoding target);
 
+  // The pane's encoding from the next piece on: a conversion into an empty pane may choose
+  // another than the pane had, after pieces of ASCII, which reads the same in each.
+  void PaneShows(PaneEncoding paneEncoding);
+
   // The first character of the next piece that cannot be written, its line counted from the
   // first piece; the pieces before must have gone through Check or Encode.
   std::optional<Unencodable> Check(std::u16string_view piece);
@@ -46,6 +50,7 @@ class SaveEncoder {
   std::string Message(const Unencodable& found) const;
 
  private:
+  const SaveEncoding target_;
   PaneEncoding writtenIn_;
   StandIns standIns_;
   bool dropsByteOrderMark_;

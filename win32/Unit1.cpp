@@ -514,8 +514,7 @@ void TForm1::ConvertEnded() {
 void TForm1::Button3Click() {
   RunCommand(Form1, [&] {
     if (!RunFileDialog(Form1, saveFileName_, saveInitialDir_, saveDefaultExt_, &saveEncoding_)) return;
-    // Text the chosen code cannot hold is refused before anything is written.
-    if (const auto refusal = SaveRefusalInPane(Memo1, paneEncoding_, saveEncoding_)) throw UnencodableText(*refusal);
+    // The run refuses text the chosen code cannot hold before anything is written.
     endedSave_.reset();
     saveJob_ = std::make_unique<SaveJob>(Memo1, *tasks_, paneEncoding_, saveEncoding_, Narrow(saveFileName_),
                                          [this] { SaveEnded(); });
