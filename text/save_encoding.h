@@ -23,6 +23,9 @@ std::string_view SaveEncodingLabel(SaveEncoding encoding);
 // Its name on the command line and in the settings: "as-is", "shift_jis", "utf-8-bom", "utf-8".
 std::string_view SaveEncodingKey(SaveEncoding encoding);
 std::optional<SaveEncoding> SaveEncodingOfKey(std::string_view key);
+// The same for a name as people write it: case, "-" and "_" do not count, and Shift-JIS has
+// its other names ("Shift_JIS", "cp932", "sjis").
+std::optional<SaveEncoding> SaveEncodingOfName(std::string_view name);
 
 // Writes the pane's text a piece at a time as Save writes it in one code: lines end in CR LF,
 // a byte order mark goes before the first piece only. As is, a stand-in gives back its byte
@@ -42,6 +45,9 @@ class SaveEncoder {
   // The bytes of the next piece. Throws UnencodableText, naming the line, and writes nothing
   // of a piece that holds a character the code cannot hold.
   std::string Encode(std::u16string_view piece);
+  // The pane's encoding from the next piece on, when a conversion into an empty pane chose it
+  // after pieces that said nothing (all ASCII, the same in every encoding).
+  void SetPaneEncoding(PaneEncoding paneEncoding);
   // "3 行目の「😀」は Shift-JIS で保存できません" for what Check found.
   std::string Message(const Unencodable& found) const;
 
@@ -51,6 +57,7 @@ class SaveEncoder {
   bool dropsByteOrderMark_;
   bool byteOrderMarkDue_;
   bool dropsCodeMarks_;
+  SaveEncoding target_;
   std::u16string unmarked_;  // the piece without its code marks, where they are dropped
   std::size_t linesBefore_ = 0;
   bool atStart_ = true;
