@@ -104,8 +104,8 @@ HtmlStandardExtractor::HtmlStandardExtractor(std::int32_t TableNumber, const Col
     : tree_(TableNumber, ColumnSelected), sink_(sink), encoder_(encoder) {}
 
 void HtmlStandardExtractor::Run(LineReader& reader) {
-  reader_ = &reader;
-  weighLater_ = !encoder_.Settled() && reader.CanReadAgain();
+  PageEncoding page(reader, encoder_);
+  page_ = &page;
   for (;;) {
     const ScannedBlock block = reader.NextBlock('<');
     Scan(block);
@@ -128,7 +128,7 @@ void HtmlStandardExtractor::HandOver() {
 void HtmlStandardExtractor::Scan(const ScannedBlock& block) {
   const char* p = block.bytes;
   const char* const end = block.bytes + block.size;
-  seen_ = block.bytes;
+  page_->Block({block.bytes, block.size});
   blockBytes_ = block.bytes;
   marks_ = block.positions;
   nextMark_ = 0;
@@ -156,8 +156,6 @@ void HtmlStandardExtractor::Scan(const ScannedBlock& block) {
       case Mode::kReference: p = Reference(p); break;
     }
   }
-  if (!encoder_.Settled() && !weighLater_) encoder_.See({seen_, static_cast<std::size_t>(end - seen_)});
-  passed_ += block.size;
   HandOver();
   if (tree_.CellText().size() > LineReader::kLongestLine) throw OutOfMemoryError();
 }
@@ -687,23 +685,23 @@ const char* HtmlStandardExtractor::Reference(const char* p) {
       }
       if (c == ';') {
         AppendByte(c);
-        FinishNamedReference(p);
+        FinishNamedReference();
         mode_ = referenceBack_;
         return p + 1;
       }
-      FinishNamedReference(p);
+      FinishNamedReference();
       return leave();
   }
   // A numeric reference ends at its first byte that is no digit; a ";" there is its own.
   const bool semicolon = c == ';';
   if (semicolon) AppendByte(c);
-  FinishNumericReference(p);
+  FinishNumericReference();
   mode_ = referenceBack_;
   return semicolon ? p + 1 : p;
 }
 
 // Whether the character can be written: ASCII as it is, others in the input's encoding.
-bool HtmlStandardExtractor::EncodeCharacter(char32_t c, const char* at, std::string& bytes) {
+bool HtmlStandardExtractor::EncodeCharacter(char32_t c, std::string& bytes) {
   if (c < 0x80) {
     bytes += static_cast<char>(c);
     return true;
@@ -712,28 +710,8 @@ bool HtmlStandardExtractor::EncodeCharacter(char32_t c, const char* at, std::str
     bytes += ' ';  // a no-break space is a blank like any other
     return true;
   }
-  if (weighLater_) WeighPassedBytes(at);
-  if (!encoder_.Settled()) {
-    encoder_.See({seen_, static_cast<std::size_t>(at - seen_)});
-    seen_ = at;
-  }
+  page_->Settle();
   return encoder_.Encode(c, bytes);
-}
-
-// Shows the encoder the bytes before at by reading them again; from there on it is shown
-// the bytes as they come.
-void HtmlStandardExtractor::WeighPassedBytes(const char* at) {
-  weighLater_ = false;
-  seen_ = at;
-  std::uint64_t left = passed_ + static_cast<std::uint64_t>(at - blockBytes_);
-  const std::unique_ptr<LineReader> again = reader_->ReadAgain();
-  while (left > 0 && !encoder_.Settled()) {
-    const ScannedBlock block = again->NextBlock('\n');
-    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size));
-    encoder_.See({block.bytes, size});
-    left -= size;
-    if (block.last) break;
-  }
 }
 
 // The reference's bytes give way to what it stands for, as text that had come in its place.
@@ -747,20 +725,20 @@ void HtmlStandardExtractor::WriteDecoded(std::string_view bytes) {
   }
 }
 
-void HtmlStandardExtractor::FinishNumericReference(const char* at) {
+void HtmlStandardExtractor::FinishNumericReference() {
   encoded_.clear();
-  if (!EncodeCharacter(NumericReferenceCharacter(referenceValue_), at, encoded_)) return;
+  if (!EncodeCharacter(NumericReferenceCharacter(referenceValue_), encoded_)) return;
   WriteDecoded(encoded_);
 }
 
-void HtmlStandardExtractor::FinishNamedReference(const char* at) {
+void HtmlStandardExtractor::FinishNamedReference() {
   const std::string& text = tree_.CellText();
   const std::string_view written = std::string_view(text).substr(referenceAt_ + 1);
   const NamedReference* found = LongestNamedReference(written);
   if (found == nullptr) return;
   encoded_.clear();
-  if (!EncodeCharacter(found->first, at, encoded_)) return;
-  if (found->second != 0 && !EncodeCharacter(found->second, at, encoded_)) return;
+  if (!EncodeCharacter(found->first, encoded_)) return;
+  if (found->second != 0 && !EncodeCharacter(found->second, encoded_)) return;
   // What follows the name that matched is text again.
   const std::string rest(written.substr(std::strlen(found->name)));
   WriteDecoded(encoded_);

@@ -10,6 +10,7 @@
 #include "convert/html_tree.h"
 #include "convert/line_reader.h"
 #include "convert/output_sink.h"
+#include "convert/page_encoding.h"
 #include "convert/reference_encoder.h"
 
 // Tokenises the page as the HTML standard does for what matters here (tags and their quoted
@@ -70,10 +71,9 @@ class HtmlStandardExtractor {
   void AppendPlain(std::string_view bytes);
   void LineFeed();
   void StartReference(Mode back);
-  void FinishNumericReference(const char* at);
-  void FinishNamedReference(const char* at);
-  bool EncodeCharacter(char32_t c, const char* at, std::string& bytes);
-  void WeighPassedBytes(const char* at);
+  void FinishNumericReference();
+  void FinishNamedReference();
+  bool EncodeCharacter(char32_t c, std::string& bytes);
   void WriteDecoded(std::string_view bytes);
 
   // Tags.
@@ -91,14 +91,7 @@ class HtmlStandardExtractor {
   bool saveEnabled_ = false;
 
   Mode mode_ = Mode::kData;
-  // The encoder is shown the input's bytes as they come, or, where the file can be read
-  // twice, only when a reference first needs it, by reading again the bytes passed by then:
-  // most pages have no reference outside ASCII and are then weighed not at all.
-  LineReader* reader_ = nullptr;
-  bool weighLater_ = false;
-  std::uint64_t passed_ = 0;  // the bytes of the blocks before the one being scanned
-  // The bytes of the block being scanned that the encoder has seen.
-  const char* seen_ = nullptr;
+  PageEncoding* page_ = nullptr;  // of the run
   // The block being scanned, where its "<" and line feeds stand, and the first of those not
   // yet passed.
   const char* blockBytes_ = nullptr;
