@@ -23,10 +23,11 @@ class InputFile {
   // Whether reads count towards the control's progress: a second read of a file does not.
   enum class Progress { kReported, kUnreported };
 
-  // Opens path (spelled as OpenInputFile takes it) for reading; false from IsOpen() when it
-  // cannot be opened. control may be null: the read then cannot be stopped and reports no
-  // progress. With a descriptor the program was handed (standard input), that is read
-  // instead, from where it stands, whatever it is; the descriptor itself stays open.
+  // Opens path (UTF-8 on Windows, where file names are UTF-16, and the system's own bytes
+  // elsewhere) for reading; false from IsOpen() when it cannot be opened. control may be null:
+  // the read then cannot be stopped and reports no progress. With a descriptor the program was
+  // handed (standard input), that is read instead, from where it stands, whatever it is; the
+  // descriptor itself stays open.
   InputFile(const std::string& path, RunControl* control, int descriptor = kNoDescriptor,
             Progress progress = Progress::kReported);
   // Reads from a stream that is already open (tests hand in streams of memory).
