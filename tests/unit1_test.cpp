@@ -370,8 +370,9 @@ class Unit1Test : public QObject {
     QTest::newRow("html") << "list.html" << "list.htm" << true << true << "1";
     QTest::newRow("HTM") << "LIST.HTM" << "LIST.HTM" << true << true << "1";
     QTest::newRow("csv") << "sales.csv" << "sales.csv" << true << false << " ";
-    QTest::newRow("mixed case") << "sales.Csv" << "sales.Csv" << false << false << "";
-    QTest::newRow("first dot") << "v1.2.csv" << "v1.2.c" << false << false << "";
+    QTest::newRow("mixed case") << "Meibo.Csv" << "Meibo.Csv" << true << false << " ";
+    QTest::newRow("dots before the extension") << "売上_2024.04.html" << "売上_2024.04.html" << true << true << "1";
+    QTest::newRow("no known kind") << "notes.txt" << "HTML か CSV を選んでください" << false << false << "";
     QTest::newRow("ampersand shown") << "a&b.csv" << "a&b.csv" << true << false << " ";
     QTest::newRow("typed without extension") << "readme" << "readme.htm" << true << true << "1";
   }
@@ -389,6 +390,13 @@ class Unit1Test : public QObject {
     QCOMPARE(Control<QGroupBox>("GroupBox4")->isEnabled(), tableBox);
     QCOMPARE(Control<QLabel>("Label2")->isEnabled(), tableBox);
     QCOMPARE(Control<QLineEdit>("Edit2")->text(), tableText);
+  }
+
+  void aFolderIsOfNoKindWhateverItsName() {
+    QVERIFY(QDir(scratch->path()).mkdir("tables.html"));
+    form->ChooseInputFile(QFile::encodeName(Scratch("tables.html")).toStdString());
+    QCOMPARE(Control<QLabel>("Label1")->text(), QString("HTML か CSV を選んでください"));
+    QVERIFY(!Button("Button2")->isEnabled());
   }
 
   void anUnknownFileLeavesTheTableBoxAndCancelChangesNothing() {

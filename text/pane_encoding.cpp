@@ -136,13 +136,24 @@ void PaneEncodingChoice::Decide() {
   choosing_ = false;
 }
 
-PaneEncoding PaneEncodingForCharset(std::string_view charsetName) {
+std::string CharsetNameKey(std::string_view charsetName) {
   std::string key;
   for (const char c : charsetName) {
     if (c == '-' || c == '_') continue;
     key += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   }
-  if (key == "SHIFTJIS" || key == "SJIS" || key == "CP932" || key == "WINDOWS31J") return PaneEncoding::kShiftJis;
+  return key;
+}
+
+std::optional<PaneEncoding> PaneEncodingOfName(std::string_view charsetName) {
+  const std::string key = CharsetNameKey(charsetName);
+  if (key == "SHIFTJIS" || key == "SJIS" || key == "CP932" || key == "WINDOWS31J" || key == "MS932")
+    return PaneEncoding::kShiftJis;
   if (key == "EUCJP" || key == "UJIS") return PaneEncoding::kEucJp;
-  return PaneEncoding::kUtf8;
+  if (key == "UTF8") return PaneEncoding::kUtf8;
+  return std::nullopt;
+}
+
+PaneEncoding PaneEncodingForCharset(std::string_view charsetName) {
+  return PaneEncodingOfName(charsetName).value_or(PaneEncoding::kUtf8);
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The pane's text has one encoding: a conversion's bytes are shown in it, and typed text is
@@ -80,6 +81,12 @@ class PaneEncodingChoice {
   EncodingWeights weights_;
 };
 
-// The pane's encoding for the system's character set, by its name ("UTF-8", "SHIFT_JIS",
-// "CP932", "EUC-JP", ...: case, "-" and "_" do not count); UTF-8 for any other.
+// A character set's name as names are compared: upper case, without "-" and "_".
+std::string CharsetNameKey(std::string_view charsetName);
+
+// The encoding a character set's name means ("UTF-8", "SHIFT_JIS", "shift-jis", "CP932",
+// "euc-jp", ...: case, "-" and "_" do not count); nothing for a name of none of the three.
+std::optional<PaneEncoding> PaneEncodingOfName(std::string_view charsetName);
+
+// The pane's encoding for the system's character set, by its name as above; UTF-8 for any other.
 PaneEncoding PaneEncodingForCharset(std::string_view charsetName);

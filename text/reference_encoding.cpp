@@ -95,6 +95,10 @@ bool InputReferenceEncoder::Encode(char32_t c, std::string& bytes) {
     chosen_ = Encoding();
     span_.clear();
   }
-  if (*chosen_ == PaneEncoding::kUtf8) return Utf8ReferenceEncoder().Encode(c, bytes);
-  return CharsetTables::Of(*chosen_).Encode(c, bytes);
+  return FixedReferenceEncoder(*chosen_).Encode(c, bytes);
+}
+
+bool FixedReferenceEncoder::Encode(char32_t c, std::string& bytes) {
+  if (encoding_ == PaneEncoding::kUtf8) return Utf8ReferenceEncoder().Encode(c, bytes);
+  return CharsetTables::Of(encoding_).Encode(c, bytes);
 }

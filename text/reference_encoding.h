@@ -42,3 +42,15 @@ class InputReferenceEncoder : public ReferenceEncoder {
   std::string span_;  // a span that goes on in the next bytes
   EncodingWeights weights_;
 };
+
+// Writes references in one encoding given beforehand, whatever the input's bytes.
+class FixedReferenceEncoder : public ReferenceEncoder {
+ public:
+  explicit FixedReferenceEncoder(PaneEncoding encoding) : encoding_(encoding) {}
+  void See(std::string_view) override {}
+  bool Settled() const override { return true; }
+  bool Encode(char32_t c, std::string& bytes) override;
+
+ private:
+  const PaneEncoding encoding_;
+};

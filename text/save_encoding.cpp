@@ -63,6 +63,17 @@ std::optional<SaveEncoding> SaveEncodingOfKey(std::string_view key) {
   return *found;
 }
 
+std::optional<SaveEncoding> SaveEncodingOfName(std::string_view name) {
+  const std::string key = CharsetNameKey(name);
+  if (key == "UTF8BOM") return SaveEncoding::kUtf8Bom;
+  if (key == "ASIS") return SaveEncoding::kAsIs;
+  const std::optional<PaneEncoding> encoding = PaneEncodingOfName(name);
+  if (encoding == PaneEncoding::kShiftJis) return SaveEncoding::kShiftJis;
+  if (encoding == PaneEncoding::kUtf8) return SaveEncoding::kUtf8;
+  // EUC-JP is no code that Save writes.
+  return std::nullopt;
+}
+
 SaveEncoder::SaveEncoder(PaneEncoding paneEncoding, SaveEncoding target)
     : target_(target),
       standIns_(target == SaveEncoding::kAsIs ? StandIns::kTheirBytes : StandIns::kRefused),

@@ -23,6 +23,9 @@ std::string_view SaveEncodingLabel(SaveEncoding encoding);
 // Its name on the command line and in the settings: "as-is", "shift_jis", "utf-8-bom", "utf-8".
 std::string_view SaveEncodingKey(SaveEncoding encoding);
 std::optional<SaveEncoding> SaveEncodingOfKey(std::string_view key);
+// The same for a name as people write it: case, "-" and "_" do not count, and Shift-JIS has
+// its other names ("Shift_JIS", "cp932", "sjis").
+std::optional<SaveEncoding> SaveEncodingOfName(std::string_view name);
 
 // Writes the pane's text a part at a time (cut where MayCutBefore allows, text/pane_cut.h) as
 // Save writes it in one code: lines end in CR LF, a byte order mark goes before the first part

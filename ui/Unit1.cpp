@@ -196,12 +196,14 @@ void TForm1::ChooseInputFile(const std::string& path) {
   RunCommand(this, [&] {
     InputPath = FullPath(path);
     openFileName_ = PathText(InputPath);
-    const InputChoice choice = ChooseInput(InputPath, kPathSeparator, remembered_.tableText.value_or("1"));
+    std::error_code notAFolder;
+    const InputChoice choice = ChooseInput(InputPath, kPathSeparator, remembered_.tableText.value_or("1"),
+                                           std::filesystem::is_directory(InputPath, notAFolder));
     InputDir = choice.parts.InputDir;
     InputBase = choice.parts.InputBase;
     InputKind = choice.InputKind;
 
-    ui->Label1->setText(PathText(choice.label));
+    ui->Label1->setText(choice.labelIsName ? PathText(choice.label) : QString::fromStdString(choice.label));
     ui->Label1->adjustSize();
     // The save dialog opens in the input's folder, whatever the kind.
     saveInitialDir_ = PathText(InputDir);

@@ -446,7 +446,9 @@ void TForm1::ChooseInputFile(const std::wstring& path) {
   RunCommand(Form1, [&] {
     openFileName_ = FullPath(path);
     InputPath = Narrow(openFileName_);
-    const InputChoice choice = ChooseInput(SplitChosenPath(openFileName_), remembered_.tableText.value_or("1"));
+    std::error_code notAFolder;
+    const InputChoice choice = ChooseInput(SplitChosenPath(openFileName_), remembered_.tableText.value_or("1"),
+                                           std::filesystem::is_directory(openFileName_, notAFolder));
     InputDir = choice.parts.InputDir;
     InputBase = choice.parts.InputBase;
     InputKind = choice.InputKind;
