@@ -23,7 +23,6 @@
 #include <sys/vfs.h>
 #endif
 
-#include "convert/open_input.h"
 #include "convert/system_reason.h"
 
 namespace {

@@ -29,7 +29,7 @@ struct ScannedBlock {
 // pass that looks for carriage returns and byte 26.
 class LineReader {
  public:
-  // Opens the file (the path spelled as OpenInputFile takes it) and reads its first block,
+  // Opens the file (the path spelled as InputFile takes it) and reads its first block,
   // so that a file that cannot be read at all (a folder, say) is refused here. Throws
   // InputFileError. With a control, the reads report their progress to it and stop when it
   // asks (RunStopped). With a descriptor (standard input), that is read and path only names
@@ -62,9 +62,6 @@ class LineReader {
   // The next block, scanned for `mark`; the last `keep` bytes of the block before (at most
   // kMaxKeep) come first again. Valid until the next call. Throws like NextLine.
   ScannedBlock NextBlock(char mark, std::size_t keep = 0);
-
-  // The scan path the blocks go through, for bytes a conversion gathers from several blocks.
-  MarkScan Scan() const { return scan_; }
 
   // A reader of the same file from its start, for a second look at bytes already passed, or
   // null where the input cannot be read twice (standard input, a stream, a pipe, a device).
