@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "text/pane_code_mark.h"
-#include "engine/run_outcome.h"
 #include "io/save_bytes.h"
 
 SaveRun::SaveRun(SaveHost& host, PaneEncoding encoding, SaveEncoding target, std::string path,
@@ -45,16 +44,20 @@ void SaveRun::Start() {
 
 void SaveRun::Stop() {
   if (life_.HasEnded()) return;
+  EndStopped({});
+}
+
+void SaveRun::EndStopped(RunEnd end) {
   control_.RequestStop();
   pieces_.Cancel();
   life_.Join();
-  errorMessage_.clear();
+  end_ = std::move(end);
   life_.End();
 }
 
 // The worker thread.
 void SaveRun::Run() {
-  errorMessage_ = RunToEnd([this] {
+  end_ = RunToEnd([this] {
     SaveStream file(path_, &control_);
     SaveEncoder encoder(encoding_, target_);
     while (auto piece = pieces_.Pop()) {
@@ -66,16 +69,22 @@ void SaveRun::Run() {
   });
   // Whatever ended the save, the window stops handing on.
   pieces_.Cancel();
-  life_.Post([this] {
-    life_.Join();
-    life_.End();
-  });
+  life_.PostLast(
+      [this] {
+        life_.Join();
+        life_.End();
+      },
+      control_);
+}
+
+void SaveRun::HandOnPieces() {
+  if (!RunsWithinMemory([this] { HandOnRoom(); })) EndStopped(RunEnd::OutOfMemory());
 }
 
 // Fills the room the queue has now and returns to the window; the worker calls for more as
 // it writes. Room the worker frees meanwhile waits for its call: a worker that keeps up
 // would otherwise keep the window here until the whole pane was handed on.
-void SaveRun::HandOnPieces() {
+void SaveRun::HandOnRoom() {
   for (std::size_t room = pieces_.Room(); room > 0 && !walkEnded_; --room) {
     std::optional<std::u16string> piece = host_.NextPanePiece();
     walkEnded_ = !piece;

@@ -9,11 +9,13 @@
 #include "engine/piece_queue.h"
 #include "engine/run_host.h"
 #include "engine/run_life.h"
+#include "engine/run_outcome.h"
 #include "text/save_encoding.h"
 
 // The text goes out a piece at a time, so a save holds a few pieces, never a copy of the
 // whole text; the pane must not change until the run ends. A stop, like a failure, leaves
-// the old file whole and no temporary file behind. Everything but the worker runs on the
+// the old file whole and no temporary file behind, and so does memory running out on either
+// thread, which then ends the run with its message. Everything but the worker runs on the
 // window's thread.
 class SaveRun {
  public:
@@ -33,11 +35,14 @@ class SaveRun {
 
   const RunControl& Control() const { return control_; }
   // Valid once ended: the message of the error that ended the save, empty when none did.
-  const std::string& ErrorMessage() const { return errorMessage_; }
+  const std::string& ErrorMessage() const { return end_.outOfMemory ? kOutOfMemoryMessage : end_.message; }
 
  private:
   void Run();
   void HandOnPieces();
+  void HandOnRoom();
+  // Stops the worker and ends the run; the old file stays whole.
+  void EndStopped(RunEnd end);
 
   SaveHost& host_;
   const PaneEncoding encoding_;
@@ -47,6 +52,6 @@ class SaveRun {
   PieceQueue<std::u16string> pieces_{2};
   bool walkEnded_ = false;
   std::u16string carried_;      // the last character of a piece, which waits for the next
-  std::string errorMessage_;    // written by the worker before it posts the end
+  RunEnd end_;                  // written by the worker before it posts the end
   RunLife life_;
 };

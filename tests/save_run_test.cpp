@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,17 +26,27 @@ class FakePane : public SaveHost, public FakeWindow {
  public:
   explicit FakePane(std::vector<std::u16string> pieces) : pieces_(std::move(pieces)) {}
 
-  void Post(std::function<void()> task) override { PostTask(std::move(task)); }
+  void Post(std::function<void()> task) override {
+    if (++posts_ == failingPost_) throw std::bad_alloc();
+    PostTask(std::move(task));
+  }
   std::optional<std::u16string> NextPanePiece() override {
+    if (static_cast<int>(next_) + 1 == failingPiece_) throw std::bad_alloc();
     if (next_ == pieces_.size()) return std::nullopt;
     Record("piece");
     return pieces_[next_++];
   }
   void Ended() override { Record("ended"); }
+  // Memory runs out in the n-th call (counted from 1); 0: never.
+  void FailPiece(int n) { failingPiece_ = n; }
+  void FailPost(int n) { failingPost_ = n; }
 
  private:
   const std::vector<std::u16string> pieces_;
   std::size_t next_ = 0;
+  int failingPiece_ = 0;
+  int failingPost_ = 0;
+  std::atomic<int> posts_ = 0;
 };
 
 std::int64_t Units(const std::vector<std::u16string>& pieces) {
@@ -159,6 +171,37 @@ TEST_P(SaveStopping, LeavesTheOldFileAndNoTemporaryFile) {
 INSTANTIATE_TEST_SUITE_P(Stages, SaveStopping,
                          testing::Values(StopCase{"AtOnce", StopAt::kAtOnce},
                                          StopCase{"WhileWaitingForPieces", StopAt::kWhileWaitingForPieces}),
+                         CaseName());
+
+// Memory that runs out on either thread ends the save as a stop does, with its message.
+struct MemoryCase {
+  const char* name;
+  int failingPiece;
+  int failingPost;
+};
+
+class SaveOutOfMemory : public SaveRunTest, public testing::WithParamInterface<MemoryCase> {};
+
+TEST_P(SaveOutOfMemory, LeavesTheOldFileAndSaysSo) {
+  const MemoryCase& c = GetParam();
+  FakePane pane({u"a", u"b", u"c", u"d"});
+  pane.FailPiece(c.failingPiece);
+  pane.FailPost(c.failingPost);
+  SaveRun run(pane, PaneEncoding::kUtf8, SaveEncoding::kAsIs, Target(), 4);
+  run.Start();
+  ASSERT_TRUE(pane.RunUntilEnded());
+  pane.RunWaiting();
+  EXPECT_EQ(std::count(pane.Events().begin(), pane.Events().end(), "ended"), 1);
+  EXPECT_EQ(run.ErrorMessage(), "メモリが不足しています");
+  EXPECT_EQ(Saved(), "old");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"out.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, SaveOutOfMemory,
+                         testing::Values(MemoryCase{"AtTheStart", 1, 0},
+                                         // Two pieces go with the start; the worker asks for more.
+                                         MemoryCase{"InTheWindowsHandOn", 3, 0},
+                                         MemoryCase{"InTheWorkersCall", 0, 1}),
                          CaseName());
 
 // A stop that comes after the file is written, before the window hears of it, finds it saved.
