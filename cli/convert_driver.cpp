@@ -2,12 +2,14 @@
 // result pane would hold, for batch work and for measuring speed without the window.
 #include <bit>
 #include <clocale>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +38,21 @@ constexpr int kBadInputFile = 5;
 constexpr int kOutOfMemory = 6;
 constexpr int kInputChanged = 7;
 constexpr int kCannotEncode = 8;
+// Made at start: when memory has run out, the message must not need any.
+const std::string kOutOfMemoryText = OutOfMemoryError().what();
+
+constexpr int kCannotWrite = 1;
+
+// Standard output cannot be written (a full disk, a reader that has gone): nothing more is
+// converted.
+class OutputFailed : public std::exception {
+ public:
+  const char* what() const noexcept override { return "standard output"; }
+};
+
+void WriteOut(const char* bytes, std::size_t count) {
+  if (std::fwrite(bytes, 1, count, stdout) != count) throw OutputFailed();
+}
 
 // Copies lines with each line feed turned into CR LF; returns the end of the copy. Thirty-two
 // bytes at a time where the processor has SSE2, which may write up to that many bytes past the
@@ -92,7 +109,7 @@ class StdoutSink : public OutputSink {
   // Hands the gathered lines to standard output; called once more after the conversion,
   // whether it ended well or not, so that the lines given before an error come out.
   void Write() {
-    std::fwrite(store_.get(), 1, used_, stdout);
+    WriteOut(store_.get(), used_);
     used_ = 0;
   }
 
@@ -120,7 +137,7 @@ class RecodingSink : public OutputSink {
   void Write() {
     const PaneEncoding encoding = encoding_.ForPiece(gathered_);
     const std::string bytes = encoder_.Encode(BytesToPaneText(gathered_, encoding));
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    WriteOut(bytes.data(), bytes.size());
     gathered_.clear();
   }
 
@@ -241,8 +258,23 @@ int RunConversion(const ConvertRequest& request, Sink& sink) {
   } catch (const UnencodableText& error) {
     std::cerr << error.what() << '\n';
     return kCannotEncode;
+  } catch (const std::bad_alloc&) {
+    // The recoding of the last lines needs memory too; the message is said once.
+    if (status != kOutOfMemory) std::cerr << kOutOfMemoryText << '\n';
+    return kOutOfMemory;
   }
   return status;
+}
+
+// Runs the conversion into the sink that target asks for; returns the exit status.
+int RunInto(const ConvertRequest& request, SaveEncoding target, PaneEncoding systemEncoding) {
+  if (target == SaveEncoding::kAsIs) {
+    StdoutSink sink;
+    return RunConversion(request, sink);
+  }
+  // The pane starts in the system's encoding, as the window's does.
+  RecodingSink sink(systemEncoding, target);
+  return RunConversion(request, sink);
 }
 
 }  // namespace
@@ -302,19 +334,23 @@ int main(int argc, char** argv) {
   InputReferenceEncoder references(systemEncoding);
   request.References = &references;
 
+  // A reader that has gone is a failed write, status 1, not the end of the program by SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
   int status = 0;
-  if (target == SaveEncoding::kAsIs) {
-    StdoutSink sink;
-    status = RunConversion(request, sink);
-  } else {
-    // The pane starts in the system's encoding, as the window's does.
-    RecodingSink sink(systemEncoding, target);
-    status = RunConversion(request, sink);
+  try {
+    status = RunInto(request, target, systemEncoding);
+  } catch (const OutputFailed&) {
+    std::perror("tabuvex-convert: standard output");
+    return kCannotWrite;
+  } catch (const std::bad_alloc&) {
+    // Before the conversion started (its sinks' stores) or after it ended.
+    std::cerr << kOutOfMemoryText << '\n';
+    return kOutOfMemory;
   }
   // A failed write leaves the error indicator set even when nothing was left to flush.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::perror("tabuvex-convert: standard output");
-    return 1;
+    return kCannotWrite;
   }
   return status;
 }
