@@ -14,5 +14,8 @@ std::string FullChosenPath(const std::string& path);
 // Splits a full path into folder, base name and extension, as the platform spells its names.
 InputPathParts SplitChosenPath(const std::string& fullPath);
 
+// Whether a full path names a folder, which is of no kind whatever its name.
+bool IsFolder(const std::string& fullPath);
+
 // The folder that holds the file a full path names.
 std::string FolderOf(const std::string& fullPath);

@@ -18,6 +18,11 @@ std::string FullChosenPath(const std::string& path) {
 
 InputPathParts SplitChosenPath(const std::string& fullPath) { return SplitInputPath(fullPath, '/'); }
 
+bool IsFolder(const std::string& fullPath) {
+  std::error_code notAFolder;
+  return std::filesystem::is_directory(fullPath, notAFolder);
+}
+
 std::string FolderOf(const std::string& fullPath) {
   return std::filesystem::path(fullPath).parent_path().string();
 }

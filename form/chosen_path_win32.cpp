@@ -49,7 +49,12 @@ InputPathParts SplitChosenPath(const std::string& fullPath) {
   const UINT codePage = SpelledWhole(path) ? ::GetACP() : CP_UTF8;
   const InputPathParts parts = SplitInputPath(Narrow(path, codePage), '\\', LeadBytesOf(codePage));
   const auto utf8 = [codePage](const std::string& piece) { return Narrow(Wide(piece, codePage)); };
-  return {utf8(parts.InputDir), utf8(parts.InputBase), utf8(parts.extension)};
+  return {utf8(parts.InputDir), utf8(parts.InputBase), utf8(parts.extension), utf8(parts.fileName)};
+}
+
+bool IsFolder(const std::string& fullPath) {
+  const DWORD attributes = ::GetFileAttributesW(Wide(fullPath).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 std::string FolderOf(const std::string& fullPath) {

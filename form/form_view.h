@@ -37,8 +37,9 @@ class FormView {
   // CheckBox9.
   virtual bool StandardReading() const = 0;
   virtual void SetStandardReading(bool standard) = 0;
-  // Label1: the chosen file's name, as the platform keeps file names.
-  virtual void SetInputLabel(const std::string& label) = 0;
+  // Label1: the chosen file's name, as the platform keeps file names (isName), or the
+  // program's own words, in UTF-8.
+  virtual void SetInputLabel(const std::string& label, bool isName) = 0;
 
   // The chosen path, full; nothing when the user cancels.
   virtual std::optional<std::string> RunOpenDialog(const FileDialogOffer& offer) = 0;

@@ -1,11 +1,13 @@
-// The pane's text checked against a code, and shown again in another encoding, a piece at a time.
+// The pane's text shown again in another encoding, a part at a time.
 #include "form/pane_recoding.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "io/scratch_file.h"
+#include "text/pane_cut.h"
 #include "text/pane_text.h"
 
 namespace {
@@ -14,38 +16,34 @@ constexpr std::size_t kReadBackBytes = 1 << 20;
 
 bool IsLineBreak(char16_t unit) { return unit == u'\n' || unit == 0x2029; }
 
-// The first character of the pane's text that the encoding cannot hold, with its line.
-std::optional<Unencodable> FindUnencodableInPane(const PaneView& pane, PaneEncoding encoding) {
-  const std::unique_ptr<PaneTextReader> pieces = pane.ReadText();
+// Calls use with the pane's text in parts cut where a character stays whole, and the count of
+// line breaks before each.
+template <typename Use>
+void ReadPaneInParts(const PaneView& pane, Use use) {
+  PaneTextCutter cutter;
   std::size_t linesBefore = 0;
-  while (const auto piece = pieces->Next()) {
-    if (auto found = FindUnencodable(*piece, encoding)) {
-      found->line += linesBefore;
-      return found;
-    }
-    linesBefore += static_cast<std::size_t>(std::count_if(piece->begin(), piece->end(), IsLineBreak));
-  }
-  return std::nullopt;
+  const auto hand = [&](const std::u16string& part) {
+    use(part, linesBefore);
+    linesBefore += static_cast<std::size_t>(std::count_if(part.begin(), part.end(), IsLineBreak));
+  };
+  const std::unique_ptr<PaneTextReader> stretches = pane.ReadText();
+  while (const auto stretch = stretches->Next()) hand(cutter.Take(*stretch));
+  hand(cutter.Rest());
 }
 
 }  // namespace
 
-std::optional<std::string> SaveRefusal(const PaneView& pane, PaneEncoding paneEncoding, SaveEncoding target) {
-  const std::unique_ptr<PaneTextReader> pieces = pane.ReadText();
-  SaveEncoder encoder(paneEncoding, target);
-  while (const auto piece = pieces->Next())
-    if (const auto found = encoder.Check(*piece)) return encoder.Message(*found);
-  return std::nullopt;
-}
-
 void ShowPaneIn(PaneView& pane, PaneEncoding from, PaneEncoding to) {
-  if (const auto unencodable = FindUnencodableInPane(pane, from))
-    throw UnencodableText(UnencodableMessage(*unencodable, from));
+  ReadPaneInParts(pane, [from](const std::u16string& part, std::size_t linesBefore) {
+    if (auto found = FindUnencodable(part, from)) {
+      found->line += linesBefore;
+      throw UnencodableText(UnencodableMessage(*found, from));
+    }
+  });
   ScratchFile bytes;
-  {
-    const std::unique_ptr<PaneTextReader> pieces = pane.ReadText();
-    while (const auto piece = pieces->Next()) bytes.Write(PaneTextToBytes(*piece, from, LineBreak::kLf));
-  }
+  ReadPaneInParts(pane, [&bytes, from](const std::u16string& part, std::size_t) {
+    bytes.Write(PaneTextToBytes(part, from, LineBreak::kLf));
+  });
   bytes.Rewind();
   pane.Clear();
   pane.BeginInsertion();

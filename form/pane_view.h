@@ -8,9 +8,10 @@
 #include <optional>
 #include <string>
 
-// The pane's text from its start, a piece at a time, lines separated by u'\n' or U+2029; a
-// character is never parted from its surrogate partner or its code mark. The pane must not
-// change while it is read.
+// The pane's text from its start, a stretch at a time, lines separated by u'\n' or U+2029: what
+// a reader holds stays bounded by a stretch. A stretch may end anywhere, even inside a
+// character (text/pane_cut.h cuts the text where it may). An empty pane gives one empty
+// stretch. The pane must not change while it is read.
 class PaneTextReader {
  public:
   virtual ~PaneTextReader() = default;
@@ -37,7 +38,7 @@ class PaneView {
   virtual void TakeBack() = 0;
   virtual std::unique_ptr<PaneTextReader> ReadText() const = 0;
 
-  // Removes the whole text; it can be taken back with the pane's undo.
+  // Removes the whole text.
   virtual void Clear() = 0;
   // The text is new: nothing before it can be undone.
   virtual void ForgetUndo() = 0;

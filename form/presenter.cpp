@@ -3,12 +3,12 @@
 #include "form/presenter.h"
 
 #include <exception>
+#include <new>
 #include <optional>
 
 #include "form/chosen_path.h"
 #include "form/input_choice.h"
 #include "form/pane_recoding.h"
-#include "text/pane_text.h"
 
 namespace {
 
@@ -29,10 +29,13 @@ FormPresenter::FormPresenter(FormView& view, PaneView& pane, FormTasks& tasks, C
       progress_(view, tasks) {}
 
 // An error ends the command that raised it and is shown; it never reaches the event loop.
+// Memory running out is answered where the toolkit's events enter, as in every other handler.
 template <typename Command>
 void FormPresenter::Guarded(Command&& command) {
   try {
     command();
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (const std::exception& error) {
     view_.ShowError(error.what());
   }
@@ -79,12 +82,13 @@ void FormPresenter::ChooseInputFile(const std::string& path) {
   Guarded([&] {
     InputPath = FullChosenPath(path);
     openFileName_ = InputPath;
-    const InputChoice choice = ChooseInput(SplitChosenPath(InputPath), remembered_.tableText.value_or("1"));
+    const InputChoice choice =
+        ChooseInput(SplitChosenPath(InputPath), remembered_.tableText.value_or("1"), IsFolder(InputPath));
     InputDir = choice.parts.InputDir;
     InputBase = choice.parts.InputBase;
     InputKind = choice.InputKind;
 
-    view_.SetInputLabel(choice.label);
+    view_.SetInputLabel(choice.label, choice.labelIsName);
     // The save dialog opens in the input's folder, whatever the kind.
     saveInitialDir_ = InputDir;
     if (choice.savePreset) {
@@ -133,9 +137,7 @@ void FormPresenter::Save() {
     if (!choice) return;
     saveFileName_ = choice->path;
     saveEncoding_ = choice->encoding;
-    // Text the chosen code cannot hold is refused before anything is written, the old file
-    // left as it was.
-    if (const auto refusal = SaveRefusal(pane_, paneEncoding_, saveEncoding_)) throw UnencodableText(*refusal);
+    // The run refuses text the chosen code cannot hold before anything is written.
     endedSave_.reset();
     saveJob_ = std::make_unique<SaveJob>(pane_, tasks_, paneEncoding_, saveEncoding_, saveFileName_,
                                          [this] { SaveEnded(); });

@@ -5,7 +5,8 @@
 
 SaveJob::SaveJob(const PaneView& pane, FormTasks& tasks, PaneEncoding encoding, SaveEncoding target,
                  std::string path, std::function<void()> ended)
-    : tasks_(tasks),
+    : pane_(pane),
+      tasks_(tasks),
       text_(pane.ReadText()),
       ended_(std::move(ended)),
       run_(*this, encoding, target, std::move(path), pane.Length()) {}

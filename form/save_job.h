@@ -9,7 +9,7 @@
 #include "form/form_tasks.h"
 #include "form/pane_view.h"
 
-// The pane's text goes out a piece at a time; the pane must not change until the run has
+// The pane's text goes out a stretch at a time; the pane must not change until the run has
 // ended. A stop, like a failure, leaves the old file whole and no temporary file behind.
 class SaveJob : private SaveHost {
  public:
@@ -23,16 +23,19 @@ class SaveJob : private SaveHost {
   void Stop() { run_.Stop(); }
 
   const RunControl& Control() const { return run_.Control(); }
-  // Valid once ended: the message of the error that ended the save, if any.
+  // Valid once ended: the message of the error that ended the save (a refused character
+  // included), if any.
   const std::string& ErrorMessage() const { return run_.ErrorMessage(); }
 
  private:
   void Post(std::function<void()> task) override { tasks_.Post(std::move(task)); }
-  std::optional<std::u16string> NextPanePiece() override { return text_->Next(); }
+  std::optional<std::u16string> NextPaneStretch() override { return text_->Next(); }
+  void ReadPaneFromStart() override { text_ = pane_.ReadText(); }
   void Ended() override { ended_(); }
 
+  const PaneView& pane_;
   FormTasks& tasks_;
-  const std::unique_ptr<PaneTextReader> text_;
+  std::unique_ptr<PaneTextReader> text_;
   const std::function<void()> ended_;
   SaveRun run_;  // last: it stops before the pane's reader goes
 };

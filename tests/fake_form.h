@@ -55,7 +55,7 @@ class FakeForm : public FormView, public FormTasks {
   void SetColumns(const ColumnFlags& flags) override { columns = flags; }
   bool StandardReading() const override { return standardReading; }
   void SetStandardReading(bool standard) override { standardReading = standard; }
-  void SetInputLabel(const std::string& text) override { label = text; }
+  void SetInputLabel(const std::string& text, bool) override { label = text; }
   std::optional<std::string> RunOpenDialog(const FileDialogOffer& offer) override {
     openOffered = offer;
     return Next(openAnswers);
@@ -141,15 +141,14 @@ class FakeForm : public FormView, public FormTasks {
   std::function<void()> tick_;
 };
 
-// The pane as a string, lines separated by u'\n', read back in pieces of a few units so that
-// every reader meets piece boundaries; a piece never parts a character from its surrogate
-// partner or its code mark.
-class FakePane : public PaneView {
+// The pane as a string, lines separated by u'\n', read back in stretches of a few units, cut
+// anywhere, so that every reader meets stretch ends inside characters.
+class FakeFormPane : public PaneView {
  public:
   std::u16string text;
   bool readOnly = false;
   bool undoForgotten = false;
-  std::size_t pieceUnits = 5;
+  std::size_t stretchUnits = 5;
 
   bool IsEmpty() const override { return text.empty(); }
   bool EndsWithLineBreak() const override { return text.empty() || text.back() == u'\n'; }
@@ -158,7 +157,7 @@ class FakePane : public PaneView {
   void BeginInsertion() override { insertedAt_ = text.size(); }
   void Insert(const std::u16string& piece) override { text += piece; }
   void TakeBack() override { text.resize(insertedAt_); }
-  std::unique_ptr<PaneTextReader> ReadText() const override { return std::make_unique<Reader>(text, pieceUnits); }
+  std::unique_ptr<PaneTextReader> ReadText() const override { return std::make_unique<Reader>(text, stretchUnits); }
   void Clear() override { text.clear(); }
   void ForgetUndo() override { undoForgotten = true; }
   void SetReadOnly(bool on) override { readOnly = on; }
@@ -170,20 +169,16 @@ class FakePane : public PaneView {
     std::optional<std::u16string> Next() override {
       if (given_ && at_ >= text_.size()) return std::nullopt;
       given_ = true;
-      std::size_t end = std::min(text_.size(), at_ + units_);
-      while (end < text_.size() && Clings(text_[end])) ++end;
-      std::u16string piece = text_.substr(at_, end - at_);
-      at_ = end;
-      return piece;
+      std::u16string stretch = text_.substr(at_, units_);
+      at_ += stretch.size();
+      return stretch;
     }
 
    private:
-    // A low surrogate, or a code mark (U+200C, U+200D), goes with what stands before it.
-    static bool Clings(char16_t unit) { return (unit >= 0xDC00 && unit <= 0xDFFF) || unit == 0x200C || unit == 0x200D; }
     std::u16string text_;
     std::size_t units_;
     std::size_t at_ = 0;
-    bool given_ = false;  // an empty pane still gives one empty piece
+    bool given_ = false;  // an empty pane still gives one empty stretch
   };
 
   std::size_t insertedAt_ = 0;

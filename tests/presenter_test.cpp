@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "convert/system_reason.h"
+#include "form/input_choice.h"
 #include "tests/case_name.h"
 #include "tests/fake_form.h"
 #include "tests/fake_window.h"
@@ -67,7 +68,7 @@ class PresenterTest : public testing::Test {
   void Start(PaneEncoding encoding = PaneEncoding::kUtf8) {
     presenter.reset();
     form = std::make_unique<FakeForm>();
-    pane = std::make_unique<FakePane>();
+    pane = std::make_unique<FakeFormPane>();
     presenter = std::make_unique<FormPresenter>(*form, *pane, *form, store, encoding);
     presenter->RestoreChoices();
   }
@@ -113,7 +114,7 @@ class PresenterTest : public testing::Test {
   fs::path folder;
   FakeChoiceStore store;
   std::unique_ptr<FakeForm> form;
-  std::unique_ptr<FakePane> pane;
+  std::unique_ptr<FakeFormPane> pane;
   std::unique_ptr<FormPresenter> presenter;
 };
 
@@ -165,11 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
     Files, ChoosingAFile,
     testing::Values(ChoosingCase{"html", "list.html", "list.htm", true, true, "1", "list.csv", "csv"},
                     ChoosingCase{"upper_case_htm", "LIST.HTM", "LIST.HTM", true, true, "1", "LIST.csv", "csv"},
-                    ChoosingCase{"htmx", "list.htmx", "list.htm", true, true, "1", "list.csv", "csv"},
                     ChoosingCase{"csv", "sales.csv", "sales.csv", true, false, " ", "sales.html", "html"},
                     ChoosingCase{"no_base", ".csv", ".csv", true, false, " ", ".html", "html"},
-                    ChoosingCase{"mixed_case", "sales.Csv", "sales.Csv", false, false, "", "", ""},
-                    ChoosingCase{"first_dot", "v1.2.csv", "v1.2.c", false, false, "", "", ""}),
+                    ChoosingCase{"mixed_case", "Meibo.Csv", "Meibo.Csv", true, false, " ", "Meibo.html", "html"},
+                    // The save name is the name up to its first dot.
+                    ChoosingCase{"dots_before_the_extension", "sales_2024.04.html", "sales_2024.04.html", true, true,
+                                 "1", "sales_2024.csv", "csv"},
+                    ChoosingCase{"no_known_kind", "notes.txt", kNoKindNotice.data(), false, false, "", "", ""}),
     CaseName());
 
 TEST_F(PresenterTest, AnUnknownFileLeavesTheTableBoxAndCancelChangesNothing) {
@@ -179,30 +182,36 @@ TEST_F(PresenterTest, AnUnknownFileLeavesTheTableBoxAndCancelChangesNothing) {
   EXPECT_FALSE(form->enabled[FormRole::kConvert]);
   EXPECT_TRUE(form->enabled[FormRole::kTableGroup]);
   EXPECT_EQ(form->tableText, "3");
-  EXPECT_EQ(form->label, "notes.txt");
+  EXPECT_EQ(form->label, kNoKindNotice);
 
   // The dialog offers the last choice; cancelling it keeps that choice in force.
   form->openAnswers.push_back(std::nullopt);
   presenter->ChooseFile();
   EXPECT_EQ(form->openOffered->fileName, Scratch("notes.txt"));
   EXPECT_EQ(form->openOffered->initialDir, "");
-  EXPECT_EQ(form->label, "notes.txt");
+  EXPECT_EQ(form->label, kNoKindNotice);
   EXPECT_FALSE(form->enabled[FormRole::kConvert]);
   presenter->Save();
   EXPECT_EQ(form->saveOffered->fileName, "list.csv");
   EXPECT_EQ(form->saveOffered->defaultExt, "csv");
 }
 
+TEST_F(PresenterTest, AFolderIsOfNoKindWhateverItsName) {
+  fs::create_directory(folder / "tables.html");
+  presenter->ChooseInputFile(Scratch("tables.html"));
+  EXPECT_EQ(form->label, kNoKindNotice);
+  EXPECT_FALSE(form->enabled[FormRole::kConvert]);
+}
+
+// A path from the command line or a drop is made full and clean, as the dialog gives it.
 TEST_F(PresenterTest, AFileFromOutsideIsChosenAsIfPicked) {
   WriteBytes(folder / "rel.csv", "a\n");
-  const fs::path before = fs::current_path();
-  fs::current_path(folder);
-  presenter->ChooseInputFile("rel.csv");
-  fs::current_path(before);
+  fs::create_directory(folder / "sub");
+  presenter->ChooseInputFile(Scratch("sub/../rel.csv"));
   EXPECT_EQ(form->label, "rel.csv");
   EXPECT_TRUE(form->enabled[FormRole::kConvert]);
   presenter->ChooseFile();
-  EXPECT_EQ(form->openOffered->fileName, Scratch("rel.csv"));
+  EXPECT_EQ(form->openOffered->fileName, PathText((folder / "rel.csv").make_preferred()));
   Tick({1});
   Convert();
   EXPECT_EQ(pane->text, u"<table border>\n<tr><td>a</td></tr>\n</table>\n");

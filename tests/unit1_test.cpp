@@ -46,6 +46,7 @@
 #include <QUrl>
 
 #include "convert/system_reason.h"
+#include "tests/failing_allocation.h"
 #include "tests/modal_answers.h"
 #include "ui/pane_writer.h"
 
@@ -383,8 +384,9 @@ class Unit1Test : public QObject {
     QTest::newRow("html") << "list.html" << "list.htm" << true << true << "1";
     QTest::newRow("HTM") << "LIST.HTM" << "LIST.HTM" << true << true << "1";
     QTest::newRow("csv") << "sales.csv" << "sales.csv" << true << false << " ";
-    QTest::newRow("mixed case") << "sales.Csv" << "sales.Csv" << false << false << "";
-    QTest::newRow("first dot") << "v1.2.csv" << "v1.2.c" << false << false << "";
+    QTest::newRow("mixed case") << "Meibo.Csv" << "Meibo.Csv" << true << false << " ";
+    QTest::newRow("dots before the extension") << "売上_2024.04.html" << "売上_2024.04.html" << true << true << "1";
+    QTest::newRow("no known kind") << "notes.txt" << "HTML か CSV を選んでください" << false << false << "";
     QTest::newRow("ampersand shown") << "a&b.csv" << "a&b.csv" << true << false << " ";
     QTest::newRow("typed without extension") << "readme" << "readme.htm" << true << true << "1";
   }
@@ -402,6 +404,13 @@ class Unit1Test : public QObject {
     QCOMPARE(Control<QGroupBox>("GroupBox4")->isEnabled(), tableBox);
     QCOMPARE(Control<QLabel>("Label2")->isEnabled(), tableBox);
     QCOMPARE(Control<QLineEdit>("Edit2")->text(), tableText);
+  }
+
+  void aFolderIsOfNoKindWhateverItsName() {
+    QVERIFY(QDir(scratch->path()).mkdir("tables.html"));
+    form->ChooseInputFile(QFile::encodeName(Scratch("tables.html")).toStdString());
+    QCOMPARE(Control<QLabel>("Label1")->text(), QString("HTML か CSV を選んでください"));
+    QVERIFY(!Button("Button2")->isEnabled());
   }
 
   void anUnknownFileLeavesTheTableBoxAndCancelChangesNothing() {
@@ -820,6 +829,29 @@ class Unit1Test : public QObject {
     QVERIFY(Button("Button3")->isEnabled());
   }
 
+  // The worker's line cannot grow past a few MiB: the run is taken back whole, and the
+  // window goes on as before it.
+  void memoryRunningOutTakesTheRunBackAndTheWindowGoesOn() {
+    ActivateForm();
+    QTest::keyClicks(Memo1(), "typed");
+    WriteBytes(Scratch("long.csv"), CsvRows(20000) + QByteArray(8 << 20, 'a') + "\n");
+    Choose(Scratch("long.csv"));
+    Tick({1});
+    ErrorBox seen;
+    {
+      const FailingAllocation failing(4 << 20);
+      seen = PressExpectingError("Button2");
+    }
+    QCOMPARE(seen.text, QString("メモリが不足しています."));
+    QCOMPARE(Memo1()->toPlainText(), QString("typed"));
+    QVERIFY(!Button("Button3")->isEnabled());
+    Convert();
+    const QString text = PaneRawText(Memo1()->document());
+    QVERIFY(text.startsWith("typed\u2029<table border>\u2029<tr><td>row 0</td></tr>"));
+    QCOMPARE(text.count(QChar::ParagraphSeparator), 20003);
+    QVERIFY(Button("Button3")->isEnabled());
+  }
+
   void theOpenDialogListsFilesWithoutADot() {
     WriteBytes(Scratch("README"), "x");
     bool listed = false;
@@ -1084,6 +1116,28 @@ class Unit1Test : public QObject {
     QCOMPARE(ReadBytes(Scratch("typed.html")),
              QByteArray("<table border>\r\n<tr><td>\xFB\xFC\x82\xB3\xFB\xFC</td></tr>\r\n</table>\r\n"));
     QApplication::clipboard()->clear();
+  }
+
+  // Save reads the pane's text in stretches of about half a mebi-unit: around the first end,
+  // pairs of 髙 and its mark in both alignments, so that one stretch ends right behind a mark.
+  void aKanjiAndItsMarkAtTheEndOfAStretchAreSavedWhole() {
+    QByteArray pairs;
+    for (int group = 0; group < 6; ++group) pairs += QByteArray("\xEE\xE0").repeated(10) + "a";
+    const QByteArray cell = QByteArray(524220, 'a') + pairs;
+    ConvertCsv(cell + "\n");
+    QString refused;
+    auto* closer = new QTimer(form);
+    connect(closer, &QTimer::timeout, [&refused] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        refused = box->text();
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+    closer->start(20);
+    Save(Scratch("pairs.html"));
+    delete closer;
+    QCOMPARE(refused, QString());
+    QCOMPARE(ReadBytes(Scratch("pairs.html")), "<table border>\r\n<tr><td>" + cell + "</td></tr>\r\n</table>\r\n");
   }
 
   void theCompletionPopupCloses() {

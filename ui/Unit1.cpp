@@ -214,8 +214,8 @@ bool TForm1::StandardReading() const { return ui->CheckBox9->isChecked(); }
 
 void TForm1::SetStandardReading(bool standard) { ui->CheckBox9->setChecked(standard); }
 
-void TForm1::SetInputLabel(const std::string& label) {
-  ui->Label1->setText(PathText(label));
+void TForm1::SetInputLabel(const std::string& label, bool isName) {
+  ui->Label1->setText(isName ? PathText(label) : QString::fromStdString(label));
   ui->Label1->adjustSize();
 }
 

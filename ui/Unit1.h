@@ -60,7 +60,7 @@ class TForm1 : public QWidget, private FormView, private FormTasks {
   void SetColumns(const ColumnFlags& columns) override;
   bool StandardReading() const override;
   void SetStandardReading(bool standard) override;
-  void SetInputLabel(const std::string& label) override;
+  void SetInputLabel(const std::string& label, bool isName) override;
   std::optional<std::string> RunOpenDialog(const FileDialogOffer& offer) override;
   std::optional<SaveDialogChoice> RunSaveDialog(const FileDialogOffer& offer, SaveEncoding encoding) override;
   void ShowError(const std::string& message) override;

@@ -22,6 +22,7 @@
 #include "win32/pane_menu.h"
 #include "win32/save_encoding_choice.h"
 #include "win32/wide_text.h"
+#include "win32/within_memory.h"
 
 namespace {
 
@@ -302,11 +303,17 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
     ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
   }
   auto* form = reinterpret_cast<TForm1*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-  return form ? form->Handle(message, wParam, lParam) : ::DefWindowProcW(window, message, wParam, lParam);
+  if (!form) return ::DefWindowProcW(window, message, wParam, lParam);
+  return AnsweredWithinMemory(window, [&] { return form->Handle(message, wParam, lParam); });
 }
 
 LRESULT CALLBACK TForm1::PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                   DWORD_PTR form) {
+  return AnsweredWithinMemory(::GetParent(pane),
+                              [&] { return HandlePaneMessage(pane, message, wParam, lParam, form); });
+}
+
+LRESULT TForm1::HandlePaneMessage(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR form) {
   if (message == WM_NCDESTROY) {
     ::RemoveWindowSubclass(pane, PaneProc, 0);
     return ::DefSubclassProc(pane, message, wParam, lParam);
@@ -449,7 +456,8 @@ void TForm1::SetStandardReading(bool standard) {
   ::SendMessageW(CheckBox9, BM_SETCHECK, standard ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void TForm1::SetInputLabel(const std::string& label) {
+void TForm1::SetInputLabel(const std::string& label, bool) {
+  // File names are UTF-8 here, like the program's own words.
   // Sized before its text changes, then drawn whole: a label that repainted at its old width
   // and then grew kept a gap in the name where the file dialog had covered it.
   const std::wstring text = Wide(label);

@@ -42,6 +42,7 @@ class TForm1 : private Unit1Controls, private FormView, private FormTasks {
   // The pane's own handler, ahead of the pane control's: its context menu and clipboard are
   // the form's, which knows the pane's encoding.
   static LRESULT CALLBACK PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form);
+  static LRESULT HandlePaneMessage(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR form);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
   void CreateTooltips();
@@ -72,7 +73,7 @@ class TForm1 : private Unit1Controls, private FormView, private FormTasks {
   void SetColumns(const ColumnFlags& columns) override;
   bool StandardReading() const override;
   void SetStandardReading(bool standard) override;
-  void SetInputLabel(const std::string& label) override;
+  void SetInputLabel(const std::string& label, bool isName) override;
   std::optional<std::string> RunOpenDialog(const FileDialogOffer& offer) override;
   std::optional<SaveDialogChoice> RunSaveDialog(const FileDialogOffer& offer, SaveEncoding encoding) override;
   void ShowError(const std::string& message) override;

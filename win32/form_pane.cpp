@@ -11,15 +11,15 @@ constexpr std::size_t kPieceBytes = 1 << 20;
 
 class Reader : public PaneTextReader {
  public:
-  explicit Reader(HWND pane) : pieces_(pane) {}
+  explicit Reader(HWND pane) : stretches_(pane) {}
 
   std::optional<std::u16string> Next() override {
-    if (pieces_.AtEnd()) return std::nullopt;
-    return pieces_.Next();
+    if (stretches_.AtEnd()) return std::nullopt;
+    return stretches_.Next();
   }
 
  private:
-  PaneTextPieces pieces_;
+  PaneTextStretches stretches_;
 };
 
 }  // namespace

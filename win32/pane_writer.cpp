@@ -1,23 +1,20 @@
-// The result pane: a conversion's pieces go in, its text comes out a piece at a time.
+// The result pane: a conversion's pieces go in, its text comes out a stretch at a time.
 #include "win32/pane_writer.h"
 
 #include <algorithm>
 
-#include "text/pane_code_mark.h"
 #include "text/pane_stand_in.h"
 #include "win32/pane_control.h"
 
 namespace {
 
-constexpr std::size_t kPieceUnits = 512 * 1024;
+constexpr std::size_t kStretchUnits = 512 * 1024;
 
 // A copy of units [start, start + count) of the pane's text.
 std::u16string PaneRange(HWND pane, std::size_t start, std::size_t count) {
   const std::wstring range = PaneTextRange(pane, start, count);
   return std::u16string(range.begin(), range.end());
 }
-
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
 }  // namespace
 
@@ -39,22 +36,14 @@ void AppendToPane(HWND pane, std::u16string_view piece) {
 
 void CutPaneAt(HWND pane, std::size_t length) { TruncatePaneText(pane, length); }
 
-std::u16string PaneTextPieces::Next() {
+std::u16string PaneTextStretches::Next() {
   untouched_ = false;
-  std::size_t count = std::min(kPieceUnits, length_ - position_);
+  std::size_t count = std::min(kStretchUnits, length_ - position_);
   std::u16string units = PaneRange(pane_, position_, count);
-  // A CR LF, a surrogate pair, and a character with the code mark after it stay in one piece.
-  if (position_ + count < length_ && count > 1 && (units.back() == u'\r' || IsHighSurrogate(units.back()))) {
+  // The CR of a CR LF goes below: it stays with its LF.
+  if (position_ + count < length_ && count > 1 && units.back() == u'\r') {
     units.pop_back();
     --count;
-  }
-  if (position_ + count < length_ && count > 2 && IsCodeMark(PaneRange(pane_, position_ + count, 1).front())) {
-    units.pop_back();
-    --count;
-    if (IsHighSurrogate(units.back())) {
-      units.pop_back();
-      --count;
-    }
   }
   position_ += count;
   // The codec writes a line break for each line feed: the CR of the control's CR LF goes.

@@ -1,4 +1,4 @@
-// The result pane: a conversion's pieces go in, its text comes out a piece at a time, through
+// The result pane: a conversion's pieces go in, its text comes out a stretch at a time, through
 // the pane control's own functions.
 #pragma once
 
@@ -19,11 +19,13 @@ void AppendToPane(HWND pane, std::u16string_view piece);
 // Removes the pane's text from `length` on.
 void CutPaneAt(HWND pane, std::size_t length);
 
-// The pane's text a piece at a time, lines separated by u'\n': what a reader holds stays
-// bounded by a piece. The pane must not change while it is read.
-class PaneTextPieces {
+// The pane's text a stretch at a time, lines separated by u'\n': what a reader holds stays
+// bounded by a stretch. A stretch may end inside a character (its surrogate pair or its code
+// mark going on in the next); the reader cuts the text where it may. The pane must not change
+// while it is read.
+class PaneTextStretches {
  public:
-  explicit PaneTextPieces(HWND pane) : pane_(pane), length_(PaneLength(pane)) {}
+  explicit PaneTextStretches(HWND pane) : pane_(pane), length_(PaneLength(pane)) {}
 
   bool AtEnd() const { return position_ >= length_ && !untouched_; }
   std::u16string Next();
@@ -32,5 +34,5 @@ class PaneTextPieces {
   HWND pane_;
   std::size_t length_;
   std::size_t position_ = 0;
-  bool untouched_ = true;  // an empty pane still gives one empty piece
+  bool untouched_ = true;  // an empty pane still gives one empty stretch
 };
