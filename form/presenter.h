@@ -9,6 +9,7 @@
 
 #include "convert/input_kind.h"
 #include "form/convert_job.h"
+#include "form/encoding_menu.h"
 #include "form/form_tasks.h"
 #include "form/form_view.h"
 #include "form/pane_view.h"
@@ -51,6 +52,8 @@ class FormPresenter {
   // The pane's encoding, which the pane reads as it copies and pastes; it lives as long as
   // the presenter.
   const PaneEncoding& Encoding() const { return paneEncoding_; }
+  // The pane's 文字コード menu as it opens; choosing in it calls ShowPaneIn.
+  std::vector<EncodingChoice> EncodingMenu() const { return ::EncodingMenu(paneEncoding_); }
   // Shows the bytes the pane would save again in `encoding`, which the pane keeps.
   void ShowPaneIn(PaneEncoding encoding);
 

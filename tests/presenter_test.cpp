@@ -544,6 +544,10 @@ TEST_F(PresenterTest, TheMenuShowsTheBytesAgainInAnotherEncoding) {
   const std::u16string shown = u"\"表\",\"ソフト\"\n\"能\",\"十\"\n";
   ASSERT_EQ(pane->text, shown);
   EXPECT_EQ(presenter->Encoding(), PaneEncoding::kShiftJis);
+  std::vector<std::string> menu;
+  for (const EncodingChoice& choice : presenter->EncodingMenu())
+    menu.push_back(choice.caption + (choice.ticked ? " ticked" : ""));
+  EXPECT_EQ(menu, (std::vector<std::string>{"UTF-8", "Shift-JIS ticked", "EUC-JP"}));
   const std::string bytes = "\"\x95\\\",\"\x83\\\x83t\x83g\"\n\"\x94\\\",\"\x8F\\\"\n";
 
   presenter->ShowPaneIn(PaneEncoding::kUtf8);

@@ -153,13 +153,12 @@ void TForm1::PaneMenuRequested(const QPoint& position) {
   const std::unique_ptr<QMenu> menu(ui->Memo1->createStandardContextMenu(position));
   QMenu* encodings = menu->addMenu("文字コード");
   auto* choices = new QActionGroup(encodings);
-  for (const PaneEncoding encoding : kPaneEncodings) {
-    const std::string_view name = PaneEncodingName(encoding);
-    QAction* choice = encodings->addAction(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+  for (const EncodingChoice& each : presenter_->EncodingMenu()) {
+    QAction* choice = encodings->addAction(QString::fromStdString(each.caption));
     choice->setCheckable(true);
-    choice->setChecked(encoding == presenter_->Encoding());
+    choice->setChecked(each.ticked);
     choices->addAction(choice);
-    connect(choice, &QAction::triggered, this, [this, encoding] { presenter_->ShowPaneIn(encoding); });
+    connect(choice, &QAction::triggered, this, [this, encoding = each.encoding] { presenter_->ShowPaneIn(encoding); });
   }
   menu->exec(ui->Memo1->viewport()->mapToGlobal(position));
 }

@@ -410,7 +410,7 @@ void TForm1::FilesDropped(HDROP files) {
 
 void TForm1::PaneMenuRequested(LPARAM requestedAt) {
   ::SetFocus(Memo1);
-  if (const auto encoding = RunPaneMenu(Memo1, PaneMenuPoint(Memo1, requestedAt), presenter_->Encoding()))
+  if (const auto encoding = RunPaneMenu(Memo1, PaneMenuPoint(Memo1, requestedAt), presenter_->EncodingMenu()))
     presenter_->ShowPaneIn(*encoding);
 }
 
