@@ -156,6 +156,9 @@ INSTANTIATE_TEST_SUITE_P(Errors, SaveFailing,
 // The whole text is checked before the file is opened: the reader of a FIFO gets nothing of a
 // pane that cannot be saved, not even the lines before the character that stops it.
 TEST_F(SaveRunTest, TextTheCodeCannotHoldIsRefusedBeforeTheFirstByte) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no FIFO to read";
+#else
   const fs::path fifo = folder_ / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
@@ -168,6 +171,7 @@ TEST_F(SaveRunTest, TextTheCodeCannotHoldIsRefusedBeforeTheFirstByte) {
   char received[8];
   EXPECT_LE(::read(reader, received, sizeof received), 0);
   ::close(reader);
+#endif
 }
 
 enum class StopAt { kAtOnce, kWhileWaitingForStretches };
