@@ -29,7 +29,7 @@ LineReader::LineReader(const std::string& path, RunControl* control, int descrip
       path_(descriptor == InputFile::kNoDescriptor ? path : std::string()),
       control_(control),
       blockSize_(kBlockSize),
-      scan_(FastestMarkScan()),
+      kernels_(FastestKernels()),
       buffer_(kMaxKeep + kBlockSize + 1 + kMarkGroup),
       positions_(std::make_unique_for_overwrite<std::uint32_t[]>(PositionsRoom(kMaxKeep + kBlockSize + 1))) {
   if (!file_.IsOpen()) throw InputFileError(CannotOpenMessage(path, file_.FailureReason()));
@@ -44,11 +44,11 @@ LineReader::LineReader(const std::string& path, RunControl* control, int descrip
 }
 
 LineReader::LineReader(std::FILE* stream, std::string displayName, std::size_t blockSize,
-                       MarkScan scan)
+                       const ByteKernels& kernels)
     : file_(stream),
       displayName_(std::move(displayName)),
       blockSize_(blockSize),
-      scan_(scan),
+      kernels_(kernels),
       buffer_(kMaxKeep + blockSize + 1 + kMarkGroup),
       positions_(std::make_unique_for_overwrite<std::uint32_t[]>(PositionsRoom(kMaxKeep + blockSize + 1))) {
   firstRead_ = ReadRaw(buffer_.data() + kMaxKeep);
@@ -98,7 +98,7 @@ ScannedBlock LineReader::NextBlock(char mark, std::size_t keep) {
     size = keep + got;
     if (dataEnded_) start[size++] = '\n';
     std::memset(start + size, 0, kMarkGroup);
-    return scan_(start, size, mark, positions_.get());
+    return kernels_.scanMarks(start, size, mark, positions_.get());
   };
   for (;;) {
     std::size_t got = 0;

@@ -25,12 +25,13 @@ class TextSink : public OutputSink {
 
 // The input in a temporary file, read in blocks of the given size: a file rather than memory, so
 // that the test runs with the Windows converter too.
-std::unique_ptr<LineReader> ReaderOf(const std::string& bytes, std::size_t blockSize) {
+std::unique_ptr<LineReader> ReaderOf(const std::string& bytes, std::size_t blockSize,
+                                     const ByteKernels& kernels = FastestKernels()) {
   std::FILE* file = std::tmpfile();
   if (file == nullptr) return nullptr;
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::rewind(file);
-  return std::make_unique<LineReader>(file, "temporary", blockSize);
+  return std::make_unique<LineReader>(file, "temporary", blockSize, kernels);
 }
 
 // The input in a file of its own that the reader opens by name, so that it can be read again.
@@ -68,13 +69,15 @@ class ReferenceEncoding : public testing::TestWithParam<EncodingCase> {};
 // Blocks of one byte cut every piece the encoder weighs, and the bytes before each reference.
 TEST_P(ReferenceEncoding, WritesReferencesAsTheInputIsWritten) {
   const EncodingCase& c = GetParam();
-  for (const std::size_t blockSize : {std::size_t{1}, std::size_t{5}, LineReader::kBlockSize}) {
-    TextSink sink;
-    InputReferenceEncoder encoder(c.pane);
-    const auto reader = ReaderOf("<table><tr><td>" + c.input + "</td></table>", blockSize);
-    ASSERT_NE(reader, nullptr);
-    HtmlStandardExtractor(1, ColumnFlags{true}, sink, encoder).Run(*reader);
-    EXPECT_EQ(sink.text, "\"" + c.cell + "\"\n") << "blocks of " << blockSize;
+  for (const ByteKernels* kernels : RunnableKernels()) {
+    for (const std::size_t blockSize : {std::size_t{1}, std::size_t{5}, LineReader::kBlockSize}) {
+      TextSink sink;
+      InputReferenceEncoder encoder(c.pane, *kernels);
+      const auto reader = ReaderOf("<table><tr><td>" + c.input + "</td></table>", blockSize, *kernels);
+      ASSERT_NE(reader, nullptr);
+      HtmlStandardExtractor(1, ColumnFlags{true}, sink, encoder).Run(*reader);
+      EXPECT_EQ(sink.text, "\"" + c.cell + "\"\n") << kernels->name << ", blocks of " << blockSize;
+    }
   }
 }
 

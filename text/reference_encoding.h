@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "convert/reference_encoder.h"
+#include "kernels/byte_kernels.h"
 #include "text/pane_encoding.h"
 
 // The pane shows a conversion's bytes in the encoding that its rule (PaneEncodingOf) finds in
@@ -21,7 +22,9 @@
 // those of its pieces, and nothing needs to be kept but a piece cut by a read.
 class InputReferenceEncoder : public ReferenceEncoder {
  public:
-  explicit InputReferenceEncoder(PaneEncoding paneEncoding) : paneEncoding_(paneEncoding) {}
+  // Tests pass each set of kernels that finds the pieces.
+  explicit InputReferenceEncoder(PaneEncoding paneEncoding, const ByteKernels& kernels = FastestKernels())
+      : paneEncoding_(paneEncoding), kernels_(kernels) {}
 
   void See(std::string_view inputBytes) override;
   bool Settled() const override { return chosen_.has_value(); }
@@ -38,6 +41,7 @@ class InputReferenceEncoder : public ReferenceEncoder {
   void Weigh(std::string_view piece);
 
   const PaneEncoding paneEncoding_;
+  const ByteKernels& kernels_;
   std::optional<PaneEncoding> chosen_;
   std::string piece_;  // a piece that goes on in the next bytes
   EncodingWeights weights_;

@@ -1,0 +1,30 @@
+// Chooses the byte kernels by what this x86 processor has, once: the 32-bit program too runs on
+// processors with and without SSE2.
+#include "kernels/variants.h"
+
+namespace {
+
+bool HasSse2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("sse2");
+}
+
+bool HasAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+         __builtin_cpu_supports("popcnt");
+}
+
+}  // namespace
+
+const ByteKernels& FastestKernels() {
+  static const ByteKernels& chosen = HasAvx2() ? kAvx2Kernels : HasSse2() ? kSse2Kernels : kPortableKernels;
+  return chosen;
+}
+
+std::vector<const ByteKernels*> RunnableKernels() {
+  std::vector<const ByteKernels*> sets = {&kPortableKernels};
+  if (HasSse2()) sets.push_back(&kSse2Kernels);
+  if (HasAvx2()) sets.push_back(&kAvx2Kernels);
+  return sets;
+}

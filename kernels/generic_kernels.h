@@ -1,0 +1,107 @@
+// The byte kernels written once over a vector of bytes, and built once per instruction set: a
+// variant's file defines `Bytes` (a vector of Bytes::kWidth bytes), CountBits, kCrLfStride and
+// the KERNEL attribute that builds a function for its instruction set, then includes this file
+// inside its own namespace. No include here, and no include guard: each variant includes it once.
+//
+// Bytes gives: Load and Store of kWidth bytes; None(), a vector that marks no byte; Equal(c), Below(limit) and NonAscii(), each a
+// vector that marks the bytes it finds; | between two such vectors; Bits(), a bit per marked
+// byte, bit k for byte k; and Any(), whether it marks one.
+
+constexpr char kCarriageReturn = '\r';
+constexpr char kEndOfText = 26;
+
+// Appends base plus the offset of every set bit of a group's bits. Eight are written whatever
+// the group holds, which spares a branch per mark that the processor could not foresee; the ones
+// past the group's own are written over by the next group. The top bit set in the count of
+// trailing zeros changes no answer that is used, and lets the compiler drop its test for zero.
+KERNEL [[gnu::always_inline]] inline std::uint32_t* ListGroup(std::uint32_t* at, std::uint64_t bits,
+                                                               std::size_t base) {
+  constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
+  const unsigned found = CountBits(bits);
+  const auto offset = static_cast<std::uint32_t>(base);
+  for (unsigned k = 0; k < 8; ++k) {
+    at[k] = offset + static_cast<std::uint32_t>(std::countr_zero(bits | kTop));
+    bits &= bits - 1;
+  }
+  for (unsigned k = 8; k < found; ++k) {
+    at[k] = offset + static_cast<std::uint32_t>(std::countr_zero(bits | kTop));
+    bits &= bits - 1;
+  }
+  return at + found;
+}
+
+KERNEL bool ScanMarks(const char* bytes, std::size_t size, char mark, std::uint32_t* positions) {
+  Bytes unwanted = Bytes::None();
+  std::uint32_t* at = positions;
+  for (std::size_t group = 0; group < size; group += kMarkGroup) {
+    std::uint64_t bits = 0;
+    for (std::size_t k = 0; k < kMarkGroup; k += Bytes::kWidth) {
+      const Bytes chunk = Bytes::Load(bytes + group + k);
+      bits |= std::uint64_t{(chunk.Equal(mark) | chunk.Equal('\n')).Bits()} << k;
+      unwanted = unwanted | chunk.Equal(kCarriageReturn) | chunk.Equal(kEndOfText);
+    }
+    at = ListGroup(at, bits, group);
+  }
+  *at = static_cast<std::uint32_t>(size);
+  return unwanted.Any();
+}
+
+// Only a stretch that holds a line feed stops the copy.
+KERNEL char* CopyWithCrLf(const char* from, const char* end, char* out) {
+  static_assert(kCrLfStride <= kKernelSlack && kCrLfStride <= 64);
+  while (static_cast<std::size_t>(end - from) >= kCrLfStride) {
+    std::uint64_t found = 0;
+    for (std::size_t k = 0; k < kCrLfStride; k += Bytes::kWidth) {
+      const Bytes chunk = Bytes::Load(from + k);
+      chunk.Store(out + k);
+      found |= std::uint64_t{chunk.Equal('\n').Bits()} << k;
+    }
+    if (found == 0) {
+      from += kCrLfStride;
+      out += kCrLfStride;
+      continue;
+    }
+    const auto lineFeed = static_cast<std::size_t>(std::countr_zero(found));
+    out[lineFeed] = '\r';
+    out[lineFeed + 1] = '\n';
+    from += lineFeed + 1;
+    out += lineFeed + 2;
+  }
+  for (; from < end; ++from) {
+    if (*from == '\n') *out++ = '\r';
+    *out++ = *from;
+  }
+  return out;
+}
+
+// What is written past the text is written over by what comes next.
+KERNEL std::size_t CopyPlainRun(char* out, const char* text, std::size_t length) {
+  static_assert(Bytes::kWidth <= kKernelSlack);
+  for (std::size_t done = 0;; done += Bytes::kWidth) {
+    const Bytes chunk = Bytes::Load(text + done);
+    chunk.Store(out + done);
+    std::uint64_t stops = (chunk.Equal('&') | chunk.Equal('<') | chunk.Equal('>') | chunk.Equal('"') |
+                           chunk.Equal('\n')).Bits();
+    const std::size_t left = length - done;
+    if (left < Bytes::kWidth) stops |= std::uint64_t{1} << left;
+    if (stops != 0) return done + static_cast<std::size_t>(std::countr_zero(stops));
+  }
+}
+
+KERNEL const char* FirstNonAscii(const char* p, const char* end) {
+  for (; static_cast<std::size_t>(end - p) >= Bytes::kWidth; p += Bytes::kWidth) {
+    const std::uint64_t found = Bytes::Load(p).NonAscii().Bits();
+    if (found != 0) return p + std::countr_zero(found);
+  }
+  while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
+  return p;
+}
+
+KERNEL const char* FirstBelow(const char* p, const char* end, unsigned char limit) {
+  for (; static_cast<std::size_t>(end - p) >= Bytes::kWidth; p += Bytes::kWidth) {
+    const std::uint64_t found = Bytes::Load(p).Below(limit).Bits();
+    if (found != 0) return p + std::countr_zero(found);
+  }
+  while (p < end && static_cast<unsigned char>(*p) >= limit) ++p;
+  return p;
+}
