@@ -11,7 +11,7 @@ import sys
 LAYERS = [
     ["kernels"],
     ["convert"],
-    ["io", "text"],
+    ["io", "text", "xlsx"],
     ["engine"],
     ["settings"],
     ["form"],

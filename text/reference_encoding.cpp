@@ -6,8 +6,8 @@
 
 namespace {
 
-// A piece ends before the first byte below this.
-constexpr unsigned char kPieceEnd = 0x40;
+// A span ends before the first byte below this.
+constexpr unsigned char kSpanEnd = 0x40;
 
 }  // namespace
 
@@ -16,45 +16,36 @@ void InputReferenceEncoder::See(std::string_view inputBytes) {
   const char* p = inputBytes.data();
   const char* const end = p + inputBytes.size();
   while (p < end) {
-    if (piece_.empty()) {
+    if (span_.empty()) {
       p = kernels_.firstNonAscii(p, end);
       if (p == end) return;
     }
-    const char* stop = kernels_.firstBelow(p, end, kPieceEnd);
-    // A piece that ends here is weighed where it stands; one cut by the end is kept.
-    if (piece_.empty() && stop < end) {
+    const char* stop = kernels_.firstBelow(p, end, kSpanEnd);
+    // A span that ends here is weighed where it stands; one cut by the end is kept.
+    if (span_.empty() && stop < end) {
       Weigh({p, static_cast<std::size_t>(stop - p)});
       p = stop;
       continue;
     }
-    piece_.append(p, stop);
-    if (stop == end && piece_.size() < kLongestPiece) return;
-    Weigh(piece_);
-    piece_.clear();
+    span_.append(p, stop);
+    if (stop == end && span_.size() < kLongestSpan) return;
+    Weigh(span_);
+    span_.clear();
     p = stop;
   }
 }
 
-void InputReferenceEncoder::Weigh(std::string_view piece) {
-  EncodingWeights& weights = weights_;
-  weights.nonAscii = true;
-  weights.utf8 = weights.utf8 && IsWellFormed(piece, PaneEncoding::kUtf8);
-  weights.shiftJis = weights.shiftJis && IsWellFormed(piece, PaneEncoding::kShiftJis);
-  weights.eucJp = weights.eucJp && IsWellFormed(piece, PaneEncoding::kEucJp);
-  // The scores decide only between two legacy encodings that both read the input.
-  if (weights.shiftJis && weights.eucJp) {
-    weights.shiftJisScore += JapaneseScore(piece, PaneEncoding::kShiftJis);
-    weights.eucJpScore += JapaneseScore(piece, PaneEncoding::kEucJp);
-  }
+void InputReferenceEncoder::Weigh(std::string_view span) {
+  weights_.Add(span);
   // Nothing read later can make the input valid again.
-  if (!weights.utf8 && !weights.shiftJis && !weights.eucJp) chosen_ = paneEncoding_;
+  if (!weights_.utf8 && !weights_.shiftJis && !weights_.eucJp) chosen_ = paneEncoding_;
 }
 
 PaneEncoding InputReferenceEncoder::Encoding() const {
   if (chosen_) return *chosen_;
-  // A piece cut by the end of what was read counts as it stands.
+  // A span cut by the end of what was read counts as it stands.
   InputReferenceEncoder weighed = *this;
-  if (!weighed.piece_.empty()) weighed.Weigh(weighed.piece_);
+  if (!weighed.span_.empty()) weighed.Weigh(weighed.span_);
   if (weighed.chosen_) return *weighed.chosen_;
   return PaneEncodingOf(weighed.weights_).value_or(paneEncoding_);
 }
@@ -62,8 +53,12 @@ PaneEncoding InputReferenceEncoder::Encoding() const {
 bool InputReferenceEncoder::Encode(char32_t c, std::string& bytes) {
   if (!chosen_) {
     chosen_ = Encoding();
-    piece_.clear();
+    span_.clear();
   }
-  if (*chosen_ == PaneEncoding::kUtf8) return Utf8ReferenceEncoder().Encode(c, bytes);
-  return CharsetTables::Of(*chosen_).Encode(c, bytes);
+  return FixedReferenceEncoder(*chosen_).Encode(c, bytes);
+}
+
+bool FixedReferenceEncoder::Encode(char32_t c, std::string& bytes) {
+  if (encoding_ == PaneEncoding::kUtf8) return Utf8ReferenceEncoder().Encode(c, bytes);
+  return CharsetTables::Of(encoding_).Encode(c, bytes);
 }
