@@ -6,6 +6,7 @@
 
 #include <immintrin.h>
 
+#include "kernels/bit_offsets.h"
 #include "kernels/variants.h"
 
 namespace {
@@ -33,7 +34,20 @@ struct Bytes {
   KERNEL bool Any() const { return !_mm256_testz_si256(v, v); }
 };
 
-KERNEL inline unsigned CountBits(std::uint64_t bits) { return static_cast<unsigned>(std::popcount(bits)); }
+// A byte of the bits at a time: the offsets of its set bits are widened and stored all eight,
+// whatever the byte holds, and the list grows by as many as are set. No branch waits on how
+// many marks a group holds.
+KERNEL [[gnu::always_inline]] inline std::uint32_t* ListGroup(std::uint32_t* at, std::uint64_t bits,
+                                                               std::size_t base) {
+  for (unsigned k = 0; k < 8; ++k) {
+    const auto byte = static_cast<unsigned>(bits >> (8 * k)) & 0xFF;
+    const __m256i offsets = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kBitOffsets[byte].offsets)));
+    const __m256i positions = _mm256_add_epi32(offsets, _mm256_set1_epi32(static_cast<int>(base + 8 * k)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), positions);
+    at += std::popcount(byte);
+  }
+  return at;
+}
 
 constexpr std::size_t kCrLfStride = 64;
 

@@ -1,34 +1,16 @@
 // The byte kernels written once over a vector of bytes, and built once per instruction set: a
-// variant's file defines `Bytes` (a vector of Bytes::kWidth bytes), CountBits, kCrLfStride and
+// variant's file defines `Bytes` (a vector of Bytes::kWidth bytes), ListGroup, kCrLfStride and
 // the KERNEL attribute that builds a function for its instruction set, then includes this file
 // inside its own namespace. No include here, and no include guard: each variant includes it once.
 //
-// Bytes gives: Load and Store of kWidth bytes; None(), a vector that marks no byte; Equal(c), Below(limit) and NonAscii(), each a
-// vector that marks the bytes it finds; | between two such vectors; Bits(), a bit per marked
-// byte, bit k for byte k; and Any(), whether it marks one.
+// Bytes gives: Load and Store of kWidth bytes; None(), a vector that marks no byte; Equal(c),
+// Below(limit) and NonAscii(), each a vector that marks the bytes it finds; | between two such
+// vectors; Bits(), a bit per marked byte, bit k for byte k; and Any(), whether it marks one.
+// ListGroup(at, bits, base) appends base plus the offset of each set bit of a group's bits,
+// and may write up to eight positions past them.
 
 constexpr char kCarriageReturn = '\r';
 constexpr char kEndOfText = 26;
-
-// Appends base plus the offset of every set bit of a group's bits. Eight are written whatever
-// the group holds, which spares a branch per mark that the processor could not foresee; the ones
-// past the group's own are written over by the next group. The top bit set in the count of
-// trailing zeros changes no answer that is used, and lets the compiler drop its test for zero.
-KERNEL [[gnu::always_inline]] inline std::uint32_t* ListGroup(std::uint32_t* at, std::uint64_t bits,
-                                                               std::size_t base) {
-  constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
-  const unsigned found = CountBits(bits);
-  const auto offset = static_cast<std::uint32_t>(base);
-  for (unsigned k = 0; k < 8; ++k) {
-    at[k] = offset + static_cast<std::uint32_t>(std::countr_zero(bits | kTop));
-    bits &= bits - 1;
-  }
-  for (unsigned k = 8; k < found; ++k) {
-    at[k] = offset + static_cast<std::uint32_t>(std::countr_zero(bits | kTop));
-    bits &= bits - 1;
-  }
-  return at + found;
-}
 
 KERNEL bool ScanMarks(const char* bytes, std::size_t size, char mark, std::uint32_t* positions) {
   Bytes unwanted = Bytes::None();

@@ -34,6 +34,7 @@ struct Bytes {
 
 constexpr std::size_t kCrLfStride = 32;
 
+#include "kernels/list_bits.h"
 #include "kernels/generic_kernels.h"
 
 #undef KERNEL

@@ -6,7 +6,7 @@
 
 #include <emmintrin.h>
 
-#include "kernels/swar.h"
+#include "kernels/bit_offsets.h"
 #include "kernels/variants.h"
 
 namespace {
@@ -34,8 +34,22 @@ struct Bytes {
   KERNEL bool Any() const { return _mm_movemask_epi8(v) != 0; }
 };
 
-// SSE2 brings no instruction that counts bits.
-inline unsigned CountBits(std::uint64_t bits) { return ::CountBits(bits); }
+// A byte of the bits at a time: the offsets of its set bits are widened and stored all eight,
+// whatever the byte holds, and the list grows by as many as are set. No branch waits on how
+// many marks a group holds.
+KERNEL [[gnu::always_inline]] inline std::uint32_t* ListGroup(std::uint32_t* at, std::uint64_t bits,
+                                                               std::size_t base) {
+  const __m128i zero = _mm_setzero_si128();
+  for (unsigned k = 0; k < 8; ++k) {
+    const BitOffsets& entry = kBitOffsets[static_cast<unsigned>(bits >> (8 * k)) & 0xFF];
+    const __m128i offsets = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&entry.offsets)), zero);
+    const __m128i first = _mm_set1_epi32(static_cast<int>(base + 8 * k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_add_epi32(_mm_unpacklo_epi16(offsets, zero), first));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 4), _mm_add_epi32(_mm_unpackhi_epi16(offsets, zero), first));
+    at += entry.count;
+  }
+  return at;
+}
 
 constexpr std::size_t kCrLfStride = 32;
 
