@@ -1,5 +1,7 @@
-// tabuvex-kernel-bench: runs every byte kernel in every variant this processor runs over one
-// file held in memory, and prints each one's speed, the best of a few rounds.
+// tabuvex-kernel-bench: runs every byte kernel in every variant this processor runs over the
+// first block of a file, again and again, and prints each one's speed, the best of a few rounds.
+// One block, as the line reader reads it: the kernels work on bytes in the processor's cache,
+// and a whole file would time the memory instead.
 //
 //   tabuvex-kernel-bench FILE [ROUNDS]
 #include <algorithm>
@@ -84,7 +86,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+  bytes.resize(std::min(bytes.size(), kBlock));
   bytes.append(kKernelSlack, '\0');
+  // About a gigabyte of work per round.
+  const std::size_t repeats = (std::size_t{1} << 30) / bytes.size() + 1;
   const Job jobs[] = {{"scanMarks", ScanMarks}, {"copyWithCrLf", CopyWithCrLf}, {"copyPlainRun", CopyPlainRun},
                       {"firstNonAscii", FirstNonAscii}, {"firstBelow", FirstBelow}};
   std::printf("| kernel | variant | MB/s |\n|---|---|---:|\n");
@@ -93,10 +98,10 @@ int main(int argc, char** argv) {
       double best = 1e30;
       for (int round = 0; round < rounds; ++round) {
         const auto start = std::chrono::steady_clock::now();
-        job.run(*kernels, bytes);
+        for (std::size_t repeat = 0; repeat < repeats; ++repeat) job.run(*kernels, bytes);
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
       }
-      std::printf("| %s | %s | %.0f |\n", job.kernel, kernels->name, static_cast<double>(bytes.size()) / best / 1e6);
+      std::printf("| %s | %s | %.0f |\n", job.kernel, kernels->name, static_cast<double>(bytes.size() * repeats) / best / 1e6);
     }
   }
   return 0;

@@ -49,8 +49,6 @@ KERNEL [[gnu::always_inline]] inline std::uint32_t* ListGroup(std::uint32_t* at,
   return at;
 }
 
-constexpr std::size_t kCrLfStride = 64;
-
 #include "kernels/generic_kernels.h"
 
 #undef KERNEL

@@ -1,5 +1,5 @@
 // The byte kernels written once over a vector of bytes, and built once per instruction set: a
-// variant's file defines `Bytes` (a vector of Bytes::kWidth bytes), ListGroup, kCrLfStride and
+// variant's file defines `Bytes` (a vector of Bytes::kWidth bytes), ListGroup and
 // the KERNEL attribute that builds a function for its instruction set, then includes this file
 // inside its own namespace. No include here, and no include guard: each variant includes it once.
 //
@@ -28,26 +28,31 @@ KERNEL bool ScanMarks(const char* bytes, std::size_t size, char mark, std::uint3
   return unwanted.Any();
 }
 
-// Only a stretch that holds a line feed stops the copy.
+// A vector of bytes at a time, and no branch on whether it holds a line feed: the bytes from the
+// line feed on are stored a second time, one byte further on, behind a carriage return. Without
+// one, that second store and the carriage return land where the next vector is stored.
 KERNEL char* CopyWithCrLf(const char* from, const char* end, char* out) {
-  static_assert(kCrLfStride <= kKernelSlack && kCrLfStride <= 64);
-  while (static_cast<std::size_t>(end - from) >= kCrLfStride) {
-    std::uint64_t found = 0;
-    for (std::size_t k = 0; k < kCrLfStride; k += Bytes::kWidth) {
-      const Bytes chunk = Bytes::Load(from + k);
-      chunk.Store(out + k);
-      found |= std::uint64_t{chunk.Equal('\n').Bits()} << k;
-    }
-    if (found == 0) {
-      from += kCrLfStride;
-      out += kCrLfStride;
+  constexpr std::size_t kWidth = Bytes::kWidth;
+  static_assert(kWidth + 2 <= kKernelSlack);
+  // The second load reads up to a vector past the one copied.
+  while (static_cast<std::size_t>(end - from) >= 2 * kWidth) {
+    const Bytes chunk = Bytes::Load(from);
+    const std::uint64_t found = chunk.Equal('\n').Bits();
+    if ((found & (found - 1)) != 0) {
+      // Lines this short are rare: byte by byte.
+      for (std::size_t k = 0; k < kWidth; ++k) {
+        if (from[k] == '\n') *out++ = '\r';
+        *out++ = from[k];
+      }
+      from += kWidth;
       continue;
     }
-    const auto lineFeed = static_cast<std::size_t>(std::countr_zero(found));
+    const auto lineFeed = static_cast<std::size_t>(std::countr_zero(found | std::uint64_t{1} << kWidth));
+    chunk.Store(out);
+    Bytes::Load(from + lineFeed).Store(out + lineFeed + 1);
     out[lineFeed] = '\r';
-    out[lineFeed + 1] = '\n';
-    from += lineFeed + 1;
-    out += lineFeed + 2;
+    from += kWidth;
+    out += kWidth + (found != 0);
   }
   for (; from < end; ++from) {
     if (*from == '\n') *out++ = '\r';

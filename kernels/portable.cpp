@@ -32,8 +32,6 @@ struct Bytes {
   bool Any() const { return word != 0; }
 };
 
-constexpr std::size_t kCrLfStride = 32;
-
 #include "kernels/list_bits.h"
 #include "kernels/generic_kernels.h"
 
