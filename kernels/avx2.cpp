@@ -14,7 +14,7 @@ namespace avx2 {
 
 #define KERNEL [[gnu::target("avx2,bmi,bmi2,popcnt")]]
 
-// A vector that marks bytes has all their bits set.
+// The marks of a test have all the bits of their bytes set.
 struct Bytes {
   static constexpr std::size_t kWidth = 32;
   __m256i v;
@@ -33,6 +33,9 @@ struct Bytes {
   KERNEL unsigned Bits() const { return static_cast<unsigned>(_mm256_movemask_epi8(v)); }
   KERNEL bool Any() const { return !_mm256_testz_si256(v, v); }
 };
+
+// Marks are a vector of bytes too.
+using Marks = Bytes;
 
 // A byte of the bits at a time: the offsets of its set bits are widened and stored all eight,
 // whatever the byte holds, and the list grows by as many as are set. No branch waits on how

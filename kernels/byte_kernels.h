@@ -10,10 +10,11 @@
 constexpr std::size_t kMarkGroup = 64;
 
 // Room that a mark scan needs for the positions of a block of `size` bytes.
-constexpr std::size_t PositionsRoom(std::size_t size) { return size + 1 + 8; }
+constexpr std::size_t PositionsRoom(std::size_t size) { return size + 1 + 16; }
 
-// The most bytes a copying kernel reads past the text it is given and writes past its copy.
-constexpr std::size_t kKernelSlack = 64;
+// The most bytes a copying kernel writes past its copy. Reading, none goes further past the
+// text it is given than a group of the mark scan, which a block's padding covers.
+constexpr std::size_t kKernelSlack = 2 * kMarkGroup;
 
 // Writes, in order, the position of every byte below size that is `mark` or a line feed, then
 // size itself, which ends a search; positions needs PositionsRoom(size) entries. Returns whether
@@ -26,8 +27,8 @@ using MarkScan = bool (*)(const char* bytes, std::size_t size, char mark, std::u
 using CrLfCopy = char* (*)(const char* from, const char* end, char* out);
 
 // Copies text up to its first byte that HTML writes otherwise (& < > ") or its first line feed;
-// returns how many bytes came before it, `length` when there is none. May read and write up to
-// kKernelSlack bytes past the text.
+// returns how many bytes came before it, `length` when there is none. May read up to kMarkGroup
+// and write up to kKernelSlack bytes past the text.
 using PlainRunCopy = std::size_t (*)(char* out, const char* text, std::size_t length);
 
 // The first byte from p that is above 0x7F, or below `limit` (at most 0x80); end when there is

@@ -15,10 +15,18 @@ bool HasAvx2() {
          __builtin_cpu_supports("popcnt");
 }
 
+bool HasAvx512() {
+  return HasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512vbmi2");
+}
+
 }  // namespace
 
 const ByteKernels& FastestKernels() {
-  static const ByteKernels& chosen = HasAvx2() ? kAvx2Kernels : HasSse2() ? kSse2Kernels : kPortableKernels;
+  static const ByteKernels& chosen = HasAvx512() ? kAvx512Kernels
+                                     : HasAvx2() ? kAvx2Kernels
+                                     : HasSse2() ? kSse2Kernels
+                                                 : kPortableKernels;
   return chosen;
 }
 
@@ -26,5 +34,6 @@ std::vector<const ByteKernels*> RunnableKernels() {
   std::vector<const ByteKernels*> sets = {&kPortableKernels};
   if (HasSse2()) sets.push_back(&kSse2Kernels);
   if (HasAvx2()) sets.push_back(&kAvx2Kernels);
+  if (HasAvx512()) sets.push_back(&kAvx512Kernels);
   return sets;
 }

@@ -1,19 +1,20 @@
 // The byte kernels written once over a vector of bytes, and built once per instruction set: a
-// variant's file defines `Bytes` (a vector of Bytes::kWidth bytes), ListGroup and
-// the KERNEL attribute that builds a function for its instruction set, then includes this file
-// inside its own namespace. No include here, and no include guard: each variant includes it once.
+// variant's file defines `Bytes` (a vector of Bytes::kWidth bytes), `Marks` (which of a vector's
+// bytes a test found), ListGroup and the KERNEL attribute that builds a function for its
+// instruction set, then includes this file inside its own namespace. No include here, and no
+// include guard: each variant includes it once.
 //
-// Bytes gives: Load and Store of kWidth bytes; None(), a vector that marks no byte; Equal(c),
-// Below(limit) and NonAscii(), each a vector that marks the bytes it finds; | between two such
-// vectors; Bits(), a bit per marked byte, bit k for byte k; and Any(), whether it marks one.
-// ListGroup(at, bits, base) appends base plus the offset of each set bit of a group's bits,
-// and may write up to eight positions past them.
+// Bytes gives Load and Store of kWidth bytes, and Equal(c), Below(limit) and NonAscii(), each
+// the Marks of the bytes it finds. Marks gives None(), | between two, Bits() (a bit per marked
+// byte, bit k for byte k) and Any(), whether it marks one. ListGroup(at, bits, base) appends
+// base plus the offset of each set bit of a group's bits, and may write up to sixteen positions
+// past them.
 
 constexpr char kCarriageReturn = '\r';
 constexpr char kEndOfText = 26;
 
 KERNEL bool ScanMarks(const char* bytes, std::size_t size, char mark, std::uint32_t* positions) {
-  Bytes unwanted = Bytes::None();
+  Marks unwanted = Marks::None();
   std::uint32_t* at = positions;
   for (std::size_t group = 0; group < size; group += kMarkGroup) {
     std::uint64_t bits = 0;
@@ -33,7 +34,7 @@ KERNEL bool ScanMarks(const char* bytes, std::size_t size, char mark, std::uint3
 // one, that second store and the carriage return land where the next vector is stored.
 KERNEL char* CopyWithCrLf(const char* from, const char* end, char* out) {
   constexpr std::size_t kWidth = Bytes::kWidth;
-  static_assert(kWidth + 2 <= kKernelSlack);
+  static_assert(kWidth + 2 <= kKernelSlack);  // what the second store writes past the copy
   // The second load reads up to a vector past the one copied.
   while (static_cast<std::size_t>(end - from) >= 2 * kWidth) {
     const Bytes chunk = Bytes::Load(from);
@@ -47,7 +48,7 @@ KERNEL char* CopyWithCrLf(const char* from, const char* end, char* out) {
       from += kWidth;
       continue;
     }
-    const auto lineFeed = static_cast<std::size_t>(std::countr_zero(found | std::uint64_t{1} << kWidth));
+    const std::size_t lineFeed = found != 0 ? static_cast<std::size_t>(std::countr_zero(found)) : kWidth;
     chunk.Store(out);
     Bytes::Load(from + lineFeed).Store(out + lineFeed + 1);
     out[lineFeed] = '\r';

@@ -12,7 +12,7 @@ namespace portable {
 
 #define KERNEL
 
-// Eight bytes in an integer; a vector that marks bytes has their top bits set.
+// Eight bytes in an integer; the marks of a test have the top bits of their bytes set.
 struct Bytes {
   static constexpr std::size_t kWidth = 8;
   std::uint64_t word;
@@ -31,6 +31,9 @@ struct Bytes {
   unsigned Bits() const { return TopsToBits(word); }
   bool Any() const { return word != 0; }
 };
+
+// Marks are a vector of bytes too.
+using Marks = Bytes;
 
 #include "kernels/list_bits.h"
 #include "kernels/generic_kernels.h"

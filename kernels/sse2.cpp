@@ -14,7 +14,7 @@ namespace sse2 {
 
 #define KERNEL [[gnu::target("sse2")]]
 
-// A vector that marks bytes has all their bits set.
+// The marks of a test have all the bits of their bytes set.
 struct Bytes {
   static constexpr std::size_t kWidth = 16;
   __m128i v;
@@ -33,6 +33,9 @@ struct Bytes {
   KERNEL unsigned Bits() const { return static_cast<unsigned>(_mm_movemask_epi8(v)); }
   KERNEL bool Any() const { return _mm_movemask_epi8(v) != 0; }
 };
+
+// Marks are a vector of bytes too.
+using Marks = Bytes;
 
 // A byte of the bits at a time: the offsets of its set bits are widened and stored all eight,
 // whatever the byte holds, and the list grows by as many as are set. No branch waits on how

@@ -7,3 +7,4 @@
 extern const ByteKernels kPortableKernels;
 extern const ByteKernels kSse2Kernels;
 extern const ByteKernels kAvx2Kernels;
+extern const ByteKernels kAvx512Kernels;
