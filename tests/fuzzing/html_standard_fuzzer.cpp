@@ -1,5 +1,5 @@
-// Fuzzes the standard reading of HTML, reading its input in blocks of a few bytes on every scan
-// path, against a plain, slow reading of the same rules over the whole text at once: tags and
+// Fuzzes the standard reading of HTML, reading its input in blocks of a few bytes with every set
+// of kernels, against a plain, slow reading of the same rules over the whole text at once: tags and
 // references parsed by index, cell text gathered raw and its blanks collapsed when it is handed
 // over. Both share the tree rules (which tag ends which row or cell) and the reference lists.
 #include <cstdint>
@@ -300,7 +300,7 @@ class SlowReading {
 
 void Report(std::string_view text, const char* path, std::size_t blockSize, std::string_view fast,
             std::string_view slow) {
-  std::fprintf(stderr, "standard reading differs on scan path %s, blocks of %zu, input of %zu bytes:\n",
+  std::fprintf(stderr, "standard reading differs with the %s kernels, blocks of %zu, input of %zu bytes:\n",
                path, blockSize, text.size());
   for (const std::string_view part : {text, std::string_view("\nfast reading:\n"), fast,
                                       std::string_view("slow reading:\n"), slow})
@@ -321,14 +321,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& line : PlainLines(text)) plain += line + '\n';
   const std::string slow = SlowReading(table, columns, plain).Run();
 
-  static const std::vector<MarkScanPath> paths = RunnableMarkScans();
-  for (const MarkScanPath& path : paths) {
+  static const std::vector<const ByteKernels*> variants = RunnableKernels();
+  for (const ByteKernels* kernels : variants) {
     Collect fast;
     DeclarationEncoder encoder;
-    MemoryInput input(text, blockSize, path.scan);
+    MemoryInput input(text, blockSize, *kernels);
     HtmlStandardExtractor(table, columns, fast, encoder).Run(input.reader());
     if (fast.text != slow || (fast.saves > 0) != !slow.empty()) {
-      Report(text, path.name, blockSize, fast.text, slow);
+      Report(text, kernels->name, blockSize, fast.text, slow);
       __builtin_trap();
     }
   }
