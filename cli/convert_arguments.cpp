@@ -7,6 +7,7 @@
 const char* const kConvertUsage =
     "使い方: tabuvex-convert html|csv ファイル [--table 番号] [--columns 1,3,...] [--standard]\n"
     "                       [--input-encoding 文字コード] [--output-encoding 文字コード]\n"
+    "                       [--output-format xlsx]\n"
     "詳しくは tabuvex-convert --help\n";
 
 namespace {
@@ -38,6 +39,12 @@ PaneEncoding ParseInputEncoding(std::string_view name) {
   throw UsageError("--input-encoding の" + Quoted(name) + "は読めません: utf-8、shift_jis、euc-jp のどれかです");
 }
 
+ConvertArguments::OutputFormat ParseOutputFormat(std::string_view name) {
+  if (name == "xlsx") return ConvertArguments::OutputFormat::kWorkbook;
+  if (name == "csv" || name == "lines") return ConvertArguments::OutputFormat::kLines;
+  throw UsageError("--output-format の" + Quoted(name) + "は書けません: xlsx です");
+}
+
 TInputKind ParseKind(std::string_view word) {
   std::string lower(word);
   std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -57,6 +64,12 @@ class ArgumentReader {
     while (at_ < args_.size()) Step();
     if (operands_ == 0) throw UsageError("変換の向き (html か csv) と入力ファイルを指定してください");
     if (operands_ == 1) throw UsageError("入力ファイルを指定してください (標準入力は -)");
+    if (parsed_.outputFormat == ConvertArguments::OutputFormat::kWorkbook) {
+      if (parsed_.request.InputKind != ikHtml)
+        throw UsageError("--output-format=xlsx は html の変換にだけ使えます: csv の変換は HTML の表を書きます");
+      if (parsed_.outputEncoding != SaveEncoding::kAsIs)
+        throw UsageError("--output-format=xlsx と --output-encoding は一緒に使えません: ブックの文字コードは決まっています");
+    }
     return parsed_;
   }
 
@@ -81,6 +94,8 @@ class ArgumentReader {
       parsed_.request.ColumnSelected = ParseColumns(Value(name, attached));
     } else if (name == "--output-encoding") {
       parsed_.outputEncoding = ParseOutputEncoding(Value(name, attached));
+    } else if (name == "--output-format") {
+      parsed_.outputFormat = ParseOutputFormat(Value(name, attached));
     } else if (name == "--input-encoding") {
       parsed_.inputEncoding = ParseInputEncoding(Value(name, attached));
     } else {

@@ -23,6 +23,9 @@ struct ConvertArguments {
   // The kind, the file ("-" for standard input), the table text, the columns, the reading.
   ConvertRequest request;
   SaveEncoding outputEncoding = SaveEncoding::kAsIs;
+  // What is written: the converted lines, or an Excel workbook of them (HTML input only).
+  enum class OutputFormat { kLines, kWorkbook };
+  OutputFormat outputFormat = OutputFormat::kLines;
   // How to read the input's bytes; unset, the encoding the pane would choose for them.
   std::optional<PaneEncoding> inputEncoding;
 };

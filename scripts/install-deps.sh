@@ -16,24 +16,24 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-# Building: the compiler, Qt, ICU; Python writes the table of character references and the
+# Building: the compiler, Qt, ICU, zlib; Python writes the table of character references and the
 # icon's drawing, rsvg-convert renders the icons. Running: the form's font and the toolkit's
 # Japanese texts.
 packages=(
   cmake g++ make
-  qt6-base-dev qt6-base-dev-tools libicu-dev python3 librsvg2-bin
+  qt6-base-dev qt6-base-dev-tools libicu-dev zlib1g-dev python3 librsvg2-bin
   fonts-ipafont-gothic qt6-translations-l10n
   "$@"
 )
 # The tests, and checking the packages.
 if ! $run_only; then
-  packages+=(libgtest-dev desktop-file-utils acl lintian appstream dpkg-dev file)
+  packages+=(libgtest-dev desktop-file-utils acl lintian appstream dpkg-dev file python3-openpyxl)
 fi
 if $windows; then
   packages+=(
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
     wine wine32:i386 wine64 qemu-user-static xvfb xauth openbox locales fonts-ipafont-gothic
-    xdotool zip unzip
+    xdotool zip unzip libz-mingw-w64-dev
   )
 fi
 

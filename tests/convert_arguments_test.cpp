@@ -55,6 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "--output-encoding の「euc-jp」では書けません: shift_jis、utf-8-bom、utf-8 のどれかです"},
         UsageCase{"UnknownInputCode", {"csv", "a.csv", "--input-encoding=utf-16"},
                   "--input-encoding の「utf-16」は読めません: utf-8、shift_jis、euc-jp のどれかです"},
+        UsageCase{"UnknownOutputFormat", {"html", "a.html", "--output-format=ods"},
+                  "--output-format の「ods」は書けません: xlsx です"},
+        UsageCase{"WorkbookOfAnHtmlTable", {"csv", "a.csv", "--output-format", "xlsx"},
+                  "--output-format=xlsx は html の変換にだけ使えます: csv の変換は HTML の表を書きます"},
+        UsageCase{"WorkbookInAnotherCode", {"html", "a.html", "--output-format=xlsx", "--output-encoding=utf-8"},
+                  "--output-format=xlsx と --output-encoding は一緒に使えません: ブックの文字コードは決まっています"},
         UsageCase{"StandardTakesNoValue", {"csv", "a.csv", "--standard=yes"}, "--standard は値をとりません"},
         UsageCase{"HelpAfterTheEndOfOptionsIsAFile", {"csv", "--", "--help", "x"},
                   "「x」は余分な引数です: 入力ファイルは一つです"}),
@@ -131,6 +137,12 @@ TEST(Parsing, HelpAndVersionWinOverEverythingElse) {
   EXPECT_EQ(ParseConvertArguments({"csv", "--colums", "--help"}).action, Action::kHelp);
   EXPECT_EQ(ParseConvertArguments({"--version"}).action, Action::kVersion);
   EXPECT_EQ(ParseConvertArguments({"xml", "--version"}).action, Action::kVersion);
+}
+
+TEST(Parsing, AWorkbookIsAskedForByItsFormat) {
+  EXPECT_EQ(ParseConvertArguments({"html", "a.html"}).outputFormat, ConvertArguments::OutputFormat::kLines);
+  EXPECT_EQ(ParseConvertArguments({"--output-format=xlsx", "html", "a.html"}).outputFormat,
+            ConvertArguments::OutputFormat::kWorkbook);
 }
 
 }  // namespace

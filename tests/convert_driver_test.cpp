@@ -121,6 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
                    0, "\xEF\xBB\xBF\"\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88\"\r\n\"\xE5\x8D\x81\"\r\n", ""},
         DriverCase{"Utf8ToShiftJis", "csv - --columns 1 --output-encoding=shift_jis", 0,
                    "<table border>\r\n<tr><td>\x95\x5C</td></tr>\r\n</table>\r\n", "", "printf '\\350\\241\\250\\n' |"},
+        // 髙 and 﨑 by their NEC-selected codes: the pane marks them, and the marks stay in the pane.
+        DriverCase{"MarkedKanjiToUtf8", "csv - --columns 1 --output-encoding=utf-8", 0,
+                   "<table border>\r\n<tr><td>\xE9\xAB\x99\xEF\xA8\x91</td></tr>\r\n</table>\r\n", "",
+                   "printf '\\356\\340\\355\\225\\r\\n' |"},
+        DriverCase{"MarkedKanjiToUtf8WithMark", "csv - --columns 1 --output-encoding=utf-8-bom", 0,
+                   "\xEF\xBB\xBF<table border>\r\n<tr><td>\xE9\xAB\x99\xEF\xA8\x91</td></tr>\r\n</table>\r\n", "",
+                   "printf '\\356\\340\\355\\225\\r\\n' |"},
         DriverCase{"EmojiHasNoShiftJis", "csv - --columns 1 --output-encoding=shift_jis", 8, "",
                    "3 行目の「😀」は Shift-JIS で保存できません\n", "printf 'a\\n\\360\\237\\230\\200\\n' |"},
         // Four half-width katakana in Shift-JIS read as two common kanji in EUC-JP, unless the
@@ -168,6 +175,33 @@ TEST(StandardInput, ASocketIsReadToItsEnd) {
   EXPECT_EQ(ReadFile(out), "<table border>\r\n<tr><td>b</td></tr>\r\n<tr><td>2</td></tr>\r\n</table>\r\n");
   ::close(ends[0]);
   std::filesystem::remove(out);
+}
+
+// A line of 40 MB recoded under a limit on memory: wherever it runs out, in the conversion or
+// in the recoding of the last lines, the status and the message are the same.
+TEST(OutOfMemory, ExitsWithItsMessageInEveryCode) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "limits do not apply under AddressSanitizer";
+#endif
+  const std::string input = "(printf 'a\\n'; head -c 40000000 /dev/zero | tr '\\0' x; printf '\\n') |";
+  for (const char* code : {"shift_jis", "utf-8", "utf-8-bom"}) {
+    for (const char* kilobytes : {"100000", "150000", "200000"}) {
+      const RunResult result =
+          RunDriver(std::string("csv - --columns 1 --output-encoding ") + code, "ulimit -v " + std::string(kilobytes) + "; " + input);
+      EXPECT_EQ(result.status, 6) << code << " " << kilobytes;
+      EXPECT_EQ(result.err, "メモリが不足しています\n") << code << " " << kilobytes;
+    }
+  }
+}
+
+// A reader that goes before the end, as head does: status 1, in every code.
+TEST(ClosedPipe, ExitsWithTheStatusOfAFailedWrite) {
+  for (const char* code : {"", " --output-encoding utf-8"}) {
+    const std::string command = "bash -c 'seq 1 300000 | " + std::string(TABUVEX_CONVERT) + " csv - --columns 1" +
+                                code + " 2>/dev/null | head -c 100 >/dev/null; exit ${PIPESTATUS[1]}'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << code << " " << status;
+  }
 }
 
 TEST(Help, IsInJapaneseAndEnglishOnStandardOutput) {

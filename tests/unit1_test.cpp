@@ -47,6 +47,7 @@
 #include <QUrl>
 
 #include "convert/system_reason.h"
+#include "tests/failing_allocation.h"
 #include "tests/modal_answers.h"
 #include "ui/pane_writer.h"
 
@@ -836,6 +837,29 @@ class Unit1Test : public QObject {
     QVERIFY(Button("Button3")->isEnabled());
   }
 
+  // The worker's line cannot grow past a few MiB: the run is taken back whole, and the
+  // window goes on as before it.
+  void memoryRunningOutTakesTheRunBackAndTheWindowGoesOn() {
+    ActivateForm();
+    QTest::keyClicks(Memo1(), "typed");
+    WriteBytes(Scratch("long.csv"), CsvRows(20000) + QByteArray(8 << 20, 'a') + "\n");
+    Choose(Scratch("long.csv"));
+    Tick({1});
+    ErrorBox seen;
+    {
+      const FailingAllocation failing(4 << 20);
+      seen = PressExpectingError("Button2");
+    }
+    QCOMPARE(seen.text, QString("メモリが不足しています."));
+    QCOMPARE(Memo1()->toPlainText(), QString("typed"));
+    QVERIFY(!Button("Button3")->isEnabled());
+    Convert();
+    const QString text = PaneRawText(Memo1()->document());
+    QVERIFY(text.startsWith("typed\u2029<table border>\u2029<tr><td>row 0</td></tr>"));
+    QCOMPARE(text.count(QChar::ParagraphSeparator), 20003);
+    QVERIFY(Button("Button3")->isEnabled());
+  }
+
   void theOpenDialogListsFilesWithoutADot() {
     WriteBytes(Scratch("README"), "x");
     bool listed = false;
@@ -1104,6 +1128,28 @@ class Unit1Test : public QObject {
     QCOMPARE(ReadBytes(Scratch("typed.html")),
              QByteArray("<table border>\r\n<tr><td>\xFB\xFC\x82\xB3\xFB\xFC</td></tr>\r\n</table>\r\n"));
     QApplication::clipboard()->clear();
+  }
+
+  // Save reads the pane's text in stretches of about half a mebi-unit: around the first end,
+  // pairs of 髙 and its mark in both alignments, so that one stretch ends right behind a mark.
+  void aKanjiAndItsMarkAtTheEndOfAStretchAreSavedWhole() {
+    QByteArray pairs;
+    for (int group = 0; group < 6; ++group) pairs += QByteArray("\xEE\xE0").repeated(10) + "a";
+    const QByteArray cell = QByteArray(524220, 'a') + pairs;
+    ConvertCsv(cell + "\n");
+    QString refused;
+    auto* closer = new QTimer(form);
+    connect(closer, &QTimer::timeout, [&refused] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        refused = box->text();
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+    closer->start(20);
+    Save(Scratch("pairs.html"));
+    delete closer;
+    QCOMPARE(refused, QString());
+    QCOMPARE(ReadBytes(Scratch("pairs.html")), "<table border>\r\n<tr><td>" + cell + "</td></tr>\r\n</table>\r\n");
   }
 
   void theCompletionPopupCloses() {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -37,7 +38,6 @@
 #include "ui/convert_job.h"
 #include "ui/error_box.h"
 #include "ui/growing_layout.h"
-#include "ui/pane_pieces.h"
 #include "ui/pane_writer.h"
 #include "ui/progress_panel.h"
 #include "ui/save_encoding_box.h"
@@ -57,10 +57,13 @@ QString PathText(const std::string& bytes) { return QFile::decodeName(QByteArray
 std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // An error ends the command that raised it and is shown; it never reaches the event loop.
+// Memory running out is answered where events enter, as in every other handler.
 template <typename Command>
 void RunCommand(QWidget* form, Command&& command) {
   try {
     command();
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (const std::exception& error) {
     ShowErrorBox(form, error.what());
   }
@@ -281,11 +284,9 @@ void TForm1::Button3Click() {
     SaveDialog1->selectFile(saveFileName_);
     if (SaveDialog1->exec() != QDialog::Accepted) return;
     saveFileName_ = SaveDialog1->selectedFiles().value(0);
-    // Text the chosen code cannot hold is refused before anything is written, the old file
-    // left as it was.
-    const SaveEncoding target = ChosenSaveEncoding(saveEncodingBox_);
-    if (const auto refusal = SaveRefusal(ui->Memo1->document(), paneEncoding_, target)) throw UnencodableText(*refusal);
-    saveJob_ = new SaveJob(ui->Memo1->document(), paneEncoding_, target, PathBytes(saveFileName_), this);
+    // The run refuses text the chosen code cannot hold before anything is written.
+    saveJob_ = new SaveJob(ui->Memo1->document(), paneEncoding_, ChosenSaveEncoding(saveEncodingBox_),
+                           PathBytes(saveFileName_), this);
     connect(saveJob_, &SaveJob::finished, this, &TForm1::SaveEnded);
     LockControls(saveJob_->Control());
     saveJob_->Start();
