@@ -61,9 +61,13 @@ class FormView {
   // The run's controls are back: the keys go where they were.
   virtual void RunEnded() = 0;
 
+  // Where the window stands, and its size, as it stands when it is not maximised.
   virtual WindowPosition Position() const = 0;
+  virtual WindowSize Size() const = 0;
   // Moves the window there, unless no screen shows that point any more.
   virtual void MoveTo(WindowPosition position) = 0;
+  // Gives it that size, never less than its designed one.
+  virtual void Resize(WindowSize size) = 0;
 
  protected:
   ~FormView() = default;

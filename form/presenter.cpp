@@ -45,6 +45,7 @@ void FormPresenter::RestoreChoices() {
   remembered_ = ReadChoices(settings_);
   const RememberedChoices& choices = remembered_;
   if (choices.windowPosition) view_.MoveTo(*choices.windowPosition);
+  if (choices.windowSize) view_.Resize(*choices.windowSize);
   if (choices.tableText) view_.SetTableText(*choices.tableText);
   view_.SetColumns(choices.columns);
   view_.SetStandardReading(choices.standardReading);
@@ -64,6 +65,7 @@ void FormPresenter::RememberChoices() {
   choices.standardReading = view_.StandardReading();
   choices.saveEncoding = saveEncoding_;
   choices.windowPosition = view_.Position();
+  choices.windowSize = view_.Size();
   WriteChoices(settings_, choices);
 }
 

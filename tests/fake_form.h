@@ -45,6 +45,7 @@ class FakeForm : public FormView, public FormTasks {
   // Set by a command that a user could give while the run ends, to see that it is dropped.
   std::function<void()> inputWaiting;
   WindowPosition position{699, 5};
+  WindowSize size{298, 274};
   bool screenThere = true;  // whether a remembered position is on a screen
 
   bool IsEnabled(FormRole role) const override { return enabled.at(role); }
@@ -77,6 +78,8 @@ class FakeForm : public FormView, public FormTasks {
   void MoveTo(WindowPosition to) override {
     if (screenThere) position = to;
   }
+  WindowSize Size() const override { return size; }
+  void Resize(WindowSize to) override { size = to; }
 
   // The window's thread: tasks wait until the test runs them.
   void Post(std::function<void()> task) override {

@@ -587,10 +587,12 @@ TEST_F(PresenterTest, TheUsersChoicesComeBackAtTheNextStart) {
   EXPECT_EQ(store.writes, 1);
   form->standardReading = true;
   form->position = {120, 40};
+  form->size = {400, 500};
   presenter->Close();
 
   Start();
   EXPECT_EQ(form->position, (WindowPosition{120, 40}));
+  EXPECT_EQ(form->size, (WindowSize{400, 500}));
   EXPECT_EQ(form->columns, (ColumnFlags{true, false, true, false, false, false, false, false}));
   EXPECT_TRUE(form->standardReading);
   EXPECT_EQ(form->tableText, " 1");

@@ -23,6 +23,7 @@
 #include <QUrl>
 
 #include "ui/error_box.h"
+#include "ui/growing_layout.h"
 #include "ui/save_encoding_box.h"
 #include "ui/settings_store.h"
 #include "ui_Unit1.h"
@@ -83,11 +84,12 @@ TForm1::TForm1(const QString& settingsFile, QWidget* parent)
   formFont.setPixelSize(kFormFontPixels);
   setFont(formFont);
 
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  // The form's designed size and place, from the form description: the generated code
-  // sizes a top-level form but does not place it.
-  setFixedSize(size());
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  // The form's designed size, the least it takes, and its place, from the form description:
+  // the generated code sizes a top-level form but does not place it.
+  layout_ = std::make_unique<GrowingLayout>(this);
+  setMinimumSize(size());
   move(TABUVEX_FORM_LEFT, TABUVEX_FORM_TOP);
   ui->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
   ui->Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -142,6 +144,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   drag->acceptProposedAction();
   if (type == QEvent::Drop) presenter_->ChooseInputFile(*file);
   return true;
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  layout_->Apply();
+  QWidget::resizeEvent(event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -245,7 +252,20 @@ void TForm1::ShowProgress(std::optional<int> stepsDone) {
 
 void TForm1::DropWaitingInput() { QCoreApplication::processEvents(); }
 
-WindowPosition TForm1::Position() const { return {pos().x(), pos().y()}; }
+// A maximised window is remembered as it stands when it is restored: its frame is where it
+// was, as far from its client area as now.
+WindowPosition TForm1::Position() const {
+  const QRect normal = isMaximized() ? normalGeometry() : geometry();
+  const QPoint framePlace = normal.topLeft() - (geometry().topLeft() - pos());
+  return {framePlace.x(), framePlace.y()};
+}
+
+WindowSize TForm1::Size() const {
+  const QRect normal = isMaximized() ? normalGeometry() : geometry();
+  return {normal.width(), normal.height()};
+}
+
+void TForm1::Resize(WindowSize size) { resize(QSize(size.width, size.height).expandedTo(minimumSize())); }
 
 void TForm1::MoveTo(WindowPosition position) {
   // A position on a screen that is no longer there would hide the window.

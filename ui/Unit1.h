@@ -14,6 +14,7 @@
 #include "form/presenter.h"
 #include "ui/form_pane.h"
 
+class GrowingLayout;
 class QComboBox;
 namespace Ui {
 class TForm1;
@@ -40,6 +41,8 @@ class TForm1 : public QWidget, private FormView, private FormTasks {
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Closing stops a command that is running and remembers the user's choices.
   void closeEvent(QCloseEvent* event) override;
+  // The edit group, the pane and its buttons take the room of a window grown larger.
+  void resizeEvent(QResizeEvent* event) override;
 
  private slots:
   void Button1Click() { presenter_->ChooseFile(); }
@@ -71,6 +74,8 @@ class TForm1 : public QWidget, private FormView, private FormTasks {
   void RunEnded() override {}
   WindowPosition Position() const override;
   void MoveTo(WindowPosition position) override;
+  WindowSize Size() const override;
+  void Resize(WindowSize size) override;
 
   // FormTasks
   void Post(std::function<void()> task) override;
@@ -87,6 +92,7 @@ class TForm1 : public QWidget, private FormView, private FormTasks {
   QTimer ticker_;
   std::function<void()> tick_;
 
+  std::unique_ptr<GrowingLayout> layout_;
   std::unique_ptr<ChoiceStore> settings_;
   std::unique_ptr<FormPane> pane_;
   std::unique_ptr<FormPresenter> presenter_;  // last: it goes before what it uses

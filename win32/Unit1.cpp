@@ -13,6 +13,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "form/form_layout.h"
+
 #include "win32/caption_size.h"
 #include "win32/error_box.h"
 #include "win32/form_scale.h"
@@ -28,9 +30,9 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"TForm1";
 constexpr int kFormFontPixels = 12;
-// A fixed dialog border: the window moves but neither resizes nor minimises.
-constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+// A sizing border and a maximise box: the window grows, and its designed size is the least.
+constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX;
+constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
 constexpr wchar_t kFileFilter[] = L"すべて(*.*)\0*.*\0";
 // The dialogs' file name buffer: room for any path Windows can name.
 constexpr std::size_t kPathRoom = 32768;
@@ -202,9 +204,14 @@ void TForm1::ApplyDpi(UINT dpi) {
   if (closeGlyph_) ::DestroyIcon(closeGlyph_);
   closeGlyph_ = closeGlyph;
 
-  const int clientWidth = Scaled(kForm1Window.clientWidth, dpi);
-  const int clientHeight = Scaled(kForm1Window.clientHeight, dpi);
-  SIZE frame = FrameSize(clientWidth, clientHeight, kFormStyle, kFormExStyle, dpi);
+  SizeClient();
+  ::InvalidateRect(Form1, nullptr, TRUE);
+}
+
+void TForm1::SizeClient() {
+  const int clientWidth = Scaled(clientSize_.cx, dpi_);
+  const int clientHeight = Scaled(clientSize_.cy, dpi_);
+  SIZE frame = FrameSize(clientWidth, clientHeight, kFormStyle, kFormExStyle, dpi_);
   ::SetWindowPos(Form1, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   // Where the frame is drawn at another scaling than the one asked for (the system's, under
   // Wine), the client area comes out a few pixels off: the difference is made up.
@@ -215,7 +222,24 @@ void TForm1::ApplyDpi(UINT dpi) {
     frame.cy += clientHeight - client.bottom;
     ::SetWindowPos(Form1, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  ::InvalidateRect(Form1, nullptr, TRUE);
+  PlaceGrownControls();
+}
+
+void TForm1::PlaceGrownControls() const {
+  RECT client{};
+  ::GetClientRect(Form1, &client);
+  const FormSize growth = GrowthOf({Scaled(kForm1Window.clientWidth, dpi_), Scaled(kForm1Window.clientHeight, dpi_)},
+                                   {client.right, client.bottom});
+  for (const FormControl<Unit1Controls>& control : kForm1Controls) {
+    const std::string name = Narrow(control.name);
+    const std::string parent = Narrow(control.parent);
+    if (FollowOf(name) == FormFollow::kStays && FollowOf(parent) == FormFollow::kStays) continue;
+    const FormRect designed{Scaled(control.left, dpi_), Scaled(control.top, dpi_), Scaled(control.width, dpi_),
+                            Scaled(control.height, dpi_)};
+    const FormRect place = PlaceControl(name, parent, designed, growth, FormCoordinates::kForm);
+    ::SetWindowPos(this->*control.handle, nullptr, place.left, place.top, place.width, place.height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void TForm1::FitCaptions() const {
@@ -368,6 +392,32 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       presenter_->Stop();
       ::DestroyWindow(Form1);
       return 0;
+    case WM_SIZE:
+      // The size the user gave a restored window is the one kept for another scaling and the
+      // next start.
+      if (wParam == SIZE_MINIMIZED || dpi_ == 0) return 0;
+      if (wParam == SIZE_RESTORED)
+        clientSize_ = {std::max<LONG>(::MulDiv(LOWORD(lParam), kDesignDpi, dpi_), kForm1Window.clientWidth),
+                       std::max<LONG>(::MulDiv(HIWORD(lParam), kDesignDpi, dpi_), kForm1Window.clientHeight)};
+      PlaceGrownControls();
+      ::InvalidateRect(Form1, nullptr, TRUE);
+      return 0;
+    case WM_GETMINMAXINFO: {
+      // The designed client size is the least, at the scaling of the monitor the window is
+      // on, inside the frame as it is drawn (under Wine at the system's scaling, not the
+      // monitor's).
+      // A minimised window has no client area to measure its frame by.
+      if (::IsIconic(Form1)) return ::DefWindowProcW(Form1, message, wParam, lParam);
+      const UINT dpi = dpi_ != 0 ? dpi_ : kDesignDpi;
+      RECT window{};
+      RECT client{};
+      ::GetWindowRect(Form1, &window);
+      ::GetClientRect(Form1, &client);
+      reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize =
+          POINT{Scaled(kForm1Window.clientWidth, dpi) + (window.right - window.left) - client.right,
+                Scaled(kForm1Window.clientHeight, dpi) + (window.bottom - window.top) - client.bottom};
+      return 0;
+    }
     case WM_DPICHANGED: {
       // Moved to a monitor of another scaling: rescaled, where Windows proposes.
       ApplyDpi(LOWORD(wParam));
@@ -514,10 +564,22 @@ void TForm1::RunEnded() {
   focusBefore_ = nullptr;
 }
 
+// A maximised window is remembered as it stands when it is restored.
 WindowPosition TForm1::Position() const {
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
   RECT place{};
   ::GetWindowRect(Form1, &place);
+  if (::IsZoomed(Form1) && ::GetWindowPlacement(Form1, &placement)) place = placement.rcNormalPosition;
   return {place.left, place.top};
+}
+
+WindowSize TForm1::Size() const { return {clientSize_.cx, clientSize_.cy}; }
+
+void TForm1::Resize(WindowSize size) {
+  clientSize_ = {std::max<LONG>(size.width, kForm1Window.clientWidth),
+                 std::max<LONG>(size.height, kForm1Window.clientHeight)};
+  SizeClient();
 }
 
 void TForm1::MoveTo(WindowPosition position) {

@@ -51,6 +51,10 @@ class TForm1 : private Unit1Controls, private FormView, private FormTasks {
   void ApplyDpi(UINT dpi);
   // Labels and check boxes as wide as their captions in the form's font.
   void FitCaptions() const;
+  // The window's client area sized to clientSize_ at the DPI, and its controls placed for it.
+  void SizeClient();
+  // The controls that follow the window's growth, placed for its client area now.
+  void PlaceGrownControls() const;
   void Command(HWND control);
 
   void Button1Click() { presenter_->ChooseFile(); }
@@ -84,6 +88,8 @@ class TForm1 : private Unit1Controls, private FormView, private FormTasks {
   void RunEnded() override;
   WindowPosition Position() const override;
   void MoveTo(WindowPosition position) override;
+  WindowSize Size() const override;
+  void Resize(WindowSize size) override;
 
   // FormTasks
   void Post(std::function<void()> task) override { tasks_->Post(std::move(task)); }
@@ -97,6 +103,9 @@ class TForm1 : private Unit1Controls, private FormView, private FormTasks {
   HICON closeGlyph_ = nullptr;
   HWND tooltips_ = nullptr;  // the controls' tooltips, in the form's font
   UINT dpi_ = 0;
+  // The client size of the restored window in the design's pixels: as designed, or as the
+  // user made it larger.
+  SIZE clientSize_{kForm1Window.clientWidth, kForm1Window.clientHeight};
   bool quitsOnClose_;
 
   ChoiceFile settings_;
