@@ -25,9 +25,10 @@ packages=(
   fonts-ipafont-gothic qt6-translations-l10n
   "$@"
 )
-# The tests, and checking the packages.
+# The tests (openpyxl and Calc read workbooks back), and checking the packages.
 if ! $run_only; then
-  packages+=(libgtest-dev desktop-file-utils acl lintian appstream dpkg-dev file python3-openpyxl)
+  packages+=(libgtest-dev desktop-file-utils acl lintian appstream dpkg-dev file python3-openpyxl
+    libreoffice-calc-nogui)
 fi
 if $windows; then
   packages+=(

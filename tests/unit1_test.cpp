@@ -1060,6 +1060,9 @@ class Unit1Test : public QObject {
         << QByteArray("[General]\nInputFolder=/no/such/folder\nWindowPosition=\"-30000,5\"\nTableNumber=2\n")
         << "00000000" << "2";
     QTest::newRow("truncated") << QByteArray("[General]\nTableNumber=2\nColumns=1") << "00000000" << "2";
+    // Only the first mebibyte is read.
+    QTest::newRow("longer than a mebibyte")
+        << "[General]\nColumns=00100000\n" + QByteArray(2 << 20, 'j') + "\nTableNumber=5\n" << "00100000" << "";
   }
 
   void aBrokenSettingsFileStartsWithTheDefaultsOrItsValidPart() {
@@ -1076,7 +1079,9 @@ class Unit1Test : public QObject {
     QCOMPARE(Dialog(QFileDialog::AcceptOpen)->directory().absolutePath(), QDir::currentPath());
     // Closing writes the file anew, whole.
     QVERIFY(form->close());
-    QVERIFY(ReadBytes(SettingsFile()).contains("Columns=" + columns.toLatin1()));
+    const QByteArray written = ReadBytes(SettingsFile());
+    QVERIFY(written.contains("Columns=" + columns.toLatin1()));
+    QVERIFY(written.size() < 1000);
   }
 
   void theMenuShowsTheBytesAgainInAnotherEncoding() {

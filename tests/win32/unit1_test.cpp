@@ -23,6 +23,7 @@
 
 #include "convert/system_reason.h"
 #include "tests/case_name.h"
+#include "tests/failing_allocation.h"
 #include "tests/win32/modal_answers.h"
 #include "win32/caption_size.h"
 #include "win32/pane_control.h"
@@ -778,6 +779,49 @@ TEST_F(Unit1Test, ATableTextThatIsNotANumberIsShownInAnErrorBox) {
   Convert();
   EXPECT_EQ(Text(L"Memo1"), L"\"a\"\r\n\"1\"\r\n");
 }
+
+// Where memory runs out during a Convert: the run is taken back whole, the box says so, and
+// the window goes on as before it.
+struct MemoryCase {
+  const char* name;
+  std::size_t failingBytes;
+  FailingAllocation::Threads threads;
+  int rows;
+  std::size_t longLine;
+};
+
+class OutOfMemory : public Unit1Test, public testing::WithParamInterface<MemoryCase> {};
+
+TEST_P(OutOfMemory, TakesTheRunBackAndTheWindowGoesOn) {
+  const MemoryCase& c = GetParam();
+  std::string input;
+  for (int row = 0; row < c.rows; ++row) input += "row " + std::to_string(row) + "\n";
+  input += std::string(c.longLine, 'a') + "\n";
+  WriteBytes(Scratch(L"input.csv"), input);
+  Type(L"typed");
+  Choose(Scratch(L"input.csv"));
+  Tick({1});
+  ErrorBox seen;
+  {
+    const FailingAllocation failing(c.failingBytes, c.threads);
+    seen = PressExpectingError(L"Button2");
+  }
+  EXPECT_EQ(seen.text, L"メモリが不足しています.");
+  EXPECT_EQ(Text(L"Memo1"), L"typed");
+  EXPECT_FALSE(Enabled(L"Button3"));
+  Convert();
+  EXPECT_TRUE(Text(L"Memo1").starts_with(L"typed\r\n<table border>\r\n<tr><td>row 0</td></tr>"));
+  EXPECT_TRUE(Enabled(L"Button3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Threads, OutOfMemory,
+    testing::Values(
+        // The worker's line cannot grow past a few MiB.
+        MemoryCase{"OnTheWorker", 4 << 20, FailingAllocation::Threads::kEvery, 20000, 8 << 20},
+        // The pane's copy of a piece of a MiB cannot be made.
+        MemoryCase{"InTheWindowsPane", 1 << 20, FailingAllocation::Threads::kThisOne, 200000, 0}),
+    CaseName());
 
 TEST_F(Unit1Test, AnInputThatCannotBeOpenedIsReportedBeforeAnyOutput) {
   const fs::path missing = Scratch(L"gone.csv");
