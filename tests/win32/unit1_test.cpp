@@ -397,6 +397,28 @@ TEST_F(Unit1Test, AGrownWindowGivesTheRoomToThePane) {
   for (const auto& [name, place] : designed) EXPECT_EQ(Shown(PlaceOf(name)), Shown(place)) << Narrow(name);
 }
 
+// Maximised at close, the window comes back at the size and place it had before.
+TEST_F(Unit1Test, AMaximisedWindowIsRememberedAsItStandsRestored) {
+  const HWND form = form_->Handle();
+  RECT frame{};
+  ::GetWindowRect(form, &frame);
+  ::SetWindowPos(form, nullptr, frame.left + 20, frame.top + 10, frame.right - frame.left + 100,
+                 frame.bottom - frame.top + 50, SWP_NOZORDER);
+  ::ShowWindow(form, SW_MAXIMIZE);
+  ASSERT_TRUE(::IsZoomed(form));
+  RECT client{};
+  ::GetClientRect(form, &client);
+  EXPECT_EQ(Shown(PlaceOf(L"Button3")), Shown(RECT{160, client.bottom - 296 + 240, 209, client.bottom - 296 + 257}));
+  form_.reset();
+  StartForm();
+  EXPECT_FALSE(::IsZoomed(form_->Handle()));
+  ::GetClientRect(form_->Handle(), &client);
+  EXPECT_EQ(client.right, 298 + 100);
+  EXPECT_EQ(client.bottom, 296 + 50);
+  EXPECT_EQ(FormPosition().x, frame.left + 20);
+  EXPECT_EQ(FormPosition().y, frame.top + 10);
+}
+
 TEST_F(Unit1Test, CaptionsUseTheFormFontInAJapaneseGothic) {
   const auto font = reinterpret_cast<HFONT>(::SendMessageW(Control(L"GroupBox3"), WM_GETFONT, 0, 0));
   LOGFONTW asked{};
