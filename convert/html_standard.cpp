@@ -7,11 +7,12 @@
 #include "convert/page_encoding.h"
 
 HtmlStandardExtractor::HtmlStandardExtractor(std::int32_t TableNumber, const ColumnFlags& ColumnSelected,
-                                             OutputSink& sink, ReferenceEncoder& encoder)
+                                             OutputSink& sink, ReferenceEncoder& encoder,
+                                             const HtmlFastPaths& fast)
     : tree_(TableNumber, ColumnSelected),
       text_(tree_.CellText()),
       references_(text_, encoder),
-      tokenizer_(tree_, text_, references_),
+      tokenizer_(tree_, text_, references_, fast),
       sink_(sink),
       encoder_(encoder) {}
 

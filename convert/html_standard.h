@@ -22,7 +22,7 @@
 class HtmlStandardExtractor {
  public:
   HtmlStandardExtractor(std::int32_t TableNumber, const ColumnFlags& ColumnSelected, OutputSink& sink,
-                        ReferenceEncoder& encoder);
+                        ReferenceEncoder& encoder, const HtmlFastPaths& fast = {});
 
   void Run(LineReader& reader);
 
