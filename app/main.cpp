@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <new>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QIcon>
@@ -11,17 +14,45 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "app/command_line.h"
 #include "app/quiet_start.h"
 #include "app/stop_signals.h"
+#include "engine/run_outcome.h"
 #include "ui/Unit1.h"
+#include "ui/application.h"
 #include "ui/error_box.h"
 
+namespace {
+
+constexpr int kBadArguments = 2;
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // The help and the version need no display, which the toolkit cannot start without.
+  switch (AskedBeforeStart(std::vector<std::string>(argv + 1, argv + argc))) {
+    case WindowArguments::Action::kHelp:
+      std::fputs(kWindowHelp, stdout);
+      return 0;
+    case WindowArguments::Action::kVersion:
+      std::puts("tabuvex " TABUVEX_VERSION);
+      return 0;
+    case WindowArguments::Action::kRun:
+      break;
+  }
   QuietStart quiet;
   // Declared outside the try, so that the application still lives to show what went wrong.
   std::unique_ptr<QApplication> application;
   try {
-    application = std::make_unique<QApplication>(argc, argv);
+    application = std::make_unique<TabuvexApplication>(argc, argv);
+    // The toolkit has taken its own options out of the line.
+    WindowArguments arguments;
+    try {
+      arguments = ParseWindowArguments(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const CommandLineError& error) {
+      std::fprintf(stderr, "tabuvex: %s\n%s", error.what(), kWindowUsage);
+      return kBadArguments;
+    }
     // The toolkit takes the character type from the environment; the system's reasons for a
     // failed read or save come in the user's language too.
     std::setlocale(LC_MESSAGES, "");
@@ -37,16 +68,17 @@ int main(int argc, char** argv) {
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &QApplication::closeAllWindows);
     // A file named on the command line, as the desktop entry passes it, is chosen at once.
-    if (argc > 1) Form1.ChooseInputFile(argv[1]);
+    if (arguments.file) Form1.ChooseInputFile(*arguments.file);
     Form1.show();
     const int status = application->exec();
     stopSignals.EndAsSignalled();
     return status;
   } catch (const std::exception& error) {
+    const char* const message = dynamic_cast<const std::bad_alloc*>(&error) ? kOutOfMemoryMessage.c_str() : error.what();
     if (application)
-      ShowErrorBox(nullptr, error.what());
+      ShowErrorBox(nullptr, message);
     else
-      std::fprintf(stderr, "tabuvex: %s\n", error.what());
+      std::fprintf(stderr, "tabuvex: %s\n", message);
     return EXIT_FAILURE;
   }
 }

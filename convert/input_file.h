@@ -21,10 +21,11 @@ class InputFile {
  public:
   static constexpr int kNoDescriptor = -1;
 
-  // Opens path (spelled as OpenInputFile takes it) for reading; false from IsOpen() when it
-  // cannot be opened. control may be null: the read then cannot be stopped and reports no
-  // progress. With a descriptor the program was handed (standard input), that is read
-  // instead, from where it stands, whatever it is; the descriptor itself stays open.
+  // Opens path (UTF-8 on Windows, where file names are UTF-16, and the system's own bytes
+  // elsewhere) for reading; false from IsOpen() when it cannot be opened. control may be null:
+  // the read then cannot be stopped and reports no progress. With a descriptor the program was
+  // handed (standard input), that is read instead, from where it stands, whatever it is; the
+  // descriptor itself stays open.
   InputFile(const std::string& path, RunControl* control, int descriptor = kNoDescriptor);
   // Reads from a stream that is already open (tests hand in streams of memory).
   explicit InputFile(std::FILE* stream);

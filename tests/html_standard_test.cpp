@@ -36,26 +36,26 @@ struct StandardCase {
 };
 
 TextSink Extract(const std::string& text, std::int32_t table, const ColumnFlags& columns, std::size_t blockSize,
-                 MarkScan scan) {
+                 const ByteKernels& kernels) {
   TextSink sink;
   Utf8ReferenceEncoder encoder;
-  MemoryInput input(text, blockSize, scan);
+  MemoryInput input(text, blockSize, kernels);
   HtmlStandardExtractor(table, columns, sink, encoder).Run(input.reader());
   return sink;
 }
 
 class StandardReading : public testing::TestWithParam<StandardCase> {};
 
-// Whole, and cut into blocks of a few bytes on every scan path, so that every tag, comment and
-// reference of a case also stands across a block boundary.
+// Whole, and cut into blocks of a few bytes with every set of kernels, so that every tag,
+// comment and reference of a case also stands across a block boundary.
 TEST_P(StandardReading, AppendsTheRowsOfTheWantedTable) {
   const StandardCase& c = GetParam();
-  for (const MarkScanPath& path : RunnableMarkScans()) {
+  for (const ByteKernels* kernels : RunnableKernels()) {
     for (const std::size_t blockSize : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
                                         std::size_t{16}, LineReader::kBlockSize}) {
-      const TextSink sink = Extract(c.input, c.table, c.columns, blockSize, path.scan);
-      EXPECT_EQ(sink.text, c.output) << path.name << ", blocks of " << blockSize;
-      EXPECT_EQ(sink.saveEnabled, !c.output.empty()) << path.name << ", blocks of " << blockSize;
+      const TextSink sink = Extract(c.input, c.table, c.columns, blockSize, *kernels);
+      EXPECT_EQ(sink.text, c.output) << kernels->name << ", blocks of " << blockSize;
+      EXPECT_EQ(sink.saveEnabled, !c.output.empty()) << kernels->name << ", blocks of " << blockSize;
     }
   }
 }

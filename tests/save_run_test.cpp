@@ -8,38 +8,21 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "tests/case_name.h"
-#include "tests/fake_window.h"
+#include "tests/fake_save_pane.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The pane of the fake window, handed on in the pieces given.
-class FakePane : public SaveHost, public FakeWindow {
- public:
-  explicit FakePane(std::vector<std::u16string> pieces) : pieces_(std::move(pieces)) {}
-
-  void Post(std::function<void()> task) override { PostTask(std::move(task)); }
-  std::optional<std::u16string> NextPanePiece() override {
-    if (next_ == pieces_.size()) return std::nullopt;
-    Record("piece");
-    return pieces_[next_++];
-  }
-  void Ended() override { Record("ended"); }
-
- private:
-  const std::vector<std::u16string> pieces_;
-  std::size_t next_ = 0;
-};
-
-std::int64_t Units(const std::vector<std::u16string>& pieces) {
+std::int64_t Units(const std::vector<std::u16string>& stretches) {
   std::int64_t units = 0;
-  for (const auto& piece : pieces) units += static_cast<std::int64_t>(piece.size());
+  for (const auto& stretch : stretches) units += static_cast<std::int64_t>(stretch.size());
   return units;
 }
 
@@ -69,17 +52,17 @@ class SaveRunTest : public testing::Test {
 
 struct WriteCase {
   const char* name;
-  std::vector<std::u16string> pieces;
+  std::vector<std::u16string> stretches;
   PaneEncoding encoding;
   std::string saved;
 };
 
 class SaveWriting : public SaveRunTest, public testing::WithParamInterface<WriteCase> {};
 
-TEST_P(SaveWriting, WritesThePiecesInOrder) {
+TEST_P(SaveWriting, WritesTheStretchesInOrder) {
   const WriteCase& c = GetParam();
-  FakePane pane(c.pieces);
-  SaveRun run(pane, c.encoding, SaveEncoding::kAsIs, Target(), Units(c.pieces));
+  FakePane pane(c.stretches);
+  SaveRun run(pane, c.encoding, SaveEncoding::kAsIs, Target(), Units(c.stretches));
   run.Start();
   ASSERT_TRUE(pane.RunUntilEnded());
   EXPECT_EQ(run.ErrorMessage(), "");
@@ -92,18 +75,21 @@ INSTANTIATE_TEST_SUITE_P(
     Panes, SaveWriting,
     testing::Values(WriteCase{"LinesInCrLf", {u"a\u2029b", u"\nc", u""}, PaneEncoding::kShiftJis, "a\r\nb\r\nc"},
                     WriteCase{"EmptyPane", {u""}, PaneEncoding::kUtf8, ""},
-                    WriteCase{"NoPieceAtAll", {}, PaneEncoding::kUtf8, ""},
-                    // A surrogate pair cut between two pieces is written whole.
-                    WriteCase{"SurrogatePairAcrossPieces",
+                    WriteCase{"NoStretchAtAll", {}, PaneEncoding::kUtf8, ""},
+                    // A surrogate pair cut between two stretches is written whole.
+                    WriteCase{"SurrogatePairAcrossStretches",
                               {u"x\xD83D", u"\xDE00y"},
                               PaneEncoding::kUtf8,
                               "x\xF0\x9F\x98\x80y"},
+                    // 髙 by its NEC-selected code, its mark in the next stretch or ending this one.
+                    WriteCase{"MarkAcrossStretches", {u"x髙", u"\u200Cy"}, PaneEncoding::kShiftJis, "x\xEE\xE0y"},
+                    WriteCase{"MarkEndingAStretch", {u"x髙\u200C", u"y"}, PaneEncoding::kShiftJis, "x\xEE\xE0y"},
                     WriteCase{"ShiftJis", {u"表"}, PaneEncoding::kShiftJis, "\x95\x5C"}),
     CaseName());
 
 struct FailureCase {
   const char* name;
-  std::vector<std::u16string> pieces;
+  std::vector<std::u16string> stretches;
   bool missingFolder;
   std::string message;  // %s for the target's path
 };
@@ -113,8 +99,8 @@ class SaveFailing : public SaveRunTest, public testing::WithParamInterface<Failu
 TEST_P(SaveFailing, EndsWithTheMessageAndLeavesTheOldFile) {
   const FailureCase& c = GetParam();
   const std::string path = c.missingFolder ? (folder_ / "gone" / "out.txt").string() : Target();
-  FakePane pane(c.pieces);
-  SaveRun run(pane, PaneEncoding::kShiftJis, SaveEncoding::kAsIs, path, Units(c.pieces));
+  FakePane pane(c.stretches);
+  SaveRun run(pane, PaneEncoding::kShiftJis, SaveEncoding::kAsIs, path, Units(c.stretches));
   run.Start();
   ASSERT_TRUE(pane.RunUntilEnded());
   EXPECT_TRUE(MessageMatches(c.message, path, run.ErrorMessage()));
@@ -124,12 +110,12 @@ TEST_P(SaveFailing, EndsWithTheMessageAndLeavesTheOldFile) {
 
 INSTANTIATE_TEST_SUITE_P(Errors, SaveFailing,
                          testing::Values(FailureCase{"MissingFolder", {u"a"}, true, "ﾌｧｲﾙ %s を作成できません"},
-                                         // Lines counted over the pieces before.
+                                         // Lines counted over the stretches before.
                                          FailureCase{"Unencodable", {u"a\nb\u2029", u"c\n\U0001F600"}, false,
                                                      "4 行目の「\xF0\x9F\x98\x80」は Shift-JIS で保存できません"}),
                          CaseName());
 
-enum class StopAt { kAtOnce, kWhileWaitingForPieces };
+enum class StopAt { kAtOnce, kWhileWaitingForStretches };
 
 struct StopCase {
   const char* name;
@@ -142,8 +128,8 @@ TEST_P(SaveStopping, LeavesTheOldFileAndNoTemporaryFile) {
   FakePane pane({u"a", u"b", u"c", u"d"});
   SaveRun run(pane, PaneEncoding::kUtf8, SaveEncoding::kAsIs, Target(), 4);
   run.Start();
-  // Two pieces went with the start; the worker asks for more through the window.
-  if (GetParam().at == StopAt::kWhileWaitingForPieces) {
+  // Two stretches went with the start; the worker asks for more through the window.
+  if (GetParam().at == StopAt::kWhileWaitingForStretches) {
     ASSERT_TRUE(pane.WaitForPosts(2));
   }
   run.Stop();
@@ -158,7 +144,40 @@ TEST_P(SaveStopping, LeavesTheOldFileAndNoTemporaryFile) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, SaveStopping,
                          testing::Values(StopCase{"AtOnce", StopAt::kAtOnce},
-                                         StopCase{"WhileWaitingForPieces", StopAt::kWhileWaitingForPieces}),
+                                         StopCase{"WhileWaitingForStretches", StopAt::kWhileWaitingForStretches}),
+                         CaseName());
+
+// Memory that runs out on either thread ends the save as a stop does, with its message.
+struct MemoryCase {
+  const char* name;
+  int failingStretch;
+  int failingPost;
+};
+
+class SaveOutOfMemory : public SaveRunTest, public testing::WithParamInterface<MemoryCase> {};
+
+TEST_P(SaveOutOfMemory, LeavesTheOldFileAndSaysSo) {
+  const MemoryCase& c = GetParam();
+  FakePane pane({u"a", u"b", u"c", u"d"});
+  pane.FailStretch(c.failingStretch);
+  pane.FailPost(c.failingPost);
+  SaveRun run(pane, PaneEncoding::kUtf8, SaveEncoding::kAsIs, Target(), 4);
+  run.Start();
+  ASSERT_TRUE(pane.RunUntilEnded());
+  pane.RunWaiting();
+  EXPECT_EQ(std::count(pane.Events().begin(), pane.Events().end(), "ended"), 1);
+  EXPECT_EQ(run.ErrorMessage(), "メモリが不足しています");
+  EXPECT_EQ(Saved(), "old");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"out.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, SaveOutOfMemory,
+                         testing::Values(MemoryCase{"AtTheStart", 1, 0},
+                                         // Two stretches go with the start; the worker asks for more.
+                                         MemoryCase{"InTheWindowsHandOn", 3, 0},
+                                         // The checking walk takes five calls.
+                                         MemoryCase{"InTheWritingWalk", 7, 0},
+                                         MemoryCase{"InTheWorkersCall", 0, 1}),
                          CaseName());
 
 // A stop that comes after the file is written, before the window hears of it, finds it saved.
@@ -166,11 +185,11 @@ TEST_F(SaveRunTest, AStopAfterTheWorkerEndedFindsTheFileSaved) {
   FakePane pane({u"new"});
   SaveRun run(pane, PaneEncoding::kUtf8, SaveEncoding::kAsIs, Target(), 3);
   run.Start();
-  // Two pieces written (the text and the end), then the end posted.
+  // The text checked and written, each calling for more, then the end posted.
   ASSERT_TRUE(pane.WaitForPosts(3));
   run.Stop();
   pane.RunWaiting();
-  EXPECT_EQ(pane.Events(), (HostEvents{"piece", "ended"}));
+  EXPECT_EQ(pane.Events(), (HostEvents{"stretch", "from start", "stretch", "ended"}));
   EXPECT_EQ(Saved(), "new");
 }
 

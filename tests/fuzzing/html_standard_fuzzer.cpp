@@ -1,5 +1,5 @@
-// Fuzzes the standard reading of HTML, reading its input in blocks of a few bytes on every scan
-// path, against a plain, slow reading of the same rules over the whole text at once: tags and
+// Fuzzes the standard reading of HTML, reading its input in blocks of a few bytes with every set
+// of kernels, against a plain, slow reading of the same rules over the whole text at once: tags and
 // references parsed by index, cell text gathered raw and its blanks collapsed when it is handed
 // over. Both share the tree rules (which tag ends which row or cell) and the reference lists.
 #include <cstdint>
@@ -301,7 +301,7 @@ class SlowReading {
 void Report(std::string_view text, const char* path, std::size_t blockSize, unsigned off, std::string_view fast,
             std::string_view slow) {
   std::fprintf(stderr,
-               "standard reading differs on scan path %s, blocks of %zu, fast paths off %x, input of %zu bytes:\n",
+               "standard reading differs with the %s kernels, blocks of %zu, fast paths off %x, input of %zu bytes:\n",
                path, blockSize, off, text.size());
   for (const std::string_view part : {text, std::string_view("\nfast reading:\n"), fast,
                                       std::string_view("slow reading:\n"), slow})
@@ -322,17 +322,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& line : PlainLines(text)) plain += line + '\n';
   const std::string slow = SlowReading(table, columns, plain).Run();
 
-  // Every scan path, with every fast path of the tokeniser on and off.
-  static const std::vector<MarkScanPath> paths = RunnableMarkScans();
-  for (const MarkScanPath& path : paths) {
+  // Every kernel set, with every fast path of the tokeniser on and off.
+  static const std::vector<const ByteKernels*> variants = RunnableKernels();
+  for (const ByteKernels* kernels : variants) {
     for (unsigned off = 0; off < 16; ++off) {
       const HtmlFastPaths shortcuts{(off & 1) == 0, (off & 2) == 0, (off & 4) == 0, (off & 8) == 0};
       Collect fast;
       DeclarationEncoder encoder;
-      MemoryInput input(text, blockSize, path.scan);
+      MemoryInput input(text, blockSize, *kernels);
       HtmlStandardExtractor(table, columns, fast, encoder, shortcuts).Run(input.reader());
       if (fast.text != slow || (fast.saves > 0) != !slow.empty()) {
-        Report(text, path.name, blockSize, off, fast.text, slow);
+        Report(text, kernels->name, blockSize, off, fast.text, slow);
         __builtin_trap();
       }
     }
