@@ -30,10 +30,8 @@ class HtmlStandardExtractor {
   void HandOver();
   void HandOverWithin();
 
-  HtmlTableTree tree_;
-  CellText text_;
-  CharacterReferenceReader references_;
   HtmlTokenizer tokenizer_;
+  HtmlTableTree& tree_;
   OutputSink& sink_;
   ReferenceEncoder& encoder_;
   bool saveEnabled_ = false;

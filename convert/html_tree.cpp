@@ -298,13 +298,16 @@ unsigned HtmlTableTree::EndCell() {
   cellOpen_ = false;
   capturing_ = false;
   // What was open in the cell closes with it.
-  select_ = false;
-  foreign_.Leave();
-  NoteContent();
+  if (!plain_) {
+    select_ = false;
+    foreign_.Leave();
+    NoteContent();
+  }
   return kCellChanged;
 }
 
 void HtmlTableTree::EndRow() {
+  if (!grid_.RowOpen()) return;
   grid_.EndRow();
   if (holdingFooter_ && lines_.size() - footStart_ + footer_.size() > kLongestHeldFooter) holdingFooter_ = false;
   linesWaiting_ = ReadyLength() >= kHandOverBytes;
