@@ -677,8 +677,8 @@ LRESULT CALLBACK PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   if (message == WM_NCCREATE) ::SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(new PaneControl(window)));
   PaneControl* control = ControlOf(window);
   if (!control) return ::DefWindowProcW(window, message, wParam, lParam);
-  const LRESULT result =
-      AnsweredWithinMemory(::GetParent(window), [&] { return control->Handle(message, wParam, lParam); });
+  const LRESULT result = AnsweredWithinMemory(window, message, wParam, lParam,
+                                              [&] { return control->Handle(message, wParam, lParam); });
   if (message == WM_NCDESTROY) {
     ::SetWindowLongPtrW(window, 0, 0);
     delete control;
