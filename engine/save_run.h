@@ -5,7 +5,7 @@
 #include <string>
 
 #include "convert/run_control.h"
-#include "engine/piece_queue.h"
+#include "engine/hand_off_queue.h"
 #include "engine/run_host.h"
 #include "engine/run_life.h"
 #include "engine/run_outcome.h"
@@ -40,7 +40,7 @@ class SaveRun {
   const std::string& ErrorMessage() const { return end_.outOfMemory ? kOutOfMemoryMessage : end_.message; }
 
  private:
-  using StretchQueue = PieceQueue<std::u16string>;
+  using StretchQueue = HandOffQueue<std::u16string>;
 
   void Run();
   void CheckText();

@@ -1,5 +1,5 @@
-// Fuzzes the standard reading of HTML, reading its input in blocks of a few bytes on every scan
-// path, against a plain, slow reading of the same rules over the whole text at once: tags and
+// Fuzzes the standard reading of HTML, reading its input in blocks of a few bytes with every set
+// of kernels, against a plain, slow reading of the same rules over the whole text at once: tags and
 // references parsed by index, cell text gathered raw and its blanks collapsed when it is handed
 // over. Both share the tree rules (which tag ends which row or cell) and the reference lists.
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "convert/character_references.h"
+#include "convert/encoding_declaration.h"
 #include "convert/html_standard.h"
 #include "tests/fuzzing/plain_lines.h"
 #include "tests/memory_input.h"
@@ -23,26 +24,19 @@ class Collect : public OutputSink {
   int saves = 0;
 };
 
-// Writes a character only after an even number of bytes above 0x7F, so that the bytes the
-// encoder is shown before each reference count.
-class CountingEncoder : public ReferenceEncoder {
+// Writes a character outside ASCII only where the page declares a label of an even length, so
+// that the declaration the reading finds at the page's start counts.
+class DeclarationEncoder : public ReferenceEncoder {
  public:
-  void See(std::string_view bytes) override {
-    for (const char c : bytes) high_ += static_cast<unsigned char>(c) >= 0x80;
-  }
+  void Declare(std::string_view label) override { refuses_ = label.size() % 2 != 0; }
+  void See(std::string_view) override {}
   bool Settled() const override { return false; }
   bool Encode(char32_t c, std::string& bytes) override {
-    if (high_ % 2 != 0) return false;
-    return Utf8ReferenceEncoder().Encode(c, bytes);
-  }
-  std::size_t HighBytesIn(std::string_view bytes) const {
-    std::size_t high = 0;
-    for (const char c : bytes) high += static_cast<unsigned char>(c) >= 0x80;
-    return high;
+    return !refuses_ && Utf8ReferenceEncoder().Encode(c, bytes);
   }
 
  private:
-  std::size_t high_ = 0;
+  bool refuses_ = false;
 };
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -63,9 +57,17 @@ constexpr int kBoundary = -2;
 
 std::string Collapsed(const std::vector<int>& raw) {
   std::vector<std::string> lines(1);
-  for (const int c : raw) {
-    if (c == kBreak) lines.emplace_back();
-    else lines.back() += c == kBoundary ? ' ' : static_cast<char>(c);
+  for (std::size_t k = 0; k < raw.size(); ++k) {
+    const int c = raw[k];
+    // A no-break space in UTF-8 is a blank.
+    if (c == 0xC2 && k + 1 < raw.size() && raw[k + 1] == 0xA0) {
+      lines.back() += ' ';
+      ++k;
+    } else if (c == kBreak) {
+      lines.emplace_back();
+    } else {
+      lines.back() += c == kBoundary ? ' ' : static_cast<char>(c);
+    }
   }
   std::string text;
   for (std::size_t k = 0; k < lines.size(); ++k) {
@@ -102,7 +104,7 @@ long SpanValue(const std::string& value) {
 class SlowReading {
  public:
   SlowReading(std::int32_t table, const ColumnFlags& columns, std::string text)
-      : tree_(table, columns), s_(std::move(text)) {}
+      : tree_(table, columns), s_(std::move(text)), refuses_(DeclaredEncodingLabel(s_).size() % 2 != 0) {}
 
   std::string Run() {
     std::size_t i = 0;
@@ -120,7 +122,7 @@ class SlowReading {
     if (c != '<') {
       if (!tree_.Capturing()) return i + 1;
       if (c == '&') return Reference(i);
-      raw_.push_back(static_cast<unsigned char>(c));
+      Raw(c);
       return i + 1;
     }
     if (IsLetter(At(i + 1)) || (At(i + 1) == '/' && IsLetter(At(i + 2)))) return Tag(i);
@@ -144,22 +146,27 @@ class SlowReading {
     return s_.size();
   }
 
-  // Text and references of a cell up to `end`.
-  void Text(std::size_t from, std::size_t end) {
+  // A byte of text; a NUL is none.
+  void Raw(char c) {
+    if (c != '\0') raw_.push_back(static_cast<unsigned char>(c));
+  }
+
+  // Text of a cell up to `end`, with its references or without.
+  void Text(std::size_t from, std::size_t end, bool references) {
     for (std::size_t k = from; k < end;) {
-      if (s_[k] == '&') {
+      if (references && s_[k] == '&') {
         k = Reference(k);
       } else {
-        raw_.push_back(static_cast<unsigned char>(s_[k]));
+        Raw(s_[k]);
         ++k;
       }
     }
   }
 
-  bool Decoded(char32_t c, std::size_t at, std::string& bytes) {
+  bool Decoded(char32_t c, std::string& bytes) {
     if (c < 0x80) bytes += static_cast<char>(c);
     else if (c == 0xA0) bytes += ' ';
-    else if (encoder_.HighBytesIn(std::string_view(s_).substr(0, at)) % 2 != 0) return false;
+    else if (refuses_) return false;
     else return Utf8ReferenceEncoder().Encode(c, bytes);
     return true;
   }
@@ -178,7 +185,7 @@ class SlowReading {
         value = std::min<std::uint32_t>(value * (hex ? 16 : 10) + DigitValue(s_[j]), 0x110000);
       if (j > digits) {
         if (At(j) == ';') ++j;
-        if (Decoded(NumericReferenceCharacter(value), amp, bytes)) end = j;
+        if (Decoded(NumericReferenceCharacter(value), bytes)) end = j;
       }
     } else {
       std::size_t k = j;
@@ -186,7 +193,7 @@ class SlowReading {
       std::string name = s_.substr(j, k - j);
       if (At(k) == ';') name += ';';
       if (const NamedReference* found = LongestNamedReference(name)) {
-        if (Decoded(found->first, amp, bytes) && (found->second == 0 || Decoded(found->second, amp, bytes)))
+        if (Decoded(found->first, bytes) && (found->second == 0 || Decoded(found->second, bytes)))
           end = j + std::string_view(found->name).size();
       }
     }
@@ -206,8 +213,10 @@ class SlowReading {
     while (j < s_.size() && !IsHtmlBlank(s_[j]) && s_[j] != '/' && s_[j] != '>') ++j;
     const std::string name = Lower(s_.substr(nameStart, j - nameStart));
     long colspan = -2, rowspan = -2;  // -2: not given
+    bool selfClosing = false;
     for (;;) {
-      while (j < s_.size() && (IsHtmlBlank(s_[j]) || s_[j] == '/')) ++j;
+      selfClosing = false;
+      while (j < s_.size() && (IsHtmlBlank(s_[j]) || s_[j] == '/')) selfClosing = s_[j++] == '/';
       if (j >= s_.size()) return s_.size();
       if (s_[j] == '>') break;
       const std::size_t attributeStart = j++;
@@ -234,16 +243,18 @@ class SlowReading {
       if (attribute == "rowspan" && rowspan == -2) rowspan = SpanValue(value);
     }
     const std::size_t after = j + 1;
-    const HtmlName known = HtmlNameOf(name);
+    const HtmlName known = name.size() <= kLongestKnownName ? HtmlNameOf(name) : HtmlName::kOther;
+    const std::string_view kept = name.size() <= kLongestKeptName ? std::string_view(name) : std::string_view();
     Hand();
+    const bool html = tree_.HtmlHere();
     unsigned effect;
     if (endTag) {
-      effect = tree_.EndTag(known);
+      effect = tree_.EndTag({known, kept});
     } else {
       const bool cell = known == HtmlName::kTd || known == HtmlName::kTh;
       const auto colspanValue = static_cast<std::uint32_t>(colspan <= 0 ? 1 : std::min(colspan, 1000L));
       const auto rowspanValue = static_cast<std::uint32_t>(rowspan < 0 ? 1 : std::min(rowspan, 65534L));
-      effect = tree_.StartTag(known, cell ? colspanValue : 1, cell ? rowspanValue : 1);
+      effect = tree_.StartTag({known, kept, cell ? colspanValue : 1, cell ? rowspanValue : 1, selfClosing});
     }
     if (effect & HtmlTableTree::kCellChanged) {
       raw_.clear();
@@ -251,19 +262,23 @@ class SlowReading {
     }
     if (tree_.Capturing() && (effect & HtmlTableTree::kBlank)) raw_.push_back(kBoundary);
     if (tree_.Capturing() && (effect & HtmlTableTree::kLineFeed)) raw_.push_back(kBreak);
-    if (endTag || !(IsRawText(known) || IsEscapableRawText(known))) return after;
-    return RawTextEnd(after, name, IsEscapableRawText(known));
+    if (endTag || !html || ContentOf(known) == HtmlContent::kMarkup) return after;
+    if (ContentOf(known) == HtmlContent::kPlaintext) {
+      if (tree_.Capturing()) Text(after, s_.size(), false);
+      return s_.size();
+    }
+    return RawTextEnd(after, name, !IsTextOfNoPage(known), ContentOf(known) == HtmlContent::kRcdata);
   }
 
   // Raw text runs to "</", its name in either case, and a blank, "/" or ">".
-  std::size_t RawTextEnd(std::size_t from, const std::string& name, bool text) {
+  std::size_t RawTextEnd(std::size_t from, const std::string& name, bool text, bool references) {
     std::size_t k = from;
     for (; (k = s_.find("</", k)) != std::string::npos; ++k) {
       const char next = At(k + 2 + name.size());
       if (Lower(s_.substr(k + 2, name.size())) == name && (IsHtmlBlank(next) || next == '/' || next == '>')) break;
     }
     const std::size_t end = k == std::string::npos ? s_.size() : k;
-    if (text && tree_.Capturing()) Text(from, end);
+    if (text && tree_.Capturing()) Text(from, end, references);
     return end == s_.size() ? end : Tag(end);
   }
 
@@ -280,12 +295,12 @@ class SlowReading {
   std::string s_;
   std::vector<int> raw_;
   std::size_t cellStart_ = 0;
-  CountingEncoder encoder_;
+  const bool refuses_;
 };
 
 void Report(std::string_view text, const char* path, std::size_t blockSize, std::string_view fast,
             std::string_view slow) {
-  std::fprintf(stderr, "standard reading differs on scan path %s, blocks of %zu, input of %zu bytes:\n",
+  std::fprintf(stderr, "standard reading differs with the %s kernels, blocks of %zu, input of %zu bytes:\n",
                path, blockSize, text.size());
   for (const std::string_view part : {text, std::string_view("\nfast reading:\n"), fast,
                                       std::string_view("slow reading:\n"), slow})
@@ -306,14 +321,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& line : PlainLines(text)) plain += line + '\n';
   const std::string slow = SlowReading(table, columns, plain).Run();
 
-  static const std::vector<MarkScanPath> paths = RunnableMarkScans();
-  for (const MarkScanPath& path : paths) {
+  static const std::vector<const ByteKernels*> variants = RunnableKernels();
+  for (const ByteKernels* kernels : variants) {
     Collect fast;
-    CountingEncoder encoder;
-    MemoryInput input(text, blockSize, path.scan);
+    DeclarationEncoder encoder;
+    MemoryInput input(text, blockSize, *kernels);
     HtmlStandardExtractor(table, columns, fast, encoder).Run(input.reader());
     if (fast.text != slow || (fast.saves > 0) != !slow.empty()) {
-      Report(text, path.name, blockSize, fast.text, slow);
+      Report(text, kernels->name, blockSize, fast.text, slow);
       __builtin_trap();
     }
   }
