@@ -145,15 +145,17 @@ const char* HtmlTokenizer::Step(const char* p, const char* end) {
     }
     if (lt == end) return end;
     const char* after = end - lt >= wholeCellRoom_ ? WholeCell(lt, end) : nullptr;
-    if (after == nullptr && end - lt >= commonTagRoom_) after = CommonTag(lt, end);
+    if (after == nullptr && end - lt >= commonTagRoom_) {
+      after = CommonTag(lt, end);
+      // A long row's line goes out as soon as it ends (a whole cell ends no row).
+      if (after != nullptr && tree_.LinesWaiting()) return after;
+    }
     if (after == nullptr) {
       state_ = State::kTagOpen;
       const std::uint32_t fold = Load4(lt) | kFold12;
       learnFrom_ = end - lt >= learnRoom_ && (fold == Word("<td ") || fold == Word("<th ")) ? lt + 3 : nullptr;
       return lt + 1;
     }
-    // A long row's line goes out as soon as it ends.
-    if (tree_.LinesWaiting()) return after;
     p = after;
   }
 }
