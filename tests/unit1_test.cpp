@@ -367,6 +367,20 @@ class Unit1Test : public QObject {
       if (each.key().front().isUpper()) QCOMPARE(Control<QWidget>(each.key().toUtf8().constData())->geometry(), each.value());
   }
 
+  // Maximised at close, the window comes back at the size and place it had before.
+  void aMaximisedWindowIsRememberedAsItStandsRestored() {
+    form->move(120, 40);
+    form->resize(500, 400);
+    form->showMaximized();
+    QTRY_VERIFY(form->isMaximized());
+    QTRY_VERIFY(form->width() > 500);
+    QCOMPARE(Memo1()->width(), 129 + form->width() - 298);
+    Restart();
+    QVERIFY(!form->isMaximized());
+    QCOMPARE(form->pos(), QPoint(120, 40));
+    QCOMPARE(form->size(), QSize(500, 400));
+  }
+
   void rendersCaptionsInAJapaneseGothic() {
     QCOMPARE(QFontInfo(Control<QGroupBox>("GroupBox3")->font()).family(), QString("IPAPGothic"));
     QCOMPARE(Control<QLabel>("Label3")->font().pixelSize(), 12);

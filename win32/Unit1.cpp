@@ -328,12 +328,12 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
   }
   auto* form = reinterpret_cast<TForm1*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!form) return ::DefWindowProcW(window, message, wParam, lParam);
-  return AnsweredWithinMemory(window, [&] { return form->Handle(message, wParam, lParam); });
+  return AnsweredWithinMemory(window, message, wParam, lParam, [&] { return form->Handle(message, wParam, lParam); });
 }
 
 LRESULT CALLBACK TForm1::PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                   DWORD_PTR form) {
-  return AnsweredWithinMemory(::GetParent(pane),
+  return AnsweredWithinMemory(pane, message, wParam, lParam,
                               [&] { return HandlePaneMessage(pane, message, wParam, lParam, form); });
 }
 

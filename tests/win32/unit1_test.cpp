@@ -397,6 +397,28 @@ TEST_F(Unit1Test, AGrownWindowGivesTheRoomToThePane) {
   for (const auto& [name, place] : designed) EXPECT_EQ(Shown(PlaceOf(name)), Shown(place)) << Narrow(name);
 }
 
+// Maximised at close, the window comes back at the size and place it had before.
+TEST_F(Unit1Test, AMaximisedWindowIsRememberedAsItStandsRestored) {
+  const HWND form = form_->Handle();
+  RECT frame{};
+  ::GetWindowRect(form, &frame);
+  ::SetWindowPos(form, nullptr, frame.left + 20, frame.top + 10, frame.right - frame.left + 100,
+                 frame.bottom - frame.top + 50, SWP_NOZORDER);
+  ::ShowWindow(form, SW_MAXIMIZE);
+  ASSERT_TRUE(::IsZoomed(form));
+  RECT client{};
+  ::GetClientRect(form, &client);
+  EXPECT_EQ(Shown(PlaceOf(L"Button3")), Shown(RECT{160, client.bottom - 296 + 240, 209, client.bottom - 296 + 257}));
+  form_.reset();
+  StartForm();
+  EXPECT_FALSE(::IsZoomed(form_->Handle()));
+  ::GetClientRect(form_->Handle(), &client);
+  EXPECT_EQ(client.right, 298 + 100);
+  EXPECT_EQ(client.bottom, 296 + 50);
+  EXPECT_EQ(FormPosition().x, frame.left + 20);
+  EXPECT_EQ(FormPosition().y, frame.top + 10);
+}
+
 TEST_F(Unit1Test, CaptionsUseTheFormFontInAJapaneseGothic) {
   const auto font = reinterpret_cast<HFONT>(::SendMessageW(Control(L"GroupBox3"), WM_GETFONT, 0, 0));
   LOGFONTW asked{};
@@ -882,6 +904,24 @@ DWORD Caret(HWND pane) {
   DWORD end = 0;
   ::SendMessageW(pane, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   return start == end ? end : MAXDWORD;
+}
+
+// A byte order mark, as a second page brings it, shows nothing and takes no room, as in the
+// Linux pane: the caret behind it stands where it would without it.
+TEST_F(Unit1Test, AByteOrderMarkTakesNoRoom) {
+  const HWND pane = Control(L"Memo1");
+  ::SetFocus(pane);
+  const auto caretAfter = [&](const std::wstring& text, DWORD at) {
+    ::SetWindowTextW(pane, text.c_str());
+    ::SendMessageW(pane, EM_SETSEL, at, at);
+    POINT caret{};
+    ::GetCaretPos(&caret);
+    return caret.x;
+  };
+  const LONG plain = caretAfter(L"ab", 2);
+  EXPECT_GT(plain, caretAfter(L"ab", 1));
+  EXPECT_EQ(caretAfter(L"a\uFEFFb", 3), plain);
+  EXPECT_EQ(caretAfter(L"a\u200Bb", 3), plain);
 }
 
 TEST_F(Unit1Test, AKanjiOfTwoCodesShowsAsItselfAndKeepsItsCode) {
