@@ -726,6 +726,4 @@ std::wstring PaneTextRange(HWND pane, std::size_t from, std::size_t count) {
   return ControlOf(pane)->Range(from, count);
 }
 
-void SetPaneText(HWND pane, std::wstring_view text) { ControlOf(pane)->SetText(text); }
-
 void TruncatePaneText(HWND pane, std::size_t length) { ControlOf(pane)->Truncate(length); }

@@ -25,7 +25,5 @@ void AppendPaneText(HWND pane, std::wstring_view text);
 // count units of the pane's text from a position, fewer at its end: Save and the encoding
 // switch read the pane a piece at a time.
 std::wstring PaneTextRange(HWND pane, std::size_t from, std::size_t count);
-// Replaces the whole text.
-void SetPaneText(HWND pane, std::wstring_view text);
 // Takes back what was added behind a length, as a stopped conversion leaves the pane as before.
 void TruncatePaneText(HWND pane, std::size_t length);
