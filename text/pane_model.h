@@ -103,6 +103,11 @@ class PaneModel {
     std::u16string straddle_;
   };
 
+  // A conversion fills a block to this many units; an edit splits one past twice this, and
+  // joins neighbours that fit in it together. An edit copies at most a block (256 KiB), and a
+  // million lines of 300 units are about 5,000 blocks, a binary search of 13 steps.
+  static constexpr std::size_t kBlockUnits = std::size_t{1} << 16;
+
   // Units of removed text the undo history keeps beyond its newest step, which is kept
   // whatever its size (a Clear of the whole pane stays undoable), and the most steps it keeps.
   static constexpr std::size_t kUndoUnits = std::size_t{1} << 24;
@@ -200,20 +205,34 @@ class PaneModel {
     bool appending = false;
   };
 
+  static Fragment MakeFragment(std::u16string_view text);
+  static std::size_t Fill(std::u16string_view text, std::size_t room);
   std::size_t BlockOfPosition(std::size_t at) const;
   std::size_t BlockOfBreak(std::size_t lineBreak) const;
+  bool IsMark(std::size_t at) const;
+  bool IsPieceBoundary(std::size_t at) const;
+  std::size_t PieceBoundaryBefore(std::size_t at) const;
+  std::size_t PieceBoundaryAfter(std::size_t at) const;
+  void Renumber(std::size_t fromBlock);
   std::size_t SplitAt(std::size_t at);
+  void MergeAround(std::size_t block);
   Fragment Cut(std::size_t from, std::size_t to);
   void Paste(std::size_t at, Fragment fragment);
+  void Splice(std::size_t at, Fragment fragment);
   void PutText(std::size_t at, std::u16string_view text);
+  void StartBlock();
   void AppendUnits(std::u16string_view text);
-  void MergeAround(std::size_t block);
-  void Renumber(std::size_t fromBlock);
-  void ReplaceRange(std::size_t from, std::size_t to, Fragment text, Fragment* removed);
+  void NoteLongestLine(std::size_t at, std::u16string_view text);
+  void MoveSelection(std::size_t from, std::size_t to, std::size_t inserted);
+  Step Apply(Step step);
   void Record(Step step);
-  void Trim();
+  void Trim(const Step& newest);
   void Tell(const PaneChange& change) const;
-  bool IsMark(std::size_t at) const;
+  void FillWindow(const Block& block, std::size_t reach, bool matchCase, std::u16string& window) const;
+  std::optional<std::size_t> FindForward(std::u16string_view needle, std::size_t from, std::size_t limit,
+                                         bool matchCase) const;
+  std::optional<std::size_t> FindBackward(std::u16string_view needle, std::size_t from, std::size_t limit,
+                                          bool matchCase) const;
 
   std::vector<Block> blocks_;
   std::size_t length_ = 0;
