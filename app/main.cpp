@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QIcon>
@@ -11,17 +13,43 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "app/command_line.h"
 #include "app/quiet_start.h"
 #include "app/stop_signals.h"
 #include "ui/Unit1.h"
 #include "ui/error_box.h"
 
+namespace {
+
+constexpr int kBadArguments = 2;
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // The help and the version need no display, which the toolkit cannot start without.
+  switch (AskedBeforeStart(std::vector<std::string>(argv + 1, argv + argc))) {
+    case WindowArguments::Action::kHelp:
+      std::fputs(kWindowHelp, stdout);
+      return 0;
+    case WindowArguments::Action::kVersion:
+      std::puts("tabuvex " TABUVEX_VERSION);
+      return 0;
+    case WindowArguments::Action::kRun:
+      break;
+  }
   QuietStart quiet;
   // Declared outside the try, so that the application still lives to show what went wrong.
   std::unique_ptr<QApplication> application;
   try {
     application = std::make_unique<QApplication>(argc, argv);
+    // The toolkit has taken its own options out of the line.
+    WindowArguments arguments;
+    try {
+      arguments = ParseWindowArguments(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const CommandLineError& error) {
+      std::fprintf(stderr, "tabuvex: %s\n%s", error.what(), kWindowUsage);
+      return kBadArguments;
+    }
     // The toolkit takes the character type from the environment; the system's reasons for a
     // failed read or save come in the user's language too.
     std::setlocale(LC_MESSAGES, "");
@@ -37,7 +65,7 @@ int main(int argc, char** argv) {
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &QApplication::closeAllWindows);
     // A file named on the command line, as the desktop entry passes it, is chosen at once.
-    if (argc > 1) Form1.ChooseInputFile(argv[1]);
+    if (arguments.file) Form1.ChooseInputFile(*arguments.file);
     Form1.show();
     const int status = application->exec();
     stopSignals.EndAsSignalled();

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <langinfo.h>
@@ -21,12 +23,16 @@
 
 #include <unistd.h>
 
+#include "cli/convert_arguments.h"
 #include "convert/convert_command.h"
 #include "convert/convert_error.h"
+#include "engine/pane_piece_writer.h"
 #include "text/pane_encoding.h"
 #include "text/pane_text.h"
 #include "text/reference_encoding.h"
 #include "text/save_encoding.h"
+#include "xlsx/workbook_error.h"
+#include "xlsx/workbook_writer.h"
 
 namespace {
 
@@ -70,7 +76,7 @@ char* CopyWithCrLf(const char* from, const char* end, char* out) {
 }
 
 // Each appended line is followed by CR LF, as in a pane filled by conversions only. Lines are
-// gathered and written in large pieces, which spares two locked stream calls per line.
+// gathered and written in large batches, which spares two locked stream calls per line.
 class StdoutSink : public OutputSink {
  public:
   void AppendLines(std::string_view lines) override {
@@ -102,49 +108,49 @@ class StdoutSink : public OutputSink {
   std::size_t used_ = 0;
 };
 
-// Writes the lines as Save writes the pane in another code: read in the encoding that the
-// pane would choose for them, then written in the target code, each line ended by CR LF.
+// Writes the lines as Save writes the pane in another code: read in the input's encoding when
+// it is given, else shown as an empty pane in the system's encoding would show them, in the
+// encoding their bytes choose; then written in the target code, each line ended by CR LF.
 class RecodingSink : public OutputSink {
  public:
-  RecodingSink(PaneEncoding systemEncoding, SaveEncoding target)
-      : encoding_(systemEncoding, true), encoder_(systemEncoding, target) {}
+  using Writer = std::function<void(std::string_view bytes)>;
+  RecodingSink(PaneEncoding systemEncoding, std::optional<PaneEncoding> inputEncoding, SaveEncoding target,
+               Writer write)
+      : encoder_(inputEncoding.value_or(systemEncoding), target),
+        pane_(true, inputEncoding.value_or(systemEncoding), !inputEncoding, kPieceBytes,
+              [this](std::u16string&& piece) { WritePiece(piece); }),
+        write_(std::move(write)) {}
 
-  void AppendLines(std::string_view lines) override {
-    gathered_ += lines;
-    if (gathered_.size() >= kPieceSize) Write();
-  }
+  void AppendLines(std::string_view lines) override { pane_.AppendLines(lines); }
   void EnableSave() override {}
 
   // As StdoutSink::Write. Throws UnencodableText for a character the target cannot hold;
   // nothing of the piece that holds it is written.
-  void Write() {
-    const PaneEncoding encoding = encoding_.ForPiece(gathered_);
-    const std::string bytes = encoder_.Encode(BytesToPaneText(gathered_, encoding));
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    gathered_.clear();
-  }
+  void Write() { pane_.Finish(); }
 
  private:
-  // The pane takes a conversion's lines in pieces of this size, and its encoding is chosen
-  // by the first piece that says something; the same pieces choose the same here.
-  static constexpr std::size_t kPieceSize = 1 << 16;
+  // Any size gives the same text; this one keeps what is gathered small.
+  static constexpr std::size_t kPieceBytes = 1 << 16;
 
-  PaneEncodingChoice encoding_;
+  void WritePiece(std::u16string_view piece) {
+    encoder_.PaneShows(pane_.Encoding());
+    write_(encoder_.Encode(piece));
+  }
+
   SaveEncoder encoder_;
-  std::string gathered_;
+  PanePieceWriter pane_;
+  Writer write_;
 };
 
-int Usage() {
-  std::cerr << "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...] [--standard]\n"
-               "                       [--output-encoding CODE]\n";
-  return kBadArguments;
-}
+void WriteOut(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
 
 constexpr std::string_view kHelp =
     "使い方: tabuvex-convert html|csv ファイル [--table 番号] [--columns 1,3,...] [--standard]\n"
-    "                       [--output-encoding 文字コード]\n"
+    "                       [--input-encoding 文字コード] [--output-encoding 文字コード]\n"
+    "                       [--output-format xlsx]\n"
     "変換ボタンを一度押したときに空の編集内容に入るバイト列を、標準出力に書きます\n"
-    "（各行の後に CR LF）。既定では文字コードは変換しません。\n"
+    "（各行の後に CR LF）。既定では文字コードは変換しません。オプションはどの順でもよく、\n"
+    "-- の後はすべてファイル名です。文字コードの名前は大文字小文字、- と _ を区別しません。\n"
     "  html        HTML ファイルの表を CSV にする\n"
     "  csv         CSV ファイルを HTML の表にする\n"
     "  ファイル    入力ファイル。- は標準入力\n"
@@ -152,19 +158,28 @@ constexpr std::string_view kHelp =
     "  --columns   取り出す項目、左から何番目か（1～8 をコンマで区切る。既定はなし）\n"
     "  --standard  標準の読み方。CSV は RFC 4180 の規則で、HTML は HTML の標準の規則で読む\n"
     "              （既定は従来の読み方）\n"
+    "  --input-encoding  入力のバイト列をこの文字コードで読む（文字参照と --output-encoding\n"
+    "              のため）: utf-8、shift_jis（cp932）、euc-jp。既定は編集内容と同じく\n"
+    "              バイト列から選ぶ\n"
     "  --output-encoding  保存ダイアログの文字コードと同じく、この文字コードで書く:\n"
     "              shift_jis（Excel 用）、utf-8-bom（BOM 付き）、utf-8。既定は元のまま\n"
+    "  --output-format xlsx  CSV の行の代わりに Excel ブックを書く（HTML のみ）。\n"
+    "              数字だけの欄でも 007 や 1,200 は文字のまま\n"
     "  --help      この説明を表示する\n"
     "  --version   版を表示する\n"
-    "終了状態: 0 成功、1 標準出力に書けない、2 引数の誤り、4 表の番号が数値でない、\n"
+    "終了状態: 0 成功、1 標準出力に書けない、2 引数の誤り（どの引数がなぜ誤りかを\n"
+    "標準エラー出力に書く）、4 表の番号が数値でない、\n"
     "5 入力ファイルを開けない・読めない、6 メモリが不足している、\n"
     "7 入力ファイルが読み込み中に変わった（それまでの行は書き出す）、\n"
-    "8 その文字コードで書けない文字がある\n"
+    "8 その文字コードで書けない文字がある、または Excel ブックに入らない\n"
     "\n"
     "Usage: tabuvex-convert html|csv FILE [--table NUMBER] [--columns 1,3,...] [--standard]\n"
-    "                       [--output-encoding CODE]\n"
+    "                       [--input-encoding CODE] [--output-encoding CODE]\n"
+    "                       [--output-format xlsx]\n"
     "Writes to standard output the bytes that one press of Convert puts into an empty\n"
     "result pane (each line followed by CR LF). By default no character set is converted.\n"
+    "Options may come in any order; after -- every argument is a file name. Names of codes\n"
+    "are taken in any case, with or without - and _.\n"
     "  html        the table of an HTML file to CSV\n"
     "  csv         a CSV file to an HTML table\n"
     "  FILE        the input file; - is standard input\n"
@@ -173,44 +188,21 @@ constexpr std::string_view kHelp =
     "              default none)\n"
     "  --standard  the standard reading: CSV by the rules of RFC 4180, HTML by those of the\n"
     "              HTML standard (default: the classic reading)\n"
+    "  --input-encoding  read the input's bytes in this code (for references and\n"
+    "              --output-encoding): utf-8, shift_jis (cp932), euc-jp; default: chosen\n"
+    "              from the bytes, as the pane chooses\n"
     "  --output-encoding  write in this code, as the save dialog's choice does:\n"
     "              shift_jis (for Excel), utf-8-bom (with a byte order mark), utf-8;\n"
     "              default as is\n"
+    "  --output-format xlsx  write an Excel workbook of the CSV lines instead (HTML only);\n"
+    "              007 and 1,200 stay text\n"
     "  --help      show this help\n"
     "  --version   show the version\n"
-    "Exit status: 0 done, 1 standard output cannot be written, 2 bad arguments,\n"
+    "Exit status: 0 done, 1 standard output cannot be written, 2 bad arguments (which one\n"
+    "and why, on standard error, in Japanese),\n"
     "4 table number not a number, 5 input file cannot be opened or read, 6 out of memory,\n"
     "7 input file changed while it was read (the lines before are written),\n"
-    "8 a character the code cannot hold\n";
-
-std::optional<ColumnFlags> ParseColumns(std::string_view list) {
-  ColumnFlags columns{};
-  while (!list.empty()) {
-    const std::size_t comma = list.find(',');
-    const std::string_view item = list.substr(0, comma);
-    if (item.size() != 1 || item[0] < '1' || item[0] > '8') return std::nullopt;
-    columns[static_cast<std::size_t>(item[0] - '1')] = true;
-    if (comma == std::string_view::npos) break;
-    list.remove_prefix(comma + 1);
-  }
-  return columns;
-}
-
-// Reads "--name VALUE" or "--name=VALUE" at args[i]; advances i past what it used.
-std::optional<std::string> OptionValue(const std::vector<std::string>& args, std::size_t& i,
-                                       std::string_view name) {
-  const std::string& arg = args[i];
-  if (arg == name) {
-    if (i + 1 >= args.size()) return std::nullopt;
-    i += 2;
-    return args[i - 1];
-  }
-  if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
-    ++i;
-    return arg.substr(name.size() + 1);
-  }
-  return std::nullopt;
-}
+    "8 a character the code cannot hold, or more than a workbook holds\n";
 
 // Runs the conversion into the sink and writes what it gathered, also after an error; returns
 // the exit status.
@@ -235,14 +227,38 @@ int RunConversion(const ConvertRequest& request, Sink& sink) {
     // Nothing more is written: the file would lack the line.
     std::cerr << error.what() << '\n';
     return kCannotEncode;
+  } catch (const WorkbookError& error) {
+    std::cerr << error.what() << '\n';
+    return kCannotEncode;
   }
   try {
     sink.Write();
   } catch (const UnencodableText& error) {
     std::cerr << error.what() << '\n';
     return kCannotEncode;
+  } catch (const WorkbookError& error) {
+    std::cerr << error.what() << '\n';
+    return kCannotEncode;
   }
   return status;
+}
+
+// The lines as the pane would show them, written as UTF-8 into a workbook. A workbook cut
+// short is no workbook: after an error nothing more is written, and the status says so.
+int RunWorkbook(const ConvertRequest& request, PaneEncoding systemEncoding,
+                std::optional<PaneEncoding> inputEncoding) {
+  WorkbookWriter workbook(WriteOut);
+  RecodingSink sink(systemEncoding, inputEncoding, SaveEncoding::kUtf8,
+                    [&](std::string_view bytes) { workbook.Write(bytes); });
+  const int status = RunConversion(request, sink);
+  if (status != 0) return status;
+  try {
+    workbook.Finish();
+  } catch (const WorkbookError& error) {
+    std::cerr << error.what() << '\n';
+    return kCannotEncode;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -252,63 +268,45 @@ int main(int argc, char** argv) {
   // depend on no locale.
   std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+  ConvertArguments arguments;
+  try {
+    arguments = ParseConvertArguments(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const UsageError& error) {
+    std::cerr << "tabuvex-convert: " << error.what() << '\n' << kConvertUsage;
+    return kBadArguments;
+  }
+  if (arguments.action == ConvertArguments::Action::kHelp) {
     std::cout << kHelp;
     return 0;
   }
-  if (args.size() == 1 && args[0] == "--version") {
+  if (arguments.action == ConvertArguments::Action::kVersion) {
     std::cout << "tabuvex-convert " TABUVEX_VERSION "\n";
     return 0;
   }
-  if (args.size() < 2) return Usage();
-
-  TInputKind kind = ikNone;
-  if (args[0] == "html") kind = ikHtml;
-  else if (args[0] == "csv") kind = ikCsv;
-  else return Usage();
-  ConvertRequest request{.InputKind = kind, .InputPath = args[1], .TableText = std::string(1, '1')};
+  ConvertRequest& request = arguments.request;
   // Standard input is read from where it stands, as it was handed over: opened again by its
   // name, a file would start over and a socket could not be opened at all.
-  if (args[1] == "-") {
+  if (request.InputPath == "-") {
     request.InputPath = "/dev/stdin";
     request.InputDescriptor = STDIN_FILENO;
   }
-  SaveEncoding target = SaveEncoding::kAsIs;
 
-  for (std::size_t i = 2; i < args.size();) {
-    if (const auto table = OptionValue(args, i, "--table")) {
-      request.TableText = *table;
-    } else if (args[i] == "--standard") {
-      request.StandardReading = true;
-      ++i;
-    } else if (const auto code = OptionValue(args, i, "--output-encoding")) {
-      const auto chosen = SaveEncodingOfKey(*code);
-      if (!chosen) return Usage();
-      target = *chosen;
-    } else if (const auto list = OptionValue(args, i, "--columns")) {
-      const auto columns = ParseColumns(*list);
-      if (!columns) return Usage();
-      request.ColumnSelected = *columns;
-    } else {
-      return Usage();
-    }
-  }
-
-  // References outside ASCII are written as the input is written, or else in the system's
-  // encoding, which the window's pane starts in.
-  std::setlocale(LC_CTYPE, "");
+  // Unless the input's encoding is given, references outside ASCII are written as the input
+  // is written, or else in the system's encoding, which the window's pane starts in.
   const PaneEncoding systemEncoding = PaneEncodingForCharset(nl_langinfo(CODESET));
-  InputReferenceEncoder references(systemEncoding);
-  request.References = &references;
+  InputReferenceEncoder foundReferences(systemEncoding);
+  std::optional<FixedReferenceEncoder> givenReferences;
+  if (arguments.inputEncoding) givenReferences.emplace(*arguments.inputEncoding);
+  request.References = givenReferences ? static_cast<ReferenceEncoder*>(&*givenReferences) : &foundReferences;
 
   int status = 0;
-  if (target == SaveEncoding::kAsIs) {
+  if (arguments.outputFormat == ConvertArguments::OutputFormat::kWorkbook) {
+    status = RunWorkbook(request, systemEncoding, arguments.inputEncoding);
+  } else if (arguments.outputEncoding == SaveEncoding::kAsIs) {
     StdoutSink sink;
     status = RunConversion(request, sink);
   } else {
-    // The pane starts in the system's encoding, as the window's does.
-    RecodingSink sink(systemEncoding, target);
+    RecodingSink sink(systemEncoding, arguments.inputEncoding, arguments.outputEncoding, WriteOut);
     status = RunConversion(request, sink);
   }
   // A failed write leaves the error indicator set even when nothing was left to flush.

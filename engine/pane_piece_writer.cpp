@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "text/pane_cut.h"
 #include "text/pane_text.h"
 
 PanePieceWriter::PanePieceWriter(bool paneEndsWithLineBreak, PaneEncoding encoding, bool paneIsEmpty,
@@ -13,19 +14,27 @@ PanePieceWriter::PanePieceWriter(bool paneEndsWithLineBreak, PaneEncoding encodi
       deliver_(std::move(deliver)) {}
 
 void PanePieceWriter::AppendLines(std::string_view lines) {
+  encoding_.See(lines);
   lines_.AppendLines(lines);
-  if (lines_.Text().size() >= pieceBytes_) DeliverGathered();
+  if (!encoding_.Waiting() && lines_.Text().size() >= pieceBytes_) DeliverGathered();
 }
 
-void PanePieceWriter::Finish() { DeliverGathered(); }
+void PanePieceWriter::Finish() {
+  encoding_.Finish();
+  DeliverGathered();
+}
 
+// What waited for the choice of encoding goes in pieces of the usual size too.
 void PanePieceWriter::DeliverGathered() {
-  if (lines_.Text().empty()) return;
-  const std::string& bytes = lines_.Text();
-  const PaneEncoding encoding = encoding_.ForPiece(bytes);
-  // A byte never makes more than one unit of text.
-  std::u16string text(bytes.size(), u'\0');
-  text.resize(BytesToPaneText(bytes, encoding, text.data()));
+  const std::string_view bytes = lines_.Text();
+  const PaneEncoding encoding = encoding_.Current();
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::string_view piece = bytes.substr(start, LineCut(bytes.substr(start), pieceBytes_));
+    // A byte never makes more than one unit of text.
+    std::u16string text(piece.size(), u'\0');
+    text.resize(BytesToPaneText(piece, encoding, text.data()));
+    deliver_(std::move(text));
+    start += piece.size();
+  }
   lines_.ClearText();
-  deliver_(std::move(text));
 }

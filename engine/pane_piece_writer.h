@@ -11,9 +11,11 @@
 #include "text/pane_encoding.h"
 
 // Lines are gathered by the pane's append rule and handed on as text a large piece at a
-// time, so that a million lines cost about what one insertion of their text costs, and the
-// gathered bytes never grow past a piece. Into an empty pane, the first piece that is not all
-// ASCII chooses the pane's encoding; the text before it reads the same in every encoding.
+// time, so that a million lines cost about what one insertion of their text costs. Pieces are
+// cut behind a line feed once they hold pieceBytes. Into an empty pane, the conversion's bytes
+// choose the pane's encoding (PaneEncodingChoice): the bytes that wait for the choice are
+// gathered until it is made, so the gathered bytes stay below a piece and the choosing
+// stretch, and the pane shows the same text whatever the size of its pieces.
 class PanePieceWriter : public OutputSink {
  public:
   using Deliver = std::function<void(std::u16string&& piece)>;
@@ -27,7 +29,7 @@ class PanePieceWriter : public OutputSink {
   // Hands on what is still gathered; call once, after the conversion, also when it failed.
   void Finish();
   bool SaveEnabled() const { return lines_.SaveEnabled(); }
-  // The pane's encoding once the pieces handed on are in it.
+  // The encoding of the pieces handed on, and the pane's once they are in it.
   PaneEncoding Encoding() const { return encoding_.Current(); }
 
  private:

@@ -34,9 +34,13 @@ class ConvertHost : public RunHost {
 // The pane a Save writes out.
 class SaveHost : public RunHost {
  public:
-  // The pane's text a piece at a time, from its start, lines separated by u'\n' or U+2029;
-  // nothing once the whole text has been given. The pane does not change meanwhile.
-  virtual std::optional<std::u16string> NextPanePiece() = 0;
+  // The pane's text a stretch at a time, from its start, lines separated by u'\n' or U+2029;
+  // a stretch may end anywhere, even inside a character; nothing once the whole text has been
+  // given. The pane does not change meanwhile.
+  virtual std::optional<std::u16string> NextPaneStretch() = 0;
+  // The next stretch is the first of the text again: a save reads it twice, to check it and
+  // then to write it.
+  virtual void ReadPaneFromStart() = 0;
 
  protected:
   ~SaveHost() = default;

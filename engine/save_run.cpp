@@ -1,98 +1,108 @@
-// One Save run: the window's thread hands on the pane's text, a worker thread writes it.
+// One Save run: the window's thread hands on the pane's text, a worker thread checks it and writes it.
 #include "engine/save_run.h"
 
 #include <utility>
 
-#include "text/pane_code_mark.h"
 #include "engine/run_outcome.h"
 #include "io/save_bytes.h"
+#include "text/pane_cut.h"
 
 SaveRun::SaveRun(SaveHost& host, PaneEncoding encoding, SaveEncoding target, std::string path,
                  std::int64_t paneUnits)
     : host_(host), encoding_(encoding), target_(target), path_(std::move(path)), life_(host) {
-  control_.SetInputSize(paneUnits);
+  // Each unit is read once to check it and once to write it.
+  control_.SetInputSize(2 * paneUnits);
 }
-
-namespace {
-
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-// How many units at the end of text make its last character, with its code mark if it has one.
-std::size_t LastCharacterUnits(std::u16string_view text) {
-  std::size_t units = 0;
-  for (bool marked = true; marked && units < text.size();) {
-    const std::size_t end = text.size() - units;
-    const bool pair = end >= 2 && IsLowSurrogate(text[end - 1]) && IsHighSurrogate(text[end - 2]);
-    marked = IsCodeMark(text[end - 1]);
-    units += pair ? 2 : 1;
-  }
-  return units;
-}
-
-}  // namespace
 
 SaveRun::~SaveRun() {
   control_.RequestStop();
-  pieces_.Cancel();
+  CancelWalks();
   life_.Join();
 }
 
 void SaveRun::Start() {
   life_.StartWorker([this] { Run(); });
-  HandOnPieces();
+  HandOnStretches();
 }
 
 void SaveRun::Stop() {
   if (life_.HasEnded()) return;
   control_.RequestStop();
-  pieces_.Cancel();
+  CancelWalks();
   life_.Join();
   errorMessage_.clear();
   life_.End();
 }
 
+void SaveRun::CancelWalks() {
+  toCheck_.Cancel();
+  toWrite_.Cancel();
+}
+
 // The worker thread.
 void SaveRun::Run() {
   errorMessage_ = RunToEnd([this] {
-    SaveStream file(path_, &control_);
-    SaveEncoder encoder(encoding_, target_);
-    while (auto piece = pieces_.Pop()) {
-      file.Write(encoder.Encode(*piece));
-      life_.Post([this] { HandOnPieces(); });
-    }
-    if (pieces_.Cancelled()) throw RunStopped();
-    file.Commit();
+    CheckText();
+    WriteText();
   });
   // Whatever ended the save, the window stops handing on.
-  pieces_.Cancel();
+  CancelWalks();
   life_.Post([this] {
     life_.Join();
     life_.End();
   });
 }
 
-// Fills the room the queue has now and returns to the window; the worker calls for more as
-// it writes. Room the worker frees meanwhile waits for its call: a worker that keeps up
+// The worker thread. Text the code cannot hold is refused before the file is opened.
+void SaveRun::CheckText() {
+  SaveEncoder encoder(encoding_, target_);
+  PaneTextCutter cutter;
+  const auto check = [&encoder](std::u16string_view text) {
+    if (const auto found = encoder.Check(text)) throw UnencodableText(encoder.Message(*found));
+  };
+  while (auto stretch = toCheck_.Pop()) {
+    // The encoder knows the start of the text by its first call: nothing goes before it.
+    if (const std::u16string text = cutter.Take(*stretch); !text.empty()) check(text);
+    life_.Post([this] { HandOnStretches(); });
+  }
+  if (toCheck_.Cancelled()) throw RunStopped();
+  check(cutter.Rest());
+}
+
+// The worker thread.
+void SaveRun::WriteText() {
+  SaveStream file(path_, &control_);
+  SaveEncoder encoder(encoding_, target_);
+  PaneTextCutter cutter;
+  while (auto stretch = toWrite_.Pop()) {
+    if (const std::u16string text = cutter.Take(*stretch); !text.empty()) file.Write(encoder.Encode(text));
+    life_.Post([this] { HandOnStretches(); });
+  }
+  if (toWrite_.Cancelled()) throw RunStopped();
+  file.Write(encoder.Encode(cutter.Rest()));
+  file.Commit();
+}
+
+// Fills the room the walk's queue has now and returns to the window; the worker calls for more
+// as it goes. Room the worker frees meanwhile waits for its call: a worker that keeps up
 // would otherwise keep the window here until the whole pane was handed on.
-void SaveRun::HandOnPieces() {
-  for (std::size_t room = pieces_.Room(); room > 0 && !walkEnded_; --room) {
-    std::optional<std::u16string> piece = host_.NextPanePiece();
-    walkEnded_ = !piece;
-    std::u16string text = std::exchange(carried_, std::u16string());
-    if (piece) {
-      control_.AddBytesRead(piece->size());
-      if (text.empty()) {
-        text = std::move(*piece);
-      } else {
-        text += *piece;
-      }
-      // A surrogate pair, and a character with the code mark after it, are written whole:
-      // the last character waits for the piece after it.
-      carried_ = text.substr(text.size() - LastCharacterUnits(text));
-      text.resize(text.size() - carried_.size());
+void SaveRun::HandOnStretches() {
+  std::size_t room = Walked().Room();
+  while (room > 0 && !walksEnded_) {
+    if (std::optional<std::u16string> stretch = host_.NextPaneStretch()) {
+      control_.AddBytesRead(stretch->size());
+      Walked().Push(std::move(*stretch));
+      --room;
+      continue;
     }
-    pieces_.Push(std::move(text));
-    if (walkEnded_) pieces_.Close();
+    Walked().Close();
+    walksEnded_ = !checking_;
+    if (checking_) {
+      // The worker goes on to the writing walk once it has checked the text: it needs the
+      // first stretches of it without a further call.
+      checking_ = false;
+      host_.ReadPaneFromStart();
+      room = Walked().Room();
+    }
   }
 }

@@ -1,20 +1,21 @@
-// One Save run: the window's thread hands on the pane's text, a worker thread writes it.
+// One Save run: the window's thread hands on the pane's text, a worker thread checks it and writes it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "convert/run_control.h"
-#include "text/pane_encoding.h"
 #include "engine/piece_queue.h"
 #include "engine/run_host.h"
 #include "engine/run_life.h"
+#include "text/pane_encoding.h"
 #include "text/save_encoding.h"
 
-// The text goes out a piece at a time, so a save holds a few pieces, never a copy of the
-// whole text; the pane must not change until the run ends. A stop, like a failure, leaves
-// the old file whole and no temporary file behind. Everything but the worker runs on the
-// window's thread.
+// The text goes out a stretch at a time, so a save holds a few stretches, never a copy of the
+// whole text; the pane must not change until the run ends. The whole text is read twice: first
+// checked, so that text the code cannot hold is refused before the file is touched, then
+// written. A stop, like a failure, leaves the old file whole and no temporary file behind.
+// Everything but the worker runs on the window's thread.
 class SaveRun {
  public:
   // encoding: the pane's; target: the code its text is written in; paneUnits: the length of
@@ -32,21 +33,29 @@ class SaveRun {
   bool HasEnded() const { return life_.HasEnded(); }
 
   const RunControl& Control() const { return control_; }
-  // Valid once ended: the message of the error that ended the save, empty when none did.
+  // Valid once ended: the message of the error that ended the save (the refusal of a
+  // character included), empty when none did.
   const std::string& ErrorMessage() const { return errorMessage_; }
 
  private:
+  using StretchQueue = PieceQueue<std::u16string>;
+
   void Run();
-  void HandOnPieces();
+  void CheckText();
+  void WriteText();
+  void HandOnStretches();
+  StretchQueue& Walked() { return checking_ ? toCheck_ : toWrite_; }
+  void CancelWalks();
 
   SaveHost& host_;
   const PaneEncoding encoding_;
   const SaveEncoding target_;
   const std::string path_;
   RunControl control_;
-  PieceQueue<std::u16string> pieces_{2};
-  bool walkEnded_ = false;
-  std::u16string carried_;      // the last character of a piece, which waits for the next
-  std::string errorMessage_;    // written by the worker before it posts the end
+  StretchQueue toCheck_{2};
+  StretchQueue toWrite_{2};
+  bool checking_ = true;       // which walk over the text the window is on
+  bool walksEnded_ = false;
+  std::string errorMessage_;   // written by the worker before it posts the end
   RunLife life_;
 };

@@ -1,16 +1,29 @@
 // What choosing an input file does to the window: the label, the save presets, the states.
 #include "form/input_choice.h"
 
-InputChoice ChooseInput(std::string_view InputPath, char separator, std::string_view htmlTableText) {
-  return ChooseInput(SplitInputPath(InputPath, separator), htmlTableText);
+namespace {
+
+// The name as the label shows it: cut after the first dot's three bytes as it always was,
+// unless that cut name would suggest another kind than the one the whole name has.
+std::string LabelOf(const InputPathParts& parts, TInputKind kind) {
+  if (KindOfExtension(parts.extension) == kind) return parts.InputBase + "." + parts.extension;
+  return parts.fileName;
 }
 
-InputChoice ChooseInput(const InputPathParts& parts, std::string_view htmlTableText) {
-  const TInputKind kind = KindOfExtension(parts.extension);
+}  // namespace
+
+InputChoice ChooseInput(std::string_view InputPath, char separator, std::string_view htmlTableText,
+                        bool isFolder) {
+  return ChooseInput(SplitInputPath(InputPath, separator), htmlTableText, isFolder);
+}
+
+InputChoice ChooseInput(const InputPathParts& parts, std::string_view htmlTableText, bool isFolder) {
+  const TInputKind kind = isFolder ? ikNone : KindOfName(parts);
   InputChoice choice{
       .parts = parts,
       .InputKind = kind,
-      .label = parts.InputBase + "." + parts.extension,
+      .label = kind == ikNone ? std::string(kNoKindNotice) : LabelOf(parts, kind),
+      .labelIsName = kind != ikNone,
       .convertEnabled = kind != ikNone,
       .tableBox = std::nullopt,
       .savePreset = std::nullopt,

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -24,7 +25,8 @@ InputPathParts PartsOf(std::string_view path, std::int64_t separator, std::int64
   const std::int64_t nameLength = separator == 0 ? 0 : dot - separator - 1;
   return {std::string(Substring(path, 1, nameStart - 1)),
           std::string(Substring(path, nameStart, nameLength)),
-          std::string(Substring(path, nameStart + nameLength + 1, extensionLength))};
+          std::string(Substring(path, nameStart + nameLength + 1, extensionLength)),
+          std::string(Substring(path, separator + 1, static_cast<std::int64_t>(path.size())))};
 }
 
 }  // namespace
@@ -70,4 +72,16 @@ TInputKind KindOfExtension(std::string_view extension) {
   if (extension == "csv" || extension == "CSV") return ikCsv;
   if (extension == "htm" || extension == "HTM") return ikHtml;
   return ikNone;
+}
+
+TInputKind KindOfName(const InputPathParts& parts) {
+  const std::size_t dot = parts.fileName.rfind('.');
+  if (dot != std::string::npos) {
+    std::string last = parts.fileName.substr(dot + 1);
+    std::transform(last.begin(), last.end(), last.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    if (last == "htm" || last == "html" || last == "xhtml") return ikHtml;
+    if (last == "csv") return ikCsv;
+  }
+  return KindOfExtension(parts.extension);
 }

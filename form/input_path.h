@@ -11,6 +11,7 @@ struct InputPathParts {
   std::string InputDir;   // the folder with its trailing separator
   std::string InputBase;  // the file name up to its first dot
   std::string extension;  // at most three bytes after that dot
+  std::string fileName;   // the whole name after the folder
 };
 
 // Scans byte by byte from the end: the rightmost separator ends the folder, and the
@@ -27,5 +28,12 @@ using LeadByteSet = std::bitset<256>;
 // that would not fit whole in its three bytes.
 InputPathParts SplitInputPath(std::string_view path, char separator, const LeadByteSet& leadBytes);
 
-// "csv"/"CSV" is CSV, "htm"/"HTM" is HTML; mixed case and anything else is not convertible.
+// The first rule of kinds, kept for the names it knows: "csv"/"CSV" is CSV, "htm"/"HTM" is
+// HTML (so also "html", "HTMX", ...); mixed case and anything else is no kind.
 TInputKind KindOfExtension(std::string_view extension);
+
+// The kind of a chosen file: its name's last extension in any case, ".htm", ".html" and
+// ".xhtml" for HTML and ".csv" for CSV, whatever comes before it; a name whose last extension
+// is none of them keeps the kind the first rule gives it ("list.htm.bak" stays HTML), so that
+// no file that could be converted before becomes one that cannot.
+TInputKind KindOfName(const InputPathParts& parts);

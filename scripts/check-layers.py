@@ -10,7 +10,7 @@ import sys
 
 LAYERS = [
     ["convert"],
-    ["io", "text"],
+    ["io", "text", "xlsx"],
     ["engine"],
     ["settings"],
     ["form"],

@@ -15,14 +15,14 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libicu-dev desktop-file-utils acl
   fonts-ipafont-gothic qt6-translations-l10n python3 librsvg2-bin
-  lintian appstream dpkg-dev file
+  lintian appstream dpkg-dev file zlib1g-dev python3-openpyxl
   "$@"
 )
 if $windows; then
   packages+=(
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
     wine wine32:i386 wine64 qemu-user-static xvfb xauth openbox locales fonts-ipafont-gothic
-    xdotool zip unzip
+    xdotool zip unzip libz-mingw-w64-dev
   )
 fi
 

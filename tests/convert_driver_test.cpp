@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "cli/convert_arguments.h"
 #include "tests/case_name.h"
 
 namespace {
@@ -52,6 +53,7 @@ struct DriverCase {
   std::string out;
   std::string err;
   std::string shell = "";
+  bool outStartsWith = false;  // out is only the beginning of what is written
 };
 
 class Driver : public testing::TestWithParam<DriverCase> {};
@@ -63,7 +65,11 @@ TEST_P(Driver, WritesThePaneBytesAndExitsWithItsStatus) {
 #endif
   const RunResult result = RunDriver(GetParam().arguments, GetParam().shell);
   EXPECT_EQ(result.status, GetParam().status);
-  EXPECT_EQ(result.out, GetParam().out);
+  if (GetParam().outStartsWith) {
+    EXPECT_TRUE(result.out.starts_with(GetParam().out)) << result.out;
+  } else {
+    EXPECT_EQ(result.out, GetParam().out);
+  }
   EXPECT_EQ(result.err, GetParam().err);
 }
 
@@ -72,6 +78,8 @@ const std::string kStandardTable =
     "<table border>\r\n<tr><td>name</td><td>note, with comma</td><td>price</td></tr>\r\n"
     "<tr><td>&lt;b&gt;</td><td>say &quot;hi&quot;<br>next</td><td>&amp;</td></tr>\r\n"
     "<tr><td>x</td><td></td><td>1</td></tr>\r\n</table>\r\n";
+
+const std::string kHelpFirstLine = "使い方: tabuvex-convert html|csv ファイル";
 
 const std::string kSmallTable =
     "<table border>\r\n<tr><td>a</td><td>b</td></tr>\r\n<tr><td>1</td><td>2</td></tr>\r\n</table>\r\n";
@@ -113,20 +121,37 @@ INSTANTIATE_TEST_SUITE_P(
                    0, "\xEF\xBB\xBF\"\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88\"\r\n\"\xE5\x8D\x81\"\r\n", ""},
         DriverCase{"Utf8ToShiftJis", "csv - --columns 1 --output-encoding=shift_jis", 0,
                    "<table border>\r\n<tr><td>\x95\x5C</td></tr>\r\n</table>\r\n", "", "printf '\\350\\241\\250\\n' |"},
+        // 髙 and 﨑 by their NEC-selected codes: the pane marks them, and the marks stay in the pane.
+        DriverCase{"MarkedKanjiToUtf8", "csv - --columns 1 --output-encoding=utf-8", 0,
+                   "<table border>\r\n<tr><td>\xE9\xAB\x99\xEF\xA8\x91</td></tr>\r\n</table>\r\n", "",
+                   "printf '\\356\\340\\355\\225\\r\\n' |"},
+        DriverCase{"MarkedKanjiToUtf8WithMark", "csv - --columns 1 --output-encoding=utf-8-bom", 0,
+                   "\xEF\xBB\xBF<table border>\r\n<tr><td>\xE9\xAB\x99\xEF\xA8\x91</td></tr>\r\n</table>\r\n", "",
+                   "printf '\\356\\340\\355\\225\\r\\n' |"},
         DriverCase{"EmojiHasNoShiftJis", "csv - --columns 1 --output-encoding=shift_jis", 8, "",
                    "3 行目の「😀」は Shift-JIS で保存できません\n", "printf 'a\\n\\360\\237\\230\\200\\n' |"},
+        // Four half-width katakana in Shift-JIS read as two common kanji in EUC-JP, unless the
+        // input's encoding is given.
+        DriverCase{"KatakanaGuessedAsEucJp", "csv - --columns 1 --output-encoding=utf-8", 0,
+                   "<table border>\r\n<tr><td>\xE6\xB8\xA6\xE6\x85\xA8</td></tr>\r\n</table>\r\n", "",
+                   "printf '\\261\\262\\263\\264\\n' |"},
+        DriverCase{"KatakanaReadAsGiven", "--input-encoding=shift_jis --output-encoding UTF-8 --columns 1 csv -", 0,
+                   "<table border>\r\n<tr><td>\xEF\xBD\xB1\xEF\xBD\xB2\xEF\xBD\xB3\xEF\xBD\xB4</td></tr>\r\n"
+                   "</table>\r\n",
+                   "", "printf '\\261\\262\\263\\264\\n' |"},
+        // 髙 from its NEC-selected code is written as the character alone, without the pane's mark.
+        DriverCase{"SecondCodeOfAKanjiToUtf8", "csv - --columns 1 --output-encoding=utf-8", 0,
+                   "<table border>\r\n<tr><td>\xE9\xAB\x99</td></tr>\r\n</table>\r\n", "",
+                   "printf '\\356\\340,x\\n' |"},
+        // A reference is written in the encoding given for the input.
+        DriverCase{"ReferenceInTheGivenEncoding", "html - --standard --columns 1 --input-encoding=EUC-JP", 0,
+                   "\"\xC9\xBD\"\r\n", "", "printf '<table><tr><td>&#x8868;</td></tr></table>' |"},
+        DriverCase{"UsageErrorSaysWhich", "csv " + Fixture("lf_lines.csv") + " --colums 1", 2, "",
+                   "tabuvex-convert: 「--colums」というオプションはありません\n" + std::string(kConvertUsage)},
         DriverCase{"UnknownCode", "csv " + Fixture("lf_lines.csv") + " --output-encoding=latin1", 2, "",
-                   "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...] [--standard]\n"
-                   "                       [--output-encoding CODE]\n"},
-        DriverCase{"UnknownKind", "xml " + Fixture("lf_lines.csv"), 2, "",
-                   "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...] [--standard]\n"
-                   "                       [--output-encoding CODE]\n"},
-        DriverCase{"BadColumn", "csv " + Fixture("lf_lines.csv") + " --columns 9", 2, "",
-                   "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...] [--standard]\n"
-                   "                       [--output-encoding CODE]\n"},
-        DriverCase{"TableWithoutValue", "html " + Fixture("shift_jis.html") + " --table", 2, "",
-                   "usage: tabuvex-convert html|csv FILE [--table TEXT] [--columns 1,3,...] [--standard]\n"
-                   "                       [--output-encoding CODE]\n"}),
+                   "tabuvex-convert: --output-encoding の「latin1」では書けません: shift_jis、utf-8-bom、utf-8 "
+                   "のどれかです\n" + std::string(kConvertUsage)},
+        DriverCase{"HelpAmongOtherArguments", "csv --colums --help", 0, kHelpFirstLine, "", "", true}),
     CaseName());
 
 // Programs that start a converter often hand it a socket as its standard input.

@@ -99,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         CompleteCase{"EmptyPane",
                      u"",
                      "a\nb\n",
-                     // A CSV conversion hands on its rows together.
-                     {"insert <table border>\n", "insert <tr><td>a</td></tr>\n<tr><td>b</td></tr>\n",
+                     // A CSV conversion hands on its rows together; they are cut into pieces.
+                     {"insert <table border>\n", "insert <tr><td>a</td></tr>\n", "insert <tr><td>b</td></tr>\n",
                       "insert </table>\n", "ended"},
                      true,
                      PaneEncoding::kShiftJis},

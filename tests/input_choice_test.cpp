@@ -28,6 +28,7 @@ TEST_P(Choosing, PreparesTheWindowForTheKind) {
   const InputChoice choice = ChooseInput(c.path, '/');
   EXPECT_EQ(choice.InputKind, c.kind);
   EXPECT_EQ(choice.label, c.label);
+  EXPECT_EQ(choice.labelIsName, c.kind != ikNone);
   EXPECT_EQ(choice.convertEnabled, c.convertEnabled);
   ASSERT_EQ(choice.tableBox.has_value(), c.tableBox.has_value());
   if (c.tableBox) {
@@ -49,9 +50,28 @@ INSTANTIATE_TEST_SUITE_P(
                    TableBoxState{true, "1"}, SavePreset{"list.csv", "csv"}, "/home/u/"},
         ChoiceCase{"CsvGreysTheTableBoxWithABlank", "/home/u/.csv", ikCsv, ".csv", true,
                    TableBoxState{false, " "}, SavePreset{".html", "html"}, "/home/u/"},
-        ChoiceCase{"UnknownKindOnlyDisablesConvertAndMovesTheSaveFolder", "/srv/notes.txt", ikNone,
-                   "notes.txt", false, std::nullopt, std::nullopt, "/srv/"}),
+        ChoiceCase{"UnknownKindSaysSoOnlyDisablesConvertAndMovesTheSaveFolder", "/srv/notes.txt", ikNone,
+                   std::string(kNoKindNotice), false, std::nullopt, std::nullopt, "/srv/"},
+        // The save name is the name up to its first dot, as it always was.
+        ChoiceCase{"DotsBeforeTheExtensionShowTheWholeName", "/srv/sales_2024.04.html", ikHtml,
+                   "sales_2024.04.html", true, TableBoxState{true, "1"}, SavePreset{"sales_2024.csv", "csv"},
+                   "/srv/"},
+        ChoiceCase{"MixedCase", "/srv/Meibo.Csv", ikCsv, "Meibo.Csv", true, TableBoxState{false, " "},
+                   SavePreset{"Meibo.html", "html"}, "/srv/"},
+        ChoiceCase{"TheFirstRulesLabelWhereItKnewTheKind", "/srv/REPORT.HTML", ikHtml, "REPORT.HTM", true,
+                   TableBoxState{true, "1"}, SavePreset{"REPORT.csv", "csv"}, "/srv/"},
+        ChoiceCase{"AKindOtherThanTheFirstRulesShowsTheWholeName", "/srv/data.csv.html", ikHtml,
+                   "data.csv.html", true, TableBoxState{true, "1"}, SavePreset{"data.csv", "csv"}, "/srv/"}),
     CaseName());
+
+TEST(Choosing, AFolderIsOfNoKindWhateverItsName) {
+  const InputChoice choice = ChooseInput("/home/u/tables.html", '/', "1", true);
+  EXPECT_EQ(choice.InputKind, ikNone);
+  EXPECT_FALSE(choice.convertEnabled);
+  EXPECT_EQ(choice.label, kNoKindNotice);
+  EXPECT_FALSE(choice.tableBox);
+  EXPECT_FALSE(choice.savePreset);
+}
 
 TEST(Choosing, AnHtmlFileTakesTheRememberedTableNumber) {
   EXPECT_EQ(ChooseInput("/home/u/list.html", '/', "3").tableBox->text, "3");

@@ -97,4 +97,44 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"LoneLeadByteAtTheEnd", "C:\\d\\a.cs\x95", "C:\\d\\", "a", "cs\x95", ikNone}),
     CaseName());
 
+struct KindCase {
+  const char* name;
+  std::string path;
+  std::string fileName;
+  TInputKind kind;
+};
+
+class Kinds : public testing::TestWithParam<KindCase> {};
+
+TEST_P(Kinds, ComeFromTheNamesLastExtensionInAnyCase) {
+  const InputPathParts parts = SplitInputPath(GetParam().path, '/');
+  EXPECT_EQ(parts.fileName, GetParam().fileName);
+  EXPECT_EQ(KindOfName(parts), GetParam().kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, Kinds,
+    testing::Values(
+        KindCase{"Html", "/d/list.html", "list.html", ikHtml},
+        KindCase{"Htm", "/d/list.htm", "list.htm", ikHtml},
+        KindCase{"Xhtml", "/d/page.xhtml", "page.xhtml", ikHtml},
+        KindCase{"UpperHtml", "/d/REPORT.HTML", "REPORT.HTML", ikHtml},
+        KindCase{"MixedCaseCsv", "/d/Meibo.Csv", "Meibo.Csv", ikCsv},
+        KindCase{"MixedCaseXhtml", "/d/a.XHtml", "a.XHtml", ikHtml},
+        KindCase{"DotsBeforeTheExtension", "/d/å£²ä¸_2024.04.html",
+                 "å£²ä¸_2024.04.html", ikHtml},
+        KindCase{"VersionedCsv", "/d/v1.2.csv", "v1.2.csv", ikCsv},
+        KindCase{"LastExtensionDecides", "/d/data.csv.html", "data.csv.html", ikHtml},
+        KindCase{"OnlyADotBeforeIt", "/d/.csv", ".csv", ikCsv},
+        KindCase{"DotsInTheFolderOnly", "/my.csv/readme", "readme", ikNone},
+        KindCase{"NoExtension", "/d/Makefile", "Makefile", ikNone},
+        KindCase{"EmptyExtension", "/d/notes.", "notes.", ikNone},
+        KindCase{"OtherExtension", "/d/notes.txt", "notes.txt", ikNone},
+        KindCase{"ExtensionOfTheKindInTheMiddle", "/d/sales.csv.txt", "sales.csv.txt", ikCsv},
+        KindCase{"CutExtensionOfTheFirstRule", "/d/list.htmx", "list.htmx", ikHtml},
+        KindCase{"BackupOfAPage", "/d/LIST.HTM.bak", "LIST.HTM.bak", ikHtml},
+        KindCase{"NoCaseFoldingBeyondAscii", "/d/a.ï½sv", "a.ï½sv", ikNone},
+        KindCase{"FolderPath", "/d/tables.html/", "", ikNone}),
+    CaseName());
+
 }  // namespace

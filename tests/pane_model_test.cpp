@@ -9,6 +9,7 @@
 
 #include "tests/case_name.h"
 #include "text/pane_code_mark.h"
+#include "text/pane_cut.h"
 
 namespace {
 
@@ -173,9 +174,9 @@ TEST(PaneModelPieces, NeverPartAPairOrAMarkAtABlockEdge) {
       }
       EXPECT_EQ(read, text);
       for (const std::size_t end : ends) {
-        if (end == text.size()) continue;
-        EXPECT_FALSE(IsCodeMark(text[end])) << end;
-        EXPECT_FALSE(text[end] >= 0xDC00 && text[end] <= 0xDFFF) << end;
+        if (end < text.size()) {
+          EXPECT_TRUE(MayCutBefore(text, end)) << end;
+        }
       }
     }
   }

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -19,27 +23,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The pane of the fake window, handed on in the pieces given.
+// The pane of the fake window, handed on in the stretches given.
 class FakePane : public SaveHost, public FakeWindow {
  public:
-  explicit FakePane(std::vector<std::u16string> pieces) : pieces_(std::move(pieces)) {}
+  explicit FakePane(std::vector<std::u16string> stretches) : stretches_(std::move(stretches)) {}
 
   void Post(std::function<void()> task) override { PostTask(std::move(task)); }
-  std::optional<std::u16string> NextPanePiece() override {
-    if (next_ == pieces_.size()) return std::nullopt;
-    Record("piece");
-    return pieces_[next_++];
+  std::optional<std::u16string> NextPaneStretch() override {
+    if (next_ == stretches_.size()) return std::nullopt;
+    Record("stretch");
+    return stretches_[next_++];
+  }
+  void ReadPaneFromStart() override {
+    Record("from start");
+    next_ = 0;
   }
   void Ended() override { Record("ended"); }
 
  private:
-  const std::vector<std::u16string> pieces_;
+  const std::vector<std::u16string> stretches_;
   std::size_t next_ = 0;
 };
 
-std::int64_t Units(const std::vector<std::u16string>& pieces) {
+std::int64_t Units(const std::vector<std::u16string>& stretches) {
   std::int64_t units = 0;
-  for (const auto& piece : pieces) units += static_cast<std::int64_t>(piece.size());
+  for (const auto& stretch : stretches) units += static_cast<std::int64_t>(stretch.size());
   return units;
 }
 
@@ -69,17 +77,17 @@ class SaveRunTest : public testing::Test {
 
 struct WriteCase {
   const char* name;
-  std::vector<std::u16string> pieces;
+  std::vector<std::u16string> stretches;
   PaneEncoding encoding;
   std::string saved;
 };
 
 class SaveWriting : public SaveRunTest, public testing::WithParamInterface<WriteCase> {};
 
-TEST_P(SaveWriting, WritesThePiecesInOrder) {
+TEST_P(SaveWriting, WritesTheStretchesInOrder) {
   const WriteCase& c = GetParam();
-  FakePane pane(c.pieces);
-  SaveRun run(pane, c.encoding, SaveEncoding::kAsIs, Target(), Units(c.pieces));
+  FakePane pane(c.stretches);
+  SaveRun run(pane, c.encoding, SaveEncoding::kAsIs, Target(), Units(c.stretches));
   run.Start();
   ASSERT_TRUE(pane.RunUntilEnded());
   EXPECT_EQ(run.ErrorMessage(), "");
@@ -92,18 +100,21 @@ INSTANTIATE_TEST_SUITE_P(
     Panes, SaveWriting,
     testing::Values(WriteCase{"LinesInCrLf", {u"a\u2029b", u"\nc", u""}, PaneEncoding::kShiftJis, "a\r\nb\r\nc"},
                     WriteCase{"EmptyPane", {u""}, PaneEncoding::kUtf8, ""},
-                    WriteCase{"NoPieceAtAll", {}, PaneEncoding::kUtf8, ""},
-                    // A surrogate pair cut between two pieces is written whole.
-                    WriteCase{"SurrogatePairAcrossPieces",
+                    WriteCase{"NoStretchAtAll", {}, PaneEncoding::kUtf8, ""},
+                    // A surrogate pair cut between two stretches is written whole.
+                    WriteCase{"SurrogatePairAcrossStretches",
                               {u"x\xD83D", u"\xDE00y"},
                               PaneEncoding::kUtf8,
                               "x\xF0\x9F\x98\x80y"},
+                    // 髙 by its NEC-selected code, its mark in the next stretch or ending this one.
+                    WriteCase{"MarkAcrossStretches", {u"x髙", u"\u200Cy"}, PaneEncoding::kShiftJis, "x\xEE\xE0y"},
+                    WriteCase{"MarkEndingAStretch", {u"x髙\u200C", u"y"}, PaneEncoding::kShiftJis, "x\xEE\xE0y"},
                     WriteCase{"ShiftJis", {u"表"}, PaneEncoding::kShiftJis, "\x95\x5C"}),
     CaseName());
 
 struct FailureCase {
   const char* name;
-  std::vector<std::u16string> pieces;
+  std::vector<std::u16string> stretches;
   bool missingFolder;
   std::string message;  // %s for the target's path
 };
@@ -113,8 +124,8 @@ class SaveFailing : public SaveRunTest, public testing::WithParamInterface<Failu
 TEST_P(SaveFailing, EndsWithTheMessageAndLeavesTheOldFile) {
   const FailureCase& c = GetParam();
   const std::string path = c.missingFolder ? (folder_ / "gone" / "out.txt").string() : Target();
-  FakePane pane(c.pieces);
-  SaveRun run(pane, PaneEncoding::kShiftJis, SaveEncoding::kAsIs, path, Units(c.pieces));
+  FakePane pane(c.stretches);
+  SaveRun run(pane, PaneEncoding::kShiftJis, SaveEncoding::kAsIs, path, Units(c.stretches));
   run.Start();
   ASSERT_TRUE(pane.RunUntilEnded());
   EXPECT_TRUE(MessageMatches(c.message, path, run.ErrorMessage()));
@@ -124,12 +135,29 @@ TEST_P(SaveFailing, EndsWithTheMessageAndLeavesTheOldFile) {
 
 INSTANTIATE_TEST_SUITE_P(Errors, SaveFailing,
                          testing::Values(FailureCase{"MissingFolder", {u"a"}, true, "ﾌｧｲﾙ %s を作成できません"},
-                                         // Lines counted over the pieces before.
+                                         // Lines counted over the stretches before.
                                          FailureCase{"Unencodable", {u"a\nb\u2029", u"c\n\U0001F600"}, false,
                                                      "4 行目の「\xF0\x9F\x98\x80」は Shift-JIS で保存できません"}),
                          CaseName());
 
-enum class StopAt { kAtOnce, kWhileWaitingForPieces };
+// The whole text is checked before the file is opened: the reader of a FIFO gets nothing of a
+// pane that cannot be saved, not even the lines before the character that stops it.
+TEST_F(SaveRunTest, TextTheCodeCannotHoldIsRefusedBeforeTheFirstByte) {
+  const fs::path fifo = folder_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  FakePane pane({u"abc\n", u"d\n", u"\U0001F600"});
+  SaveRun run(pane, PaneEncoding::kShiftJis, SaveEncoding::kAsIs, fifo.string(), 7);
+  run.Start();
+  ASSERT_TRUE(pane.RunUntilEnded());
+  EXPECT_EQ(run.ErrorMessage(), "3 行目の「\xF0\x9F\x98\x80」は Shift-JIS で保存できません");
+  char received[8];
+  EXPECT_LE(::read(reader, received, sizeof received), 0);
+  ::close(reader);
+}
+
+enum class StopAt { kAtOnce, kWhileWaitingForStretches };
 
 struct StopCase {
   const char* name;
@@ -142,8 +170,8 @@ TEST_P(SaveStopping, LeavesTheOldFileAndNoTemporaryFile) {
   FakePane pane({u"a", u"b", u"c", u"d"});
   SaveRun run(pane, PaneEncoding::kUtf8, SaveEncoding::kAsIs, Target(), 4);
   run.Start();
-  // Two pieces went with the start; the worker asks for more through the window.
-  if (GetParam().at == StopAt::kWhileWaitingForPieces) {
+  // Two stretches went with the start; the worker asks for more through the window.
+  if (GetParam().at == StopAt::kWhileWaitingForStretches) {
     ASSERT_TRUE(pane.WaitForPosts(2));
   }
   run.Stop();
@@ -158,7 +186,7 @@ TEST_P(SaveStopping, LeavesTheOldFileAndNoTemporaryFile) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, SaveStopping,
                          testing::Values(StopCase{"AtOnce", StopAt::kAtOnce},
-                                         StopCase{"WhileWaitingForPieces", StopAt::kWhileWaitingForPieces}),
+                                         StopCase{"WhileWaitingForStretches", StopAt::kWhileWaitingForStretches}),
                          CaseName());
 
 // A stop that comes after the file is written, before the window hears of it, finds it saved.
@@ -166,11 +194,11 @@ TEST_F(SaveRunTest, AStopAfterTheWorkerEndedFindsTheFileSaved) {
   FakePane pane({u"new"});
   SaveRun run(pane, PaneEncoding::kUtf8, SaveEncoding::kAsIs, Target(), 3);
   run.Start();
-  // Two pieces written (the text and the end), then the end posted.
+  // The text checked and written, each calling for more, then the end posted.
   ASSERT_TRUE(pane.WaitForPosts(3));
   run.Stop();
   pane.RunWaiting();
-  EXPECT_EQ(pane.Events(), (HostEvents{"piece", "ended"}));
+  EXPECT_EQ(pane.Events(), (HostEvents{"stretch", "from start", "stretch", "ended"}));
   EXPECT_EQ(Saved(), "new");
 }
 

@@ -370,8 +370,9 @@ class Unit1Test : public QObject {
     QTest::newRow("html") << "list.html" << "list.htm" << true << true << "1";
     QTest::newRow("HTM") << "LIST.HTM" << "LIST.HTM" << true << true << "1";
     QTest::newRow("csv") << "sales.csv" << "sales.csv" << true << false << " ";
-    QTest::newRow("mixed case") << "sales.Csv" << "sales.Csv" << false << false << "";
-    QTest::newRow("first dot") << "v1.2.csv" << "v1.2.c" << false << false << "";
+    QTest::newRow("mixed case") << "Meibo.Csv" << "Meibo.Csv" << true << false << " ";
+    QTest::newRow("dots before the extension") << "売上_2024.04.html" << "売上_2024.04.html" << true << true << "1";
+    QTest::newRow("no known kind") << "notes.txt" << "HTML か CSV を選んでください" << false << false << "";
     QTest::newRow("ampersand shown") << "a&b.csv" << "a&b.csv" << true << false << " ";
     QTest::newRow("typed without extension") << "readme" << "readme.htm" << true << true << "1";
   }
@@ -389,6 +390,13 @@ class Unit1Test : public QObject {
     QCOMPARE(Control<QGroupBox>("GroupBox4")->isEnabled(), tableBox);
     QCOMPARE(Control<QLabel>("Label2")->isEnabled(), tableBox);
     QCOMPARE(Control<QLineEdit>("Edit2")->text(), tableText);
+  }
+
+  void aFolderIsOfNoKindWhateverItsName() {
+    QVERIFY(QDir(scratch->path()).mkdir("tables.html"));
+    form->ChooseInputFile(QFile::encodeName(Scratch("tables.html")).toStdString());
+    QCOMPARE(Control<QLabel>("Label1")->text(), QString("HTML か CSV を選んでください"));
+    QVERIFY(!Button("Button2")->isEnabled());
   }
 
   void anUnknownFileLeavesTheTableBoxAndCancelChangesNothing() {
@@ -1065,6 +1073,28 @@ class Unit1Test : public QObject {
     QCOMPARE(ReadBytes(Scratch("typed.html")),
              QByteArray("<table border>\r\n<tr><td>\xFB\xFC\x82\xB3\xFB\xFC</td></tr>\r\n</table>\r\n"));
     QApplication::clipboard()->clear();
+  }
+
+  // Save reads the pane's text in stretches of about half a mebi-unit: around the first end,
+  // pairs of 髙 and its mark in both alignments, so that one stretch ends right behind a mark.
+  void aKanjiAndItsMarkAtTheEndOfAStretchAreSavedWhole() {
+    QByteArray pairs;
+    for (int group = 0; group < 6; ++group) pairs += QByteArray("\xEE\xE0").repeated(10) + "a";
+    const QByteArray cell = QByteArray(524220, 'a') + pairs;
+    ConvertCsv(cell + "\n");
+    QString refused;
+    auto* closer = new QTimer(form);
+    connect(closer, &QTimer::timeout, [&refused] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        refused = box->text();
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+    closer->start(20);
+    Save(Scratch("pairs.html"));
+    delete closer;
+    QCOMPARE(refused, QString());
+    QCOMPARE(ReadBytes(Scratch("pairs.html")), "<table border>\r\n<tr><td>" + cell + "</td></tr>\r\n</table>\r\n");
   }
 
   void theCompletionPopupCloses() {

@@ -6,6 +6,7 @@
 
 #include "text/charset_tables.h"
 #include "text/pane_code_mark.h"
+#include "text/pane_cut.h"
 #include "text/pane_text.h"
 
 namespace {
@@ -88,6 +89,20 @@ std::optional<PaneEncoding> PaneEncodingOf(std::string_view appended) {
   return PaneEncodingOf(weights);
 }
 
+void EncodingWeights::Add(std::string_view bytes) {
+  if (std::none_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) >= 0x80; })) return;
+  nonAscii = true;
+  // What is already ill formed stays so, whatever comes.
+  utf8 = utf8 && IsWellFormed(bytes, PaneEncoding::kUtf8);
+  shiftJis = shiftJis && IsWellFormed(bytes, PaneEncoding::kShiftJis);
+  eucJp = eucJp && IsWellFormed(bytes, PaneEncoding::kEucJp);
+  // The scores decide only between two legacy encodings that both read the bytes.
+  if (shiftJis && eucJp) {
+    shiftJisScore += JapaneseScore(bytes, PaneEncoding::kShiftJis);
+    eucJpScore += JapaneseScore(bytes, PaneEncoding::kEucJp);
+  }
+}
+
 std::optional<PaneEncoding> PaneEncodingOf(const EncodingWeights& weights) {
   if (!weights.nonAscii) return std::nullopt;
   if (weights.utf8) return PaneEncoding::kUtf8;
@@ -98,23 +113,47 @@ std::optional<PaneEncoding> PaneEncodingOf(const EncodingWeights& weights) {
   return std::nullopt;
 }
 
-PaneEncoding PaneEncodingChoice::ForPiece(std::string_view piece) {
-  if (choosing_) {
-    if (const auto chosen = PaneEncodingOf(piece)) {
-      encoding_ = *chosen;
-      choosing_ = false;
-    }
+void PaneEncodingChoice::See(std::string_view lines) {
+  if (!choosing_) return;
+  if (weighed_ == 0) {
+    const auto* first = std::find_if(lines.begin(), lines.end(), [](char b) { return static_cast<unsigned char>(b) >= 0x80; });
+    if (first == lines.end()) return;
+    lines.remove_prefix(static_cast<std::size_t>(first - lines.begin()));
   }
-  return encoding_;
+  const bool decides = weighed_ + lines.size() >= kDecidingBytes;
+  if (decides) lines = lines.substr(0, LineCut(lines, kDecidingBytes - weighed_));
+  weights_.Add(lines);
+  weighed_ += lines.size();
+  if (decides) Decide();
 }
 
-PaneEncoding PaneEncodingForCharset(std::string_view charsetName) {
+void PaneEncodingChoice::Finish() {
+  if (choosing_) Decide();
+}
+
+void PaneEncodingChoice::Decide() {
+  encoding_ = PaneEncodingOf(weights_).value_or(encoding_);
+  choosing_ = false;
+}
+
+std::string CharsetNameKey(std::string_view charsetName) {
   std::string key;
   for (const char c : charsetName) {
     if (c == '-' || c == '_') continue;
     key += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   }
-  if (key == "SHIFTJIS" || key == "SJIS" || key == "CP932" || key == "WINDOWS31J") return PaneEncoding::kShiftJis;
+  return key;
+}
+
+std::optional<PaneEncoding> PaneEncodingOfName(std::string_view charsetName) {
+  const std::string key = CharsetNameKey(charsetName);
+  if (key == "SHIFTJIS" || key == "SJIS" || key == "CP932" || key == "WINDOWS31J" || key == "MS932")
+    return PaneEncoding::kShiftJis;
   if (key == "EUCJP" || key == "UJIS") return PaneEncoding::kEucJp;
-  return PaneEncoding::kUtf8;
+  if (key == "UTF8") return PaneEncoding::kUtf8;
+  return std::nullopt;
+}
+
+PaneEncoding PaneEncodingForCharset(std::string_view charsetName) {
+  return PaneEncodingOfName(charsetName).value_or(PaneEncoding::kUtf8);
 }

@@ -7,6 +7,7 @@
 
 #include "text/case_fold.h"
 #include "text/pane_code_mark.h"
+#include "text/pane_cut.h"
 
 namespace {
 
@@ -207,8 +208,8 @@ void PaneModel::Renumber(std::size_t fromBlock) {
 
 bool PaneModel::IsPieceBoundary(std::size_t at) const {
   if (at == 0 || at >= length_) return true;
-  const char16_t unit = At(at);
-  return !IsCodeMark(unit) && !(IsLowSurrogate(unit) && IsHighSurrogate(At(at - 1)));
+  const char16_t around[] = {At(at - 1), At(at)};
+  return MayCutBefore(std::u16string_view(around, 2), 1);
 }
 
 std::size_t PaneModel::PieceBoundaryBefore(std::size_t at) const {
@@ -320,12 +321,12 @@ void PaneModel::Splice(std::size_t at, Fragment fragment) {
   MergeAround(first);
 }
 
-// How many units of text to put into a block with room for `room`: never parting a surrogate
-// pair or a character and its code marks, so that a block's text reads on its own.
+// How many units of text to put into a block with room for `room`: cut where the pane's text
+// may be cut (text/pane_cut.h), so that a block's text reads on its own.
 std::size_t PaneModel::Fill(std::u16string_view text, std::size_t room) {
   if (text.size() <= room) return text.size();
   std::size_t take = room;
-  while (take > 0 && (IsCodeMark(text[take]) || (IsLowSurrogate(text[take]) && IsHighSurrogate(text[take - 1])))) --take;
+  while (take > 0 && !MayCutBefore(text, take)) --take;
   return take;
 }
 

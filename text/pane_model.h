@@ -86,9 +86,10 @@ class PaneModel {
   };
 
   // The text read out a piece at a time, for Save, the pre-save check and the encoding menu.
-  // A piece is a view into a block, valid until the next call or the next change; it never
-  // ends inside a surrogate pair or between a character and its code marks (a short piece
-  // straddling two blocks is copied to keep that so).
+  // A piece is a view into a block, valid until the next call or the next change; it ends only
+  // where the pane's text may be cut (text/pane_cut.h), never inside a surrogate pair or
+  // between a character and its code mark (a short piece straddling two blocks is copied to
+  // keep that so).
   class Pieces {
    public:
     Pieces(const PaneModel& model, std::size_t from, std::size_t to);

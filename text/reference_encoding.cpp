@@ -14,7 +14,7 @@
 
 namespace {
 
-bool EndsPiece(char c) { return static_cast<unsigned char>(c) < 0x40; }
+bool EndsSpan(char c) { return static_cast<unsigned char>(c) < 0x40; }
 bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
 // The first byte above 0x7F at or after p, many at a time; end when there is none.
@@ -34,8 +34,8 @@ const char* FirstNonAscii(const char* p, const char* end) {
   return p;
 }
 
-// The first byte below 0x40 at or after p, which ends a piece; end when there is none.
-const char* PieceEnd(const char* p, const char* end) {
+// The first byte below 0x40 at or after p, which ends a span; end when there is none.
+const char* SpanEnd(const char* p, const char* end) {
 #ifdef __SSE2__
   for (; end - p >= 16; p += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -45,7 +45,7 @@ const char* PieceEnd(const char* p, const char* end) {
     if (found != 0) return p + std::countr_zero(static_cast<unsigned>(found));
   }
 #endif
-  while (p < end && !EndsPiece(*p)) ++p;
+  while (p < end && !EndsSpan(*p)) ++p;
   return p;
 }
 
@@ -56,45 +56,36 @@ void InputReferenceEncoder::See(std::string_view inputBytes) {
   const char* p = inputBytes.data();
   const char* const end = p + inputBytes.size();
   while (p < end) {
-    if (piece_.empty()) {
+    if (span_.empty()) {
       p = FirstNonAscii(p, end);
       if (p == end) return;
     }
-    const char* stop = PieceEnd(p, end);
-    // A piece that ends here is weighed where it stands; one cut by the end is kept.
-    if (piece_.empty() && stop < end) {
+    const char* stop = SpanEnd(p, end);
+    // A span that ends here is weighed where it stands; one cut by the end is kept.
+    if (span_.empty() && stop < end) {
       Weigh({p, static_cast<std::size_t>(stop - p)});
       p = stop;
       continue;
     }
-    piece_.append(p, stop);
-    if (stop == end && piece_.size() < kLongestPiece) return;
-    Weigh(piece_);
-    piece_.clear();
+    span_.append(p, stop);
+    if (stop == end && span_.size() < kLongestSpan) return;
+    Weigh(span_);
+    span_.clear();
     p = stop;
   }
 }
 
-void InputReferenceEncoder::Weigh(std::string_view piece) {
-  EncodingWeights& weights = weights_;
-  weights.nonAscii = true;
-  weights.utf8 = weights.utf8 && IsWellFormed(piece, PaneEncoding::kUtf8);
-  weights.shiftJis = weights.shiftJis && IsWellFormed(piece, PaneEncoding::kShiftJis);
-  weights.eucJp = weights.eucJp && IsWellFormed(piece, PaneEncoding::kEucJp);
-  // The scores decide only between two legacy encodings that both read the input.
-  if (weights.shiftJis && weights.eucJp) {
-    weights.shiftJisScore += JapaneseScore(piece, PaneEncoding::kShiftJis);
-    weights.eucJpScore += JapaneseScore(piece, PaneEncoding::kEucJp);
-  }
+void InputReferenceEncoder::Weigh(std::string_view span) {
+  weights_.Add(span);
   // Nothing read later can make the input valid again.
-  if (!weights.utf8 && !weights.shiftJis && !weights.eucJp) chosen_ = paneEncoding_;
+  if (!weights_.utf8 && !weights_.shiftJis && !weights_.eucJp) chosen_ = paneEncoding_;
 }
 
 PaneEncoding InputReferenceEncoder::Encoding() const {
   if (chosen_) return *chosen_;
-  // A piece cut by the end of what was read counts as it stands.
+  // A span cut by the end of what was read counts as it stands.
   InputReferenceEncoder weighed = *this;
-  if (!weighed.piece_.empty()) weighed.Weigh(weighed.piece_);
+  if (!weighed.span_.empty()) weighed.Weigh(weighed.span_);
   if (weighed.chosen_) return *weighed.chosen_;
   return PaneEncodingOf(weighed.weights_).value_or(paneEncoding_);
 }
@@ -102,8 +93,12 @@ PaneEncoding InputReferenceEncoder::Encoding() const {
 bool InputReferenceEncoder::Encode(char32_t c, std::string& bytes) {
   if (!chosen_) {
     chosen_ = Encoding();
-    piece_.clear();
+    span_.clear();
   }
-  if (*chosen_ == PaneEncoding::kUtf8) return Utf8ReferenceEncoder().Encode(c, bytes);
-  return CharsetTables::Of(*chosen_).Encode(c, bytes);
+  return FixedReferenceEncoder(*chosen_).Encode(c, bytes);
+}
+
+bool FixedReferenceEncoder::Encode(char32_t c, std::string& bytes) {
+  if (encoding_ == PaneEncoding::kUtf8) return Utf8ReferenceEncoder().Encode(c, bytes);
+  return CharsetTables::Of(encoding_).Encode(c, bytes);
 }

@@ -15,10 +15,10 @@
 // not written again. When the input says nothing (all ASCII so far, or valid in none of the
 // three) the pane's own encoding stands.
 //
-// The input's bytes are weighed in pieces as they come, each starting at a byte above 0x7F
+// The input's bytes are weighed in spans as they come, each starting at a byte above 0x7F
 // and ending before a byte below 0x40: such a byte is never part of a longer character in
 // UTF-8, Shift-JIS or EUC-JP, so well-formedness and the Japanese score of the whole input are
-// those of its pieces, and nothing needs to be kept but a piece cut by a read.
+// those of its spans, and nothing needs to be kept but a span cut by a read.
 class InputReferenceEncoder : public ReferenceEncoder {
  public:
   explicit InputReferenceEncoder(PaneEncoding paneEncoding) : paneEncoding_(paneEncoding) {}
@@ -31,14 +31,26 @@ class InputReferenceEncoder : public ReferenceEncoder {
   PaneEncoding Encoding() const;
 
  private:
-  // A piece longer than this is weighed in parts, so that memory stays bounded whatever the
+  // A span longer than this is weighed in parts, so that memory stays bounded whatever the
   // input; no text a person writes has so long a run without a blank or a digit.
-  static constexpr std::size_t kLongestPiece = 64 * 1024;
+  static constexpr std::size_t kLongestSpan = 64 * 1024;
 
-  void Weigh(std::string_view piece);
+  void Weigh(std::string_view span);
 
   const PaneEncoding paneEncoding_;
   std::optional<PaneEncoding> chosen_;
-  std::string piece_;  // a piece that goes on in the next bytes
+  std::string span_;  // a span that goes on in the next bytes
   EncodingWeights weights_;
+};
+
+// Writes references in one encoding given beforehand, whatever the input's bytes.
+class FixedReferenceEncoder : public ReferenceEncoder {
+ public:
+  explicit FixedReferenceEncoder(PaneEncoding encoding) : encoding_(encoding) {}
+  void See(std::string_view) override {}
+  bool Settled() const override { return true; }
+  bool Encode(char32_t c, std::string& bytes) override;
+
+ private:
+  const PaneEncoding encoding_;
 };

@@ -63,12 +63,29 @@ std::optional<SaveEncoding> SaveEncodingOfKey(std::string_view key) {
   return *found;
 }
 
+std::optional<SaveEncoding> SaveEncodingOfName(std::string_view name) {
+  const std::string key = CharsetNameKey(name);
+  if (key == "UTF8BOM") return SaveEncoding::kUtf8Bom;
+  if (key == "ASIS") return SaveEncoding::kAsIs;
+  const std::optional<PaneEncoding> encoding = PaneEncodingOfName(name);
+  if (encoding == PaneEncoding::kShiftJis) return SaveEncoding::kShiftJis;
+  if (encoding == PaneEncoding::kUtf8) return SaveEncoding::kUtf8;
+  // EUC-JP is no code that Save writes.
+  return std::nullopt;
+}
+
 SaveEncoder::SaveEncoder(PaneEncoding paneEncoding, SaveEncoding target)
-    : writtenIn_(WrittenIn(paneEncoding, target)),
+    : target_(target),
       standIns_(target == SaveEncoding::kAsIs ? StandIns::kTheirBytes : StandIns::kRefused),
       dropsByteOrderMark_(target != SaveEncoding::kAsIs),
-      byteOrderMarkDue_(target == SaveEncoding::kUtf8Bom),
-      dropsCodeMarks_(paneEncoding != PaneEncoding::kUtf8 && writtenIn_ != paneEncoding) {}
+      byteOrderMarkDue_(target == SaveEncoding::kUtf8Bom) {
+  PaneShows(paneEncoding);
+}
+
+void SaveEncoder::PaneShows(PaneEncoding paneEncoding) {
+  writtenIn_ = WrittenIn(paneEncoding, target_);
+  dropsCodeMarks_ = paneEncoding != PaneEncoding::kUtf8 && writtenIn_ != paneEncoding;
+}
 
 std::u16string_view SaveEncoder::Text(std::u16string_view piece) {
   if (std::exchange(atStart_, false) && dropsByteOrderMark_ && piece.starts_with(u'\uFEFF')) piece.remove_prefix(1);

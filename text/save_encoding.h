@@ -23,6 +23,9 @@ std::string_view SaveEncodingLabel(SaveEncoding encoding);
 // Its name on the command line and in the settings: "as-is", "shift_jis", "utf-8-bom", "utf-8".
 std::string_view SaveEncodingKey(SaveEncoding encoding);
 std::optional<SaveEncoding> SaveEncodingOfKey(std::string_view key);
+// The same for a name as people write it: case, "-" and "_" do not count, and Shift-JIS has
+// its other names ("Shift_JIS", "cp932", "sjis").
+std::optional<SaveEncoding> SaveEncodingOfName(std::string_view name);
 
 // Writes the pane's text a piece at a time as Save writes it in one code: lines end in CR LF,
 // a byte order mark goes before the first piece only. As is, a stand-in gives back its byte
@@ -36,6 +39,10 @@ class SaveEncoder {
  public:
   SaveEncoder(PaneEncoding paneEncoding, SaveEncoding target);
 
+  // The pane's encoding from the next piece on: a conversion into an empty pane may choose
+  // another than the pane had, after pieces of ASCII, which reads the same in each.
+  void PaneShows(PaneEncoding paneEncoding);
+
   // The first character of the next piece that cannot be written, its line counted from the
   // first piece; the pieces before must have gone through Check or Encode.
   std::optional<Unencodable> Check(std::u16string_view piece);
@@ -46,6 +53,7 @@ class SaveEncoder {
   std::string Message(const Unencodable& found) const;
 
  private:
+  const SaveEncoding target_;
   PaneEncoding writtenIn_;
   StandIns standIns_;
   bool dropsByteOrderMark_;

@@ -36,7 +36,6 @@
 #include "text/pane_text.h"
 #include "ui/convert_job.h"
 #include "ui/error_box.h"
-#include "ui/pane_pieces.h"
 #include "ui/pane_writer.h"
 #include "ui/progress_panel.h"
 #include "ui/save_encoding_box.h"
@@ -197,12 +196,14 @@ void TForm1::ChooseInputFile(const std::string& path) {
   RunCommand(this, [&] {
     InputPath = FullPath(path);
     openFileName_ = PathText(InputPath);
-    const InputChoice choice = ChooseInput(InputPath, kPathSeparator, remembered_.tableText.value_or("1"));
+    std::error_code notAFolder;
+    const InputChoice choice = ChooseInput(InputPath, kPathSeparator, remembered_.tableText.value_or("1"),
+                                           std::filesystem::is_directory(InputPath, notAFolder));
     InputDir = choice.parts.InputDir;
     InputBase = choice.parts.InputBase;
     InputKind = choice.InputKind;
 
-    ui->Label1->setText(PathText(choice.label));
+    ui->Label1->setText(choice.labelIsName ? PathText(choice.label) : QString::fromStdString(choice.label));
     ui->Label1->adjustSize();
     // The save dialog opens in the input's folder, whatever the kind.
     saveInitialDir_ = PathText(InputDir);
@@ -271,11 +272,9 @@ void TForm1::Button3Click() {
     SaveDialog1->selectFile(saveFileName_);
     if (SaveDialog1->exec() != QDialog::Accepted) return;
     saveFileName_ = SaveDialog1->selectedFiles().value(0);
-    // Text the chosen code cannot hold is refused before anything is written, the old file
-    // left as it was.
-    const SaveEncoding target = ChosenSaveEncoding(saveEncodingBox_);
-    if (const auto refusal = SaveRefusal(ui->Memo1->document(), paneEncoding_, target)) throw UnencodableText(*refusal);
-    saveJob_ = new SaveJob(ui->Memo1->document(), paneEncoding_, target, PathBytes(saveFileName_), this);
+    // The run refuses text the chosen code cannot hold before anything is written.
+    saveJob_ = new SaveJob(ui->Memo1->document(), paneEncoding_, ChosenSaveEncoding(saveEncodingBox_),
+                           PathBytes(saveFileName_), this);
     connect(saveJob_, &SaveJob::finished, this, &TForm1::SaveEnded);
     LockControls(saveJob_->Control());
     saveJob_->Start();

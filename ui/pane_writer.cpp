@@ -2,12 +2,14 @@
 #include "ui/pane_writer.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "text/pane_cut.h"
 
 namespace {
 
@@ -125,9 +127,9 @@ void PaneInsertion::InsertLongLine(QStringView line) {
       cursor_.insertBlock(JoinedFormat(cursor_.blockFormat()));
       continue;
     }
-    qsizetype take = std::min(room, line.size());
-    // A surrogate pair stays in one block.
-    if (take < line.size() && take > 1 && line[take - 1].isHighSurrogate()) --take;
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(line.utf16()), static_cast<std::size_t>(line.size()));
+    // A character stays in one block with its surrogate partner and its code mark.
+    const auto take = static_cast<qsizetype>(TextCut(text, static_cast<std::size_t>(std::min(room, line.size()))));
     cursor_.insertText(line.first(take).toString());
     line = line.sliced(take);
   }

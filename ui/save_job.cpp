@@ -7,13 +7,16 @@
 
 SaveJob::SaveJob(const QTextDocument* document, PaneEncoding encoding, SaveEncoding target, std::string path,
                  QObject* parent)
-    : QObject(parent), text_(document), run_(*this, encoding, target, std::move(path), document->characterCount()) {}
+    : QObject(parent),
+      document_(document),
+      text_(document),
+      run_(*this, encoding, target, std::move(path), document->characterCount()) {}
 
 void SaveJob::Post(std::function<void()> task) {
   QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
 }
 
-std::optional<std::u16string> SaveJob::NextPanePiece() {
+std::optional<std::u16string> SaveJob::NextPaneStretch() {
   if (text_.AtEnd()) return std::nullopt;
   return text_.Next().toStdU16String();
 }

@@ -6,11 +6,11 @@
 #include <QObject>
 
 #include "engine/save_run.h"
-#include "ui/pane_pieces.h"
+#include "ui/pane_stretches.h"
 
 class QTextDocument;
 
-// The pane's text goes out a piece at a time; the pane must not change until finished(). A
+// The pane's text goes out a stretch at a time; the pane must not change until finished(). A
 // stop, like a failure, leaves the old file whole and no temporary file behind.
 class SaveJob : public QObject, private SaveHost {
   Q_OBJECT
@@ -33,9 +33,11 @@ class SaveJob : public QObject, private SaveHost {
 
  private:
   void Post(std::function<void()> task) override;
-  std::optional<std::u16string> NextPanePiece() override;
+  std::optional<std::u16string> NextPaneStretch() override;
+  void ReadPaneFromStart() override { text_ = PaneTextStretches(document_); }
   void Ended() override { emit finished(); }
 
-  PaneTextPieces text_;
+  const QTextDocument* const document_;
+  PaneTextStretches text_;
   SaveRun run_;  // last: it stops before the pane's reader goes
 };

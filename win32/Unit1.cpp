@@ -446,7 +446,9 @@ void TForm1::ChooseInputFile(const std::wstring& path) {
   RunCommand(Form1, [&] {
     openFileName_ = FullPath(path);
     InputPath = Narrow(openFileName_);
-    const InputChoice choice = ChooseInput(SplitChosenPath(openFileName_), remembered_.tableText.value_or("1"));
+    std::error_code notAFolder;
+    const InputChoice choice = ChooseInput(SplitChosenPath(openFileName_), remembered_.tableText.value_or("1"),
+                                           std::filesystem::is_directory(openFileName_, notAFolder));
     InputDir = choice.parts.InputDir;
     InputBase = choice.parts.InputBase;
     InputKind = choice.InputKind;
@@ -514,8 +516,7 @@ void TForm1::ConvertEnded() {
 void TForm1::Button3Click() {
   RunCommand(Form1, [&] {
     if (!RunFileDialog(Form1, saveFileName_, saveInitialDir_, saveDefaultExt_, &saveEncoding_)) return;
-    // Text the chosen code cannot hold is refused before anything is written.
-    if (const auto refusal = SaveRefusalInPane(Memo1, paneEncoding_, saveEncoding_)) throw UnencodableText(*refusal);
+    // The run refuses text the chosen code cannot hold before anything is written.
     endedSave_.reset();
     saveJob_ = std::make_unique<SaveJob>(Memo1, *tasks_, paneEncoding_, saveEncoding_, Narrow(saveFileName_),
                                          [this] { SaveEnded(); });

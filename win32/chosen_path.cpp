@@ -30,5 +30,5 @@ InputPathParts SplitChosenPath(std::wstring_view path) {
   const UINT codePage = SpelledWhole(path) ? ::GetACP() : CP_UTF8;
   const InputPathParts parts = SplitInputPath(Narrow(path, codePage), '\\', LeadBytesOf(codePage));
   const auto utf8 = [codePage](const std::string& piece) { return Narrow(Wide(piece, codePage)); };
-  return {utf8(parts.InputDir), utf8(parts.InputBase), utf8(parts.extension)};
+  return {utf8(parts.InputDir), utf8(parts.InputBase), utf8(parts.extension), utf8(parts.fileName)};
 }

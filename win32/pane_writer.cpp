@@ -1,4 +1,4 @@
-// The result pane: a conversion's pieces go in, its text comes out a piece at a time.
+// The result pane: a conversion's pieces go in, its text comes out a stretch at a time.
 #include "win32/pane_writer.h"
 
 #include <algorithm>
@@ -7,14 +7,14 @@
 #include <memory>
 
 #include "convert/system_reason.h"
-#include "text/pane_code_mark.h"
+#include "text/pane_cut.h"
 #include "text/pane_stand_in.h"
 #include "io/save_bytes.h"
 #include "win32/pane_control.h"
 
 namespace {
 
-constexpr std::size_t kPieceUnits = 512 * 1024;
+constexpr std::size_t kStretchUnits = 512 * 1024;
 constexpr std::size_t kReadBackBytes = 1 << 20;
 
 // A copy of units [start, start + count) of the pane's text.
@@ -22,8 +22,6 @@ std::u16string PaneRange(HWND pane, std::size_t start, std::size_t count) {
   const std::wstring range = PaneTextRange(pane, start, count);
   return std::u16string(range.begin(), range.end());
 }
-
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
 struct CloseFile {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -65,22 +63,14 @@ void AppendToPane(HWND pane, std::u16string_view piece) {
 
 void CutPaneAt(HWND pane, std::size_t length) { TruncatePaneText(pane, length); }
 
-std::u16string PaneTextPieces::Next() {
+std::u16string PaneTextStretches::Next() {
   untouched_ = false;
-  std::size_t count = std::min(kPieceUnits, length_ - position_);
+  std::size_t count = std::min(kStretchUnits, length_ - position_);
   std::u16string units = PaneRange(pane_, position_, count);
-  // A CR LF, a surrogate pair, and a character with the code mark after it stay in one piece.
-  if (position_ + count < length_ && count > 1 && (units.back() == u'\r' || IsHighSurrogate(units.back()))) {
+  // The CR of a CR LF goes below: it stays with its LF.
+  if (position_ + count < length_ && count > 1 && units.back() == u'\r') {
     units.pop_back();
     --count;
-  }
-  if (position_ + count < length_ && count > 2 && IsCodeMark(PaneRange(pane_, position_ + count, 1).front())) {
-    units.pop_back();
-    --count;
-    if (IsHighSurrogate(units.back())) {
-      units.pop_back();
-      --count;
-    }
   }
   position_ += count;
   // The codec writes a line break for each line feed: the CR of the control's CR LF goes.
@@ -91,29 +81,37 @@ std::u16string PaneTextPieces::Next() {
   return lines;
 }
 
-std::optional<Unencodable> FindUnencodableInPane(HWND pane, PaneEncoding encoding) {
-  PaneTextPieces pieces(pane);
+namespace {
+
+// Calls use with the pane's text in parts cut where a character stays whole, and the count of
+// line breaks before each.
+template <typename Use>
+void ReadPaneInParts(HWND pane, Use use) {
+  PaneTextCutter cutter;
   std::size_t linesBefore = 0;
-  while (!pieces.AtEnd()) {
-    const std::u16string piece = pieces.Next();
-    if (auto found = FindUnencodable(piece, encoding)) {
-      found->line += linesBefore;
-      return found;
-    }
-    linesBefore += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), u'\n'));
-  }
-  return std::nullopt;
+  const auto hand = [&](const std::u16string& part) {
+    use(part, linesBefore);
+    linesBefore += static_cast<std::size_t>(std::count(part.begin(), part.end(), u'\n'));
+  };
+  for (PaneTextStretches stretches(pane); !stretches.AtEnd();) hand(cutter.Take(stretches.Next()));
+  hand(cutter.Rest());
 }
 
+}  // namespace
+
 void ShowPaneIn(HWND pane, PaneEncoding from, PaneEncoding to) {
-  if (const auto unencodable = FindUnencodableInPane(pane, from))
-    throw UnencodableText(UnencodableMessage(*unencodable, from));
+  ReadPaneInParts(pane, [from](const std::u16string& part, std::size_t linesBefore) {
+    if (auto found = FindUnencodable(part, from)) {
+      found->line += linesBefore;
+      throw UnencodableText(UnencodableMessage(*found, from));
+    }
+  });
   const File bytes = ScratchFile();
-  for (PaneTextPieces pieces(pane); !pieces.AtEnd();) {
-    const std::string piece = PaneTextToBytes(pieces.Next(), from, LineBreak::kLf);
-    if (std::fwrite(piece.data(), 1, piece.size(), bytes.get()) != piece.size())
+  ReadPaneInParts(pane, [&bytes, from](const std::u16string& part, std::size_t) {
+    const std::string written = PaneTextToBytes(part, from, LineBreak::kLf);
+    if (std::fwrite(written.data(), 1, written.size(), bytes.get()) != written.size())
       ThrowWriteFailed("%TEMP%", SystemReason(errno));
-  }
+  });
   std::rewind(bytes.get());
   SetPaneText(pane, L"");
   // Read back in pieces cut after a line feed, which no character of the three encodings
@@ -132,11 +130,4 @@ void ShowPaneIn(HWND pane, PaneEncoding from, PaneEncoding to) {
     if (count == 0) break;
   }
   ::SendMessageW(pane, EM_EMPTYUNDOBUFFER, 0, 0);
-}
-
-std::optional<std::string> SaveRefusalInPane(HWND pane, PaneEncoding encoding, SaveEncoding target) {
-  SaveEncoder encoder(encoding, target);
-  for (PaneTextPieces pieces(pane); !pieces.AtEnd();)
-    if (const auto found = encoder.Check(pieces.Next())) return encoder.Message(*found);
-  return std::nullopt;
 }

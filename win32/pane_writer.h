@@ -1,4 +1,4 @@
-// The result pane: a conversion's pieces go in, its text comes out a piece at a time, through
+// The result pane: a conversion's pieces go in, its text comes out a stretch at a time, through
 // the pane control's own functions.
 #pragma once
 
@@ -11,7 +11,6 @@
 
 #include "text/pane_encoding.h"
 #include "text/pane_text.h"
-#include "text/save_encoding.h"
 #include "win32/pane_control.h"
 
 bool PaneEndsWithLineBreak(HWND pane);
@@ -23,11 +22,13 @@ void AppendToPane(HWND pane, std::u16string_view piece);
 // Removes the pane's text from `length` on.
 void CutPaneAt(HWND pane, std::size_t length);
 
-// The pane's text a piece at a time, lines separated by u'\n': what a reader holds stays
-// bounded by a piece. The pane must not change while it is read.
-class PaneTextPieces {
+// The pane's text a stretch at a time, lines separated by u'\n': what a reader holds stays
+// bounded by a stretch. A stretch may end inside a character (its surrogate pair or its code
+// mark going on in the next); the reader cuts the text where it may. The pane must not change
+// while it is read.
+class PaneTextStretches {
  public:
-  explicit PaneTextPieces(HWND pane) : pane_(pane), length_(PaneLength(pane)) {}
+  explicit PaneTextStretches(HWND pane) : pane_(pane), length_(PaneLength(pane)) {}
 
   bool AtEnd() const { return position_ >= length_ && !untouched_; }
   std::u16string Next();
@@ -36,15 +37,10 @@ class PaneTextPieces {
   HWND pane_;
   std::size_t length_;
   std::size_t position_ = 0;
-  bool untouched_ = true;  // an empty pane still gives one empty piece
+  bool untouched_ = true;  // an empty pane still gives one empty stretch
 };
 
-// The first character of the pane's text that the encoding cannot hold, with its line.
-std::optional<Unencodable> FindUnencodableInPane(HWND pane, PaneEncoding encoding);
 // Shows the pane's bytes again in another encoding, as a conversion shows them; throws
 // UnencodableText, changing nothing, when the text cannot be written in `from`. The bytes
-// wait in a scratch file, so only a piece is held beside the pane.
+// wait in a scratch file, so only a stretch is held beside the pane.
 void ShowPaneIn(HWND pane, PaneEncoding from, PaneEncoding to);
-// The refusal of Save in `target`, naming the line and the first character the code cannot
-// hold; nothing when the whole text can be written.
-std::optional<std::string> SaveRefusalInPane(HWND pane, PaneEncoding encoding, SaveEncoding target);

@@ -5,12 +5,13 @@
 
 SaveJob::SaveJob(HWND pane, WindowTasks& tasks, PaneEncoding encoding, SaveEncoding target, std::string path,
                  std::function<void()> ended)
-    : tasks_(tasks),
+    : pane_(pane),
+      tasks_(tasks),
       text_(pane),
       ended_(std::move(ended)),
       run_(*this, encoding, target, std::move(path), static_cast<std::int64_t>(PaneLength(pane))) {}
 
-std::optional<std::u16string> SaveJob::NextPanePiece() {
+std::optional<std::u16string> SaveJob::NextPaneStretch() {
   if (text_.AtEnd()) return std::nullopt;
   return text_.Next();
 }

@@ -10,7 +10,7 @@
 #include "win32/pane_writer.h"
 #include "win32/window_tasks.h"
 
-// The pane's text goes out a piece at a time; the pane must not change until the run has
+// The pane's text goes out a stretch at a time; the pane must not change until the run has
 // ended. A stop, like a failure, leaves the old file whole and no temporary file behind.
 class SaveJob : private SaveHost {
  public:
@@ -29,11 +29,13 @@ class SaveJob : private SaveHost {
 
  private:
   void Post(std::function<void()> task) override { tasks_.Post(std::move(task)); }
-  std::optional<std::u16string> NextPanePiece() override;
+  std::optional<std::u16string> NextPaneStretch() override;
+  void ReadPaneFromStart() override { text_ = PaneTextStretches(pane_); }
   void Ended() override { ended_(); }
 
+  const HWND pane_;
   WindowTasks& tasks_;
-  PaneTextPieces text_;
+  PaneTextStretches text_;
   const std::function<void()> ended_;
   SaveRun run_;  // last: it stops before the pane's reader goes
 };

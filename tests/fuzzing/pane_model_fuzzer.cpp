@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "text/pane_code_mark.h"
+#include "text/pane_cut.h"
 #include "text/pane_model.h"
 #include "tests/fuzzing/fuzz_failure.h"
 
@@ -123,9 +124,7 @@ void CompareReading(const PaneModel& model, const std::u16string& text, Choices&
     check.That(!piece.empty(), "empty piece");
     read += piece;
     const std::size_t end = from + read.size();
-    const bool splitsPair = end < text.size() && text[end] >= 0xDC00 && text[end] <= 0xDFFF && text[end - 1] >= 0xD800 &&
-                            text[end - 1] <= 0xDBFF;
-    check.That(end == text.size() || (!splitsPair && !IsCodeMark(text[end])), "piece boundary");
+    check.That(end == text.size() || MayCutBefore(text, end), "piece boundary");
   }
   check.That(read == text.substr(from), "pieces");
 }

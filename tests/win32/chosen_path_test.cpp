@@ -28,6 +28,7 @@ struct ChosenCase {
   std::string dir;  // UTF-8
   std::string base;
   std::string extension;
+  std::string fileName;
 };
 
 class Chosen : public testing::TestWithParam<ChosenCase> {};
@@ -37,16 +38,17 @@ TEST_P(Chosen, SplitsWholeCharacters) {
   EXPECT_EQ(parts.InputDir, GetParam().dir);
   EXPECT_EQ(parts.InputBase, GetParam().base);
   EXPECT_EQ(parts.extension, GetParam().extension);
+  EXPECT_EQ(parts.fileName, GetParam().fileName);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, Chosen,
     testing::Values(
         // 表 and ソ end in the byte of a backslash in Shift-JIS.
-        ChosenCase{"trail_backslash_in_the_name", L"C:\\data\\表.csv", "C:\\data\\", "表", "csv"},
-        ChosenCase{"trail_backslash_in_the_folder", L"C:\\ソフト\\list.html", "C:\\ソフト\\", "list", "htm"},
+        ChosenCase{"trail_backslash_in_the_name", L"C:\\data\\表.csv", "C:\\data\\", "表", "csv", "表.csv"},
+        ChosenCase{"trail_backslash_in_the_folder", L"C:\\ソフト\\list.html", "C:\\ソフト\\", "list", "htm", "list.html"},
         // é has no Shift-JIS spelling: the split runs on UTF-8 and loses nothing.
-        ChosenCase{"character_outside_the_code_page", L"C:\\données\\表é.csv", "C:\\données\\", "表é", "csv"}),
+        ChosenCase{"character_outside_the_code_page", L"C:\\données\\表é.csv", "C:\\données\\", "表é", "csv", "表é.csv"}),
     CaseName());
 
 }  // namespace

@@ -502,11 +502,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ChoiceCase{"html", L"list.html", L"list.htm", true, true, L"1"},
                     ChoiceCase{"HTM", L"LIST.HTM", L"LIST.HTM", true, true, L"1"},
                     ChoiceCase{"csv", L"sales.csv", L"sales.csv", true, false, L" "},
-                    ChoiceCase{"mixed_case", L"sales.Csv", L"sales.Csv", false, false, L""},
-                    ChoiceCase{"first_dot", L"v1.2.csv", L"v1.2.c", false, false, L""},
+                    ChoiceCase{"mixed_case", L"Meibo.Csv", L"Meibo.Csv", true, false, L" "},
+                    ChoiceCase{"dots_before_the_extension", L"売上_2024.04.html", L"売上_2024.04.html", true, true, L"1"},
+                    ChoiceCase{"no_known_kind", L"notes.txt", L"HTML か CSV を選んでください", false, false, L""},
                     // The second byte of 表 in Shift-JIS is a backslash: the name stays whole.
                     ChoiceCase{"double_byte_name", L"表.csv", L"表.csv", true, false, L" "}),
     CaseName());
+
+TEST_F(Unit1Test, AFolderIsOfNoKindWhateverItsName) {
+  fs::create_directory(Scratch(L"tables.html"));
+  form_->ChooseInputFile(Scratch(L"tables.html").wstring());
+  EXPECT_EQ(Text(L"Label1"), L"HTML か CSV を選んでください");
+  EXPECT_FALSE(Enabled(L"Button2"));
+}
 
 TEST_F(Unit1Test, AnUnknownFileLeavesTheTableBoxAndCancelChangesNothing) {
   Choose(Scratch(L"page.html"));

@@ -1,0 +1,126 @@
+#include "xlsx/workbook_writer.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "xlsx/workbook_error.h"
+
+namespace {
+
+std::string Workbook(std::string_view csv, std::size_t pieceSize) {
+  std::string bytes;
+  WorkbookWriter writer([&](std::string_view b) { bytes += b; });
+  for (std::size_t at = 0; at < csv.size(); at += pieceSize) writer.Write(csv.substr(at, pieceSize));
+  writer.Finish();
+  return bytes;
+}
+
+std::uint32_t Read32(std::string_view bytes, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+std::uint16_t Read16(std::string_view bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                    static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+// The archive's entries by name, read from its central directory and inflated, each checked
+// against its checksum and sizes.
+std::map<std::string, std::string> Entries(std::string_view zip) {
+  std::map<std::string, std::string> entries;
+  const std::size_t end = zip.size() - 22;
+  EXPECT_EQ(Read32(zip, end), 0x06054b50u);
+  std::size_t at = Read32(zip, end + 16);
+  for (std::uint16_t n = Read16(zip, end + 10); n > 0; --n) {
+    EXPECT_EQ(Read32(zip, at), 0x02014b50u);
+    const std::uint32_t crc = Read32(zip, at + 16);
+    const std::uint32_t compressed = Read32(zip, at + 20);
+    const std::uint32_t size = Read32(zip, at + 24);
+    const std::uint16_t nameLength = Read16(zip, at + 28);
+    const std::string name(zip.substr(at + 46, nameLength));
+    const std::size_t local = Read32(zip, at + 42);
+    const std::size_t data = local + 30 + Read16(zip, local + 26);
+    std::string text(size, '\0');
+    uLongf length = size;
+    z_stream inflater{};
+    inflateInit2(&inflater, -15);
+    inflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.data() + data));
+    inflater.avail_in = compressed;
+    inflater.next_out = reinterpret_cast<Bytef*>(text.data());
+    inflater.avail_out = static_cast<uInt>(length);
+    EXPECT_EQ(inflate(&inflater, Z_FINISH), Z_STREAM_END) << name;
+    EXPECT_EQ(inflater.total_out, size) << name;
+    inflateEnd(&inflater);
+    EXPECT_EQ(crc32(0, reinterpret_cast<const Bytef*>(text.data()), size), crc) << name;
+    entries[name] = text;
+    at += 46 + nameLength;
+  }
+  return entries;
+}
+
+TEST(WorkbookWriter, WritesThePackageWithTheSheetInAnyCut) {
+  const std::string csv = "\"郵便番号\",\"数\"\r\n\"0012345\",\"1200\"\r\n";
+  const std::string whole = Workbook(csv, csv.size());
+  for (std::size_t piece = 1; piece < csv.size(); ++piece) {
+    EXPECT_EQ(Workbook(csv, piece), whole) << piece;
+  }
+  const auto entries = Entries(whole);
+  ASSERT_EQ(entries.size(), 6u);
+  for (const char* name : {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml",
+                           "xl/_rels/workbook.xml.rels", "xl/styles.xml"}) {
+    EXPECT_EQ(entries.count(name), 1u) << name;
+  }
+  const std::string& sheet = entries.at("xl/worksheets/sheet1.xml");
+  EXPECT_NE(sheet.find("<c r=\"A2\" t=\"inlineStr\"><is><t xml:space=\"preserve\">0012345</t>"),
+            std::string::npos);
+  EXPECT_NE(sheet.find("<c r=\"B2\"><v>1200</v></c>"), std::string::npos);
+}
+
+TEST(WorkbookWriter, RefusesAnHtmlFragmentBeforeWritingAnything) {
+  std::string bytes;
+  WorkbookWriter writer([&](std::string_view b) { bytes += b; });
+  EXPECT_THROW(
+      {
+        writer.Write("\r\n  ");
+        writer.Write("<table border>\r\n<tr><td>a</td></tr>\r\n");
+      },
+      WorkbookError);
+  EXPECT_EQ(bytes, "");
+}
+
+#ifndef _WIN32
+// An independent reader (openpyxl) sees every cell as the pane shows it.
+TEST(WorkbookWriter, ReadsBackInAnotherProgramAsThePaneShowsIt) {
+  const std::string csv =
+      "\"007\",\"120\",\"1,200\",\"1/2\",\"105%\",\"0.5\"\r\n"
+      "\"髙橋\",\"two\r\nlines\",\"\",\"a & <b>\",\"123456789012\",\"say \"\"hi\"\"\"\r\n";
+  const auto folder = std::filesystem::temp_directory_path() / "tabuvex-workbook-test";
+  std::filesystem::create_directories(folder);
+  const auto book = folder / "book.xlsx";
+  std::ofstream(book, std::ios::binary) << Workbook(csv, 7);
+  const std::string command =
+      TABUVEX_SYSTEM_PYTHON " " TABUVEX_TESTS "/read_workbook.py '" + book.string() + "'";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  ASSERT_TRUE(pipe);
+  std::string seen;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) seen.append(buffer, n);
+  EXPECT_EQ(seen,
+            "A1 s 007\nB1 n 120\nC1 s 1,200\nD1 s 1/2\nE1 s 105%\nF1 n 0.5\n"
+            "A2 s 髙橋\nB2 s two\\nlines wrapped\nD2 s a & <b>\nE2 s 123456789012\n"
+            "F2 s say \"hi\"\n");
+  std::filesystem::remove_all(folder);
+}
+#endif
+
+}  // namespace
