@@ -7,7 +7,7 @@
 #include "convert/convert_command.h"
 #include "convert/run_control.h"
 #include "text/pane_encoding.h"
-#include "engine/piece_queue.h"
+#include "engine/hand_off_queue.h"
 #include "engine/run_host.h"
 #include "engine/run_life.h"
 
@@ -55,7 +55,7 @@ class ConvertRun {
   const std::size_t pieceBytes_;
   RunControl control_;
   // Two pieces in flight let the conversion go on while the window inserts.
-  PieceQueue<std::u16string> pieces_{2};
+  HandOffQueue<std::u16string> pieces_{2};
   bool inserted_ = false;
   // Written by the worker before it posts Complete(), read by the window after.
   std::string errorMessage_;

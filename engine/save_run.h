@@ -5,7 +5,7 @@
 #include <string>
 
 #include "convert/run_control.h"
-#include "engine/piece_queue.h"
+#include "engine/hand_off_queue.h"
 #include "engine/run_host.h"
 #include "engine/run_life.h"
 #include "text/pane_encoding.h"
@@ -38,7 +38,7 @@ class SaveRun {
   const std::string& ErrorMessage() const { return errorMessage_; }
 
  private:
-  using StretchQueue = PieceQueue<std::u16string>;
+  using StretchQueue = HandOffQueue<std::u16string>;
 
   void Run();
   void CheckText();

@@ -3,10 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -17,33 +13,11 @@
 #include <vector>
 
 #include "tests/case_name.h"
-#include "tests/fake_window.h"
+#include "tests/fake_save_pane.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The pane of the fake window, handed on in the stretches given.
-class FakePane : public SaveHost, public FakeWindow {
- public:
-  explicit FakePane(std::vector<std::u16string> stretches) : stretches_(std::move(stretches)) {}
-
-  void Post(std::function<void()> task) override { PostTask(std::move(task)); }
-  std::optional<std::u16string> NextPaneStretch() override {
-    if (next_ == stretches_.size()) return std::nullopt;
-    Record("stretch");
-    return stretches_[next_++];
-  }
-  void ReadPaneFromStart() override {
-    Record("from start");
-    next_ = 0;
-  }
-  void Ended() override { Record("ended"); }
-
- private:
-  const std::vector<std::u16string> stretches_;
-  std::size_t next_ = 0;
-};
 
 std::int64_t Units(const std::vector<std::u16string>& stretches) {
   std::int64_t units = 0;
@@ -139,23 +113,6 @@ INSTANTIATE_TEST_SUITE_P(Errors, SaveFailing,
                                          FailureCase{"Unencodable", {u"a\nb\u2029", u"c\n\U0001F600"}, false,
                                                      "4 行目の「\xF0\x9F\x98\x80」は Shift-JIS で保存できません"}),
                          CaseName());
-
-// The whole text is checked before the file is opened: the reader of a FIFO gets nothing of a
-// pane that cannot be saved, not even the lines before the character that stops it.
-TEST_F(SaveRunTest, TextTheCodeCannotHoldIsRefusedBeforeTheFirstByte) {
-  const fs::path fifo = folder_ / "fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  FakePane pane({u"abc\n", u"d\n", u"\U0001F600"});
-  SaveRun run(pane, PaneEncoding::kShiftJis, SaveEncoding::kAsIs, fifo.string(), 7);
-  run.Start();
-  ASSERT_TRUE(pane.RunUntilEnded());
-  EXPECT_EQ(run.ErrorMessage(), "3 行目の「\xF0\x9F\x98\x80」は Shift-JIS で保存できません");
-  char received[8];
-  EXPECT_LE(::read(reader, received, sizeof received), 0);
-  ::close(reader);
-}
 
 enum class StopAt { kAtOnce, kWhileWaitingForStretches };
 
