@@ -62,7 +62,7 @@ std::optional<PaneEncoding> InputReferenceEncoder::EncodingOfLabel(std::string_v
 void InputReferenceEncoder::Declare(std::string_view label) {
   if (const std::optional<PaneEncoding> declared = EncodingOfLabel(label)) {
     chosen_ = declared;
-    piece_.clear();
+    span_.clear();
   }
 }
 

@@ -47,10 +47,12 @@ class InputReferenceEncoder : public ReferenceEncoder {
   EncodingWeights weights_;
 };
 
-// Writes references in one encoding given beforehand, whatever the input's bytes.
+// Writes references in one encoding given beforehand, whatever the input's bytes or its
+// declaration say.
 class FixedReferenceEncoder : public ReferenceEncoder {
  public:
   explicit FixedReferenceEncoder(PaneEncoding encoding) : encoding_(encoding) {}
+  void Declare(std::string_view) override {}
   void See(std::string_view) override {}
   bool Settled() const override { return true; }
   bool Encode(char32_t c, std::string& bytes) override;
