@@ -175,7 +175,7 @@ int RealWindow(const std::string& csvPath) {
   const HWND pane = ControlNamed(window, L"Memo1");
   ::UpdateWindow(pane);
   Pump();
-  std::printf("window units=%zu click_ms=%lld ms=%lld cpu_ms=%lld peak_mib=%lld\n", PaneLength(pane), clickReturned,
+  std::printf("window units=%zu click_ms=%lld ms=%lld cpu_ms=%lld peak_mib=%lld\n", PaneTextOf(pane).Length(), clickReturned,
               MillisecondsSince(start), CpuMilliseconds() - cpuBefore, PeakMemoryMiB());
   ReportTyping(pane);
   return 0;
