@@ -9,6 +9,7 @@
 #include <richedit.h>
 #include <windowsx.h>
 
+#include "text/pane_code_mark.h"
 #include "text/pane_stand_in.h"
 
 namespace {
@@ -70,7 +71,8 @@ class FontDc {
 };
 
 // Where each character of a line ends, from its start, with a tab reaching the next multiple of
-// the tab width, as in the edit control.
+// the tab width, as in the edit control. A code mark takes no room: it is drawn as nothing,
+// as the edit control draws it, though a font may have a box for it.
 std::vector<int> CharacterEnds(HDC dc, std::wstring_view text, int tabWidth) {
   std::vector<int> ends(text.size());
   int x = 0;
@@ -83,8 +85,13 @@ std::vector<int> CharacterEnds(HDC dc, std::wstring_view text, int tabWidth) {
     const std::size_t to = std::min(text.find(L'\t', from), text.size());
     SIZE size{};
     ::GetTextExtentExPointW(dc, text.data() + from, static_cast<int>(to - from), 0, nullptr, ends.data() + from, &size);
-    for (std::size_t k = from; k < to; ++k) ends[k] += x;
-    x = ends[to - 1];
+    int measured = 0;
+    for (std::size_t k = from; k < to; ++k) {
+      const int advance = ends[k] - measured;
+      measured = ends[k];
+      if (!IsCodeMark(text[k])) x += advance;
+      ends[k] = x;
+    }
     from = to;
   }
   return ends;
@@ -537,11 +544,14 @@ void PaneControl::PaintLine(HDC dc, std::size_t line, int y, int width) const {
     if (bounds[part] >= bounds[part + 1]) continue;
     const std::size_t pieceFrom = bounds[part] - start;
     const std::size_t pieceTo = bounds[part + 1] - start;
-    // Drawn at the measured places, a tab as a blank as wide as it reaches.
-    std::wstring piece(text.substr(pieceFrom, pieceTo - pieceFrom));
-    std::replace(piece.begin(), piece.end(), L'\t', L' ');
-    std::vector<int> advances(piece.size());
-    for (std::size_t k = 0; k < piece.size(); ++k) advances[k] = ends[pieceFrom + k] - startOf(pieceFrom + k);
+    // Drawn at the measured places, a tab as a blank as wide as it reaches, a code mark not at all.
+    std::wstring piece;
+    std::vector<int> advances;
+    for (std::size_t k = pieceFrom; k < pieceTo; ++k) {
+      if (IsCodeMark(text[k])) continue;
+      piece += text[k] == L'\t' ? L' ' : text[k];
+      advances.push_back(ends[k] - startOf(k));
+    }
     const bool selected = part == 1;
     ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
     ::SetBkColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHT : enabled ? COLOR_WINDOW : COLOR_BTNFACE));
