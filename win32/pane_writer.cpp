@@ -72,18 +72,23 @@ void ReadPaneInParts(HWND pane, Use use) {
 }  // namespace
 
 void ShowPaneIn(HWND pane, PaneEncoding from, PaneEncoding to) {
-  ReadPaneInParts(pane, [from](std::u16string_view part, std::size_t linesBefore) {
-    if (auto found = FindUnencodable(part, from)) {
-      found->line += linesBefore;
-      throw UnencodableText(UnencodableMessage(*found, from));
-    }
-  });
   const File bytes = ScratchFile();
-  ReadPaneInParts(pane, [&bytes, from](std::u16string_view part, std::size_t) {
-    const std::string written = PaneTextToBytes(part, from, LineBreak::kLf);
-    if (std::fwrite(written.data(), 1, written.size(), bytes.get()) != written.size())
-      ThrowWriteFailed("%TEMP%", SystemReason(errno));
-  });
+  try {
+    ReadPaneInParts(pane, [&bytes, from](std::u16string_view part, std::size_t) {
+      const std::string written = PaneTextToBytes(part, from, LineBreak::kLf);
+      if (std::fwrite(written.data(), 1, written.size(), bytes.get()) != written.size())
+        ThrowWriteFailed("%TEMP%", SystemReason(errno));
+    });
+  } catch (const UnencodableText&) {
+    // The pane is as it was; the message names the line, which only a refusal looks for.
+    ReadPaneInParts(pane, [from](std::u16string_view part, std::size_t linesBefore) {
+      if (auto found = FindUnencodable(part, from)) {
+        found->line += linesBefore;
+        throw UnencodableText(UnencodableMessage(*found, from));
+      }
+    });
+    throw;
+  }
   std::rewind(bytes.get());
   SetPaneText(pane, u"");
   // Read back in pieces cut after a line feed, which no character of the three encodings
