@@ -1,7 +1,7 @@
 // tabuvex-convert: runs one conversion from the command line and writes the bytes that the
 // result pane would hold, for batch work and for measuring speed without the window.
-#include <bit>
 #include <clocale>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +9,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,16 +18,13 @@
 
 #include <langinfo.h>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include <unistd.h>
 
 #include "cli/convert_arguments.h"
 #include "convert/convert_command.h"
 #include "convert/convert_error.h"
 #include "engine/pane_piece_writer.h"
+#include "kernels/byte_kernels.h"
 #include "text/pane_encoding.h"
 #include "text/pane_text.h"
 #include "text/reference_encoding.h"
@@ -36,43 +34,25 @@
 
 namespace {
 
+constexpr int kCannotWrite = 1;
 constexpr int kBadArguments = 2;
 constexpr int kBadTableText = 4;
 constexpr int kBadInputFile = 5;
 constexpr int kOutOfMemory = 6;
 constexpr int kInputChanged = 7;
 constexpr int kCannotEncode = 8;
+// Made at start: when memory has run out, the message must not need any.
+const std::string kOutOfMemoryText = OutOfMemoryError().what();
 
-// Copies lines with each line feed turned into CR LF; returns the end of the copy. Thirty-two
-// bytes at a time where the processor has SSE2, which may write up to that many bytes past the
-// end; only a stretch that holds a line feed stops the copy.
-char* CopyWithCrLf(const char* from, const char* end, char* out) {
-#ifdef __SSE2__
-  const __m128i lineFeeds = _mm_set1_epi8('\n');
-  while (end - from >= 32) {
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
-    const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, lineFeeds))) |
-                       static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, lineFeeds))) << 16;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), high);
-    if (found == 0) {
-      from += 32;
-      out += 32;
-      continue;
-    }
-    const auto lineFeed = static_cast<std::size_t>(std::countr_zero(found));
-    out[lineFeed] = '\r';
-    out[lineFeed + 1] = '\n';
-    from += lineFeed + 1;
-    out += lineFeed + 2;
-  }
-#endif
-  for (; from < end; ++from) {
-    if (*from == '\n') *out++ = '\r';
-    *out++ = *from;
-  }
-  return out;
+// Standard output cannot be written (a full disk, a reader that has gone): nothing more is
+// converted.
+class OutputFailed : public std::exception {
+ public:
+  const char* what() const noexcept override { return "standard output"; }
+};
+
+void WriteOut(std::string_view bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) throw OutputFailed();
 }
 
 // Each appended line is followed by CR LF, as in a pane filled by conversions only. Lines are
@@ -80,8 +60,8 @@ char* CopyWithCrLf(const char* from, const char* end, char* out) {
 class StdoutSink : public OutputSink {
  public:
   void AppendLines(std::string_view lines) override {
-    // The lines take at most twice their size, and a stretch more may be written.
-    const std::size_t most = 2 * lines.size() + 32;
+    // The lines take at most twice their size, and the copy may write a little past them.
+    const std::size_t most = 2 * lines.size() + kKernelSlack;
     if (used_ + most > size_) {
       Write();
       if (most > size_) {
@@ -91,18 +71,19 @@ class StdoutSink : public OutputSink {
     }
     char* const start = store_.get();
     used_ = static_cast<std::size_t>(
-        CopyWithCrLf(lines.data(), lines.data() + lines.size(), start + used_) - start);
+        copyWithCrLf_(lines.data(), lines.data() + lines.size(), start + used_) - start);
   }
   void EnableSave() override {}
 
   // Hands the gathered lines to standard output; called once more after the conversion,
   // whether it ended well or not, so that the lines given before an error come out.
   void Write() {
-    std::fwrite(store_.get(), 1, used_, stdout);
+    WriteOut({store_.get(), used_});
     used_ = 0;
   }
 
  private:
+  const CrLfCopy copyWithCrLf_ = FastestKernels().copyWithCrLf;
   std::size_t size_ = std::size_t{2} << 20;
   std::unique_ptr<char[]> store_ = std::make_unique_for_overwrite<char[]>(size_);
   std::size_t used_ = 0;
@@ -142,7 +123,6 @@ class RecodingSink : public OutputSink {
   Writer write_;
 };
 
-void WriteOut(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
 
 constexpr std::string_view kHelp =
     "使い方: tabuvex-convert html|csv ファイル [--table 番号] [--columns 1,3,...] [--standard]\n"
@@ -239,6 +219,10 @@ int RunConversion(const ConvertRequest& request, Sink& sink) {
   } catch (const WorkbookError& error) {
     std::cerr << error.what() << '\n';
     return kCannotEncode;
+  } catch (const std::bad_alloc&) {
+    // The recoding of the last lines needs memory too; the message is said once.
+    if (status != kOutOfMemory) std::cerr << kOutOfMemoryText << '\n';
+    return kOutOfMemory;
   }
   return status;
 }
@@ -299,20 +283,31 @@ int main(int argc, char** argv) {
   if (arguments.inputEncoding) givenReferences.emplace(*arguments.inputEncoding);
   request.References = givenReferences ? static_cast<ReferenceEncoder*>(&*givenReferences) : &foundReferences;
 
+  // A reader that has gone is a failed write, status 1, not the end of the program by SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
   int status = 0;
-  if (arguments.outputFormat == ConvertArguments::OutputFormat::kWorkbook) {
-    status = RunWorkbook(request, systemEncoding, arguments.inputEncoding);
-  } else if (arguments.outputEncoding == SaveEncoding::kAsIs) {
-    StdoutSink sink;
-    status = RunConversion(request, sink);
-  } else {
-    RecodingSink sink(systemEncoding, arguments.inputEncoding, arguments.outputEncoding, WriteOut);
-    status = RunConversion(request, sink);
+  try {
+    if (arguments.outputFormat == ConvertArguments::OutputFormat::kWorkbook) {
+      status = RunWorkbook(request, systemEncoding, arguments.inputEncoding);
+    } else if (arguments.outputEncoding == SaveEncoding::kAsIs) {
+      StdoutSink sink;
+      status = RunConversion(request, sink);
+    } else {
+      RecodingSink sink(systemEncoding, arguments.inputEncoding, arguments.outputEncoding, WriteOut);
+      status = RunConversion(request, sink);
+    }
+  } catch (const OutputFailed&) {
+    std::perror("tabuvex-convert: standard output");
+    return kCannotWrite;
+  } catch (const std::bad_alloc&) {
+    // Before the conversion started (its sinks' stores) or after it ended.
+    std::cerr << kOutOfMemoryText << '\n';
+    return kOutOfMemory;
   }
   // A failed write leaves the error indicator set even when nothing was left to flush.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::perror("tabuvex-convert: standard output");
-    return 1;
+    return kCannotWrite;
   }
   return status;
 }

@@ -68,9 +68,11 @@ InputFile::InputFile(const std::string& path, RunControl* control, int descripto
     RememberOpened();
     return;
   }
-  // The name is UTF-8: the wide call takes every name whole.
+  // The name is UTF-8: the wide call takes every name whole. Others may rename or delete the
+  // file while it is read, as on other systems: what is read is the file opened.
   const std::filesystem::path name(std::u8string(path.begin(), path.end()));
-  const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_OVERLAPPED | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     systemError_ = ::GetLastError();

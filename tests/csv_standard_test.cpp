@@ -29,24 +29,24 @@ struct RecordCase {
 class Records : public testing::TestWithParam<RecordCase> {};
 
 RecordingSink Build(const std::string& text, const ColumnFlags& columns, std::size_t blockSize,
-                    MarkScan scan) {
+                    const ByteKernels& kernels) {
   RecordingSink sink;
-  MemoryInput input(text, blockSize, scan);
+  MemoryInput input(text, blockSize, kernels);
   StandardCsvTableBuilder(columns, sink).Run(input.reader());
   return sink;
 }
 
-// On every scan path and with blocks of every size up to the whole text, so that quotes,
+// With every set of kernels and with blocks of every size up to the whole text, so that quotes,
 // doubled quotes, the byte order mark and line feeds also stand across block boundaries.
 TEST_P(Records, GiveOneRowEach) {
   const RecordCase& c = GetParam();
   Lines expected = {"<table border>"};
   expected.insert(expected.end(), c.rows.begin(), c.rows.end());
   expected.push_back("</table>");
-  for (const MarkScanPath& path : RunnableMarkScans()) {
+  for (const ByteKernels* kernels : RunnableKernels()) {
     for (std::size_t blockSize = 1; blockSize <= c.text.size() + 1; ++blockSize) {
-      const RecordingSink sink = Build(c.text, c.columns, blockSize, path.scan);
-      EXPECT_EQ(sink.lines, expected) << path.name << ", blocks of " << blockSize;
+      const RecordingSink sink = Build(c.text, c.columns, blockSize, *kernels);
+      EXPECT_EQ(sink.lines, expected) << kernels->name << ", blocks of " << blockSize;
       EXPECT_TRUE(sink.saveEnabled);
     }
   }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -144,6 +145,39 @@ TEST_P(SaveStopping, LeavesTheOldFileAndNoTemporaryFile) {
 INSTANTIATE_TEST_SUITE_P(Stages, SaveStopping,
                          testing::Values(StopCase{"AtOnce", StopAt::kAtOnce},
                                          StopCase{"WhileWaitingForStretches", StopAt::kWhileWaitingForStretches}),
+                         CaseName());
+
+// Memory that runs out on either thread ends the save as a stop does, with its message.
+struct MemoryCase {
+  const char* name;
+  int failingStretch;
+  int failingPost;
+};
+
+class SaveOutOfMemory : public SaveRunTest, public testing::WithParamInterface<MemoryCase> {};
+
+TEST_P(SaveOutOfMemory, LeavesTheOldFileAndSaysSo) {
+  const MemoryCase& c = GetParam();
+  FakePane pane({u"a", u"b", u"c", u"d"});
+  pane.FailStretch(c.failingStretch);
+  pane.FailPost(c.failingPost);
+  SaveRun run(pane, PaneEncoding::kUtf8, SaveEncoding::kAsIs, Target(), 4);
+  run.Start();
+  ASSERT_TRUE(pane.RunUntilEnded());
+  pane.RunWaiting();
+  EXPECT_EQ(std::count(pane.Events().begin(), pane.Events().end(), "ended"), 1);
+  EXPECT_EQ(run.ErrorMessage(), "メモリが不足しています");
+  EXPECT_EQ(Saved(), "old");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"out.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, SaveOutOfMemory,
+                         testing::Values(MemoryCase{"AtTheStart", 1, 0},
+                                         // Two stretches go with the start; the worker asks for more.
+                                         MemoryCase{"InTheWindowsHandOn", 3, 0},
+                                         // The checking walk takes five calls.
+                                         MemoryCase{"InTheWritingWalk", 7, 0},
+                                         MemoryCase{"InTheWorkersCall", 0, 1}),
                          CaseName());
 
 // A stop that comes after the file is written, before the window hears of it, finds it saved.

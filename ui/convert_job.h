@@ -10,6 +10,7 @@
 #include "ui/pane_writer.h"
 
 class QPlainTextEdit;
+class QTextDocument;
 
 // The run converts on its own thread; its pieces come back through the event loop, one per
 // turn, so the window keeps repainting.
@@ -39,6 +40,7 @@ class ConvertJob : public QObject, private ConvertHost {
   void TakeBackPieces() override { insertion_.TakeBack(); }
   void Ended() override { emit finished(); }
 
+  const QTextDocument* const document_;
   PaneInsertion insertion_;
   ConvertRun run_;  // last: it stops before the pane's insertion goes
 };

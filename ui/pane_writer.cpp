@@ -88,7 +88,13 @@ void PaneInsertion::Insert(const QString& piece) {
     cursor_.beginEditBlock();
   }
   inserted_ = true;
-  InsertLines(piece);
+  try {
+    InsertLines(piece);
+  } catch (...) {
+    // Memory ran out midway: what went in is one undo step still, for the run to take back.
+    cursor_.endEditBlock();
+    throw;
+  }
   cursor_.endEditBlock();
 }
 
