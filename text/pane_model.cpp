@@ -489,7 +489,14 @@ void PaneModel::Append(std::u16string_view piece) {
   if (piece.empty()) return;
   const std::size_t at = length_;
   const std::size_t breaksBefore = lineBreaks_;
-  AppendUnits(piece);
+  try {
+    AppendUnits(piece);
+  } catch (...) {
+    // Memory ran out part way: the model is as before the piece, so the piece's insertion can
+    // be taken back with the steps it belongs to.
+    Cut(at, length_);
+    throw;
+  }
   redo_.clear();
   Step* open = !undo_.empty() && undo_.back().open ? &undo_.back() : nullptr;
   if (open && open->appending && open->at + open->inserted == at) {

@@ -797,8 +797,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The worker's line cannot grow past a few MiB.
         MemoryCase{"OnTheWorker", 4 << 20, FailingAllocation::Threads::kEvery, 20000, 8 << 20},
-        // The pane's copy of a piece of a MiB cannot be made.
-        MemoryCase{"InTheWindowsPane", 1 << 20, FailingAllocation::Threads::kThisOne, 200000, 0}),
+        // The pane's next block of text (64 Ki units, 128 KiB) cannot be made.
+        MemoryCase{"InTheWindowsPane", 1 << 17, FailingAllocation::Threads::kThisOne, 200000, 0}),
     CaseName());
 
 TEST_F(Unit1Test, AnInputThatCannotBeOpenedIsReportedBeforeAnyOutput) {
