@@ -17,6 +17,9 @@ namespace {
 
 constexpr int kMargin = 2;  // between the frame and the text, as the edit control leaves
 constexpr int kWheelLines = 3;
+// While a conversion appends, the scroll bars follow at most this often: under Wine each update
+// costs milliseconds, 0.4 s of a million-line Convert when made for every piece.
+constexpr ULONGLONG kScrollBarsEveryMs = 100;
 
 bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 bool Pressed(int key) { return ::GetKeyState(key) < 0; }
@@ -107,7 +110,7 @@ class PaneControl {
 
   const PaneModel& Model() const { return model_; }
   void Append(std::u16string_view piece);
-  void EndAppending() { model_.EndAppending(); }
+  void EndAppending();
   void SetText(std::u16string_view text);
   void Truncate(std::size_t length);
   void Clear();
@@ -165,6 +168,8 @@ class PaneControl {
   int wheelDelta_ = 0;
   bool dragging_ = false;
   bool focused_ = false;
+  ULONGLONG scrollBarsShown_ = 0;  // when the scroll bars were last brought up to date
+  bool scrollBarsBehind_ = false;  // appended text they do not show yet
 };
 
 PaneControl* ControlOf(HWND pane) { return reinterpret_cast<PaneControl*>(::GetWindowLongPtrW(pane, 0)); }
@@ -204,12 +209,18 @@ void PaneControl::Append(std::u16string_view piece) {
   } else {
     model_.Append(piece);
   }
-  UpdateScrollBars();
+  if (::GetTickCount64() - scrollBarsShown_ >= kScrollBarsEveryMs) UpdateScrollBars();
+  else scrollBarsBehind_ = true;
   // Lines that arrive in view are drawn at once, even while the window's thread is busy.
   if (firstNewLine < topLine_ + VisibleLines() + 1) {
     ::InvalidateRect(window_, nullptr, FALSE);
     ::UpdateWindow(window_);
   }
+}
+
+void PaneControl::EndAppending() {
+  model_.EndAppending();
+  if (scrollBarsBehind_) UpdateScrollBars();
 }
 
 void PaneControl::SetText(std::u16string_view text) {
@@ -492,6 +503,8 @@ void PaneControl::Scroll(int bar, WORD request) {
 }
 
 void PaneControl::UpdateScrollBars() {
+  scrollBarsShown_ = ::GetTickCount64();
+  scrollBarsBehind_ = false;
   // The scroll bars always show, greyed while there is nothing to scroll, like the form's.
   SCROLLINFO vertical{};
   vertical.cbSize = sizeof vertical;

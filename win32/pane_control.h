@@ -28,7 +28,7 @@ const PaneModel& PaneTextOf(HWND pane);
 // What a window that fills the pane in the background calls, on the pane's thread; positions
 // count the model's units.
 // Adds a conversion's piece (lines separated by u'\n') at the end, behind what a user typed;
-// the pieces until EndPaneAppending are one undo step.
+// the pieces until EndPaneAppending are one undo step, and the scroll bars may wait for it.
 void AppendPaneText(HWND pane, std::u16string_view piece);
 void EndPaneAppending(HWND pane);
 // Replaces the whole text, forgetting the undo history.

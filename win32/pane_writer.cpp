@@ -106,5 +106,6 @@ void ShowPaneIn(HWND pane, PaneEncoding from, PaneEncoding to) {
     }
     if (count == 0) break;
   }
+  EndPaneAppending(pane);
   ::SendMessageW(pane, EM_EMPTYUNDOBUFFER, 0, 0);
 }
