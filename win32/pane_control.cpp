@@ -794,8 +794,6 @@ void AppendPaneText(HWND pane, std::u16string_view piece) { ControlOf(pane)->App
 
 void EndPaneAppending(HWND pane) { ControlOf(pane)->EndAppending(); }
 
-void SetPaneText(HWND pane, std::u16string_view text) { ControlOf(pane)->SetText(text); }
-
 void TruncatePaneText(HWND pane, std::size_t length) { ControlOf(pane)->Truncate(length); }
 
 void ClearPane(HWND pane) { ControlOf(pane)->Clear(); }
