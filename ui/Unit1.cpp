@@ -26,17 +26,16 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QStyle>
-#include <QTextDocument>
 #include <QUrl>
 
 #include "convert/convert_command.h"
 #include "convert/convert_error.h"
 #include "convert/system_reason.h"
 #include "form/input_choice.h"
+#include "text/pane_model_text.h"
 #include "text/pane_text.h"
 #include "ui/convert_job.h"
 #include "ui/error_box.h"
-#include "ui/pane_writer.h"
 #include "ui/progress_panel.h"
 #include "ui/save_encoding_box.h"
 #include "ui/save_job.h"
@@ -122,8 +121,6 @@ TForm1::TForm1(const QString& settingsFile, QWidget* parent)
   setFixedSize(size());
   move(TABUVEX_FORM_LEFT, TABUVEX_FORM_TOP);
   ui->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  ui->Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  KeepEnterALineBreak(ui->Memo1);
 
   OpenDialog1 = MakeFileDialog(this, QFileDialog::AcceptOpen);
   OpenDialog1->setDefaultSuffix("html");
@@ -249,7 +246,7 @@ void TForm1::Button2Click() {
                          ui->CheckBox7->isChecked(), ui->CheckBox8->isChecked()},
       .StandardReading = ui->CheckBox9->isChecked(),
   };
-  convertJob_ = new ConvertJob(ui->Memo1, paneEncoding_, request, this);
+  convertJob_ = new ConvertJob(ui->Memo1->Model(), paneEncoding_, request, this);
   connect(convertJob_, &ConvertJob::finished, this, &TForm1::ConvertEnded);
   LockControls(convertJob_->Control());
   convertJob_->Start();
@@ -273,7 +270,7 @@ void TForm1::Button3Click() {
     if (SaveDialog1->exec() != QDialog::Accepted) return;
     saveFileName_ = SaveDialog1->selectedFiles().value(0);
     // The run refuses text the chosen code cannot hold before anything is written.
-    saveJob_ = new SaveJob(ui->Memo1->document(), paneEncoding_, ChosenSaveEncoding(saveEncodingBox_),
+    saveJob_ = new SaveJob(ui->Memo1->Model(), paneEncoding_, ChosenSaveEncoding(saveEncodingBox_),
                            PathBytes(saveFileName_), this);
     connect(saveJob_, &SaveJob::finished, this, &TForm1::SaveEnded);
     LockControls(saveJob_->Control());
@@ -327,7 +324,7 @@ void TForm1::UnlockControls() {
 }
 
 void TForm1::Button4Click() {
-  ui->Memo1->clear();
+  ui->Memo1->Clear();
   ui->Button3->setEnabled(false);
 }
 
@@ -350,13 +347,7 @@ void TForm1::ShowPaneIn(PaneEncoding encoding) {
   RunCommand(this, [&] {
     if (encoding == paneEncoding_) return;
     // Throws, changing nothing, when typed text cannot be written in the pane's encoding.
-    const std::string bytes =
-        PaneTextToBytes(PaneRawText(ui->Memo1->document()).toStdU16String(), paneEncoding_, LineBreak::kLf);
+    ShowPaneTextIn(ui->Memo1->Model(), paneEncoding_, encoding);
     paneEncoding_ = encoding;
-    // Shown again as a conversion shows its lines, long ones in joined blocks; the undo
-    // history goes, as the text is new.
-    ui->Memo1->clear();
-    PaneInsertion(ui->Memo1).Insert(QString::fromStdU16String(BytesToPaneText(bytes, encoding)));
-    ui->Memo1->document()->clearUndoRedoStacks();
   });
 }

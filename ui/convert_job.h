@@ -9,7 +9,7 @@
 #include "engine/convert_run.h"
 #include "ui/pane_writer.h"
 
-class QPlainTextEdit;
+class PaneModel;
 
 // The run converts on its own thread; its pieces come back through the event loop, one per
 // turn, so the window keeps repainting.
@@ -18,7 +18,7 @@ class ConvertJob : public QObject, private ConvertHost {
 
  public:
   // encoding: the pane's, which the lines are shown in (and an empty pane's lines choose).
-  ConvertJob(QPlainTextEdit* pane, PaneEncoding encoding, ConvertRequest request, QObject* parent);
+  ConvertJob(PaneModel& pane, PaneEncoding encoding, ConvertRequest request, QObject* parent);
 
   void Start() { run_.Start(); }
   // Ends the run at once and leaves the pane as it was before it; finished() follows.
@@ -37,7 +37,10 @@ class ConvertJob : public QObject, private ConvertHost {
   void Post(std::function<void()> task) override;
   void InsertPiece(const std::u16string& piece) override;
   void TakeBackPieces() override { insertion_.TakeBack(); }
-  void Ended() override { emit finished(); }
+  void Ended() override {
+    insertion_.Finish();
+    emit finished();
+  }
 
   PaneInsertion insertion_;
   ConvertRun run_;  // last: it stops before the pane's insertion goes

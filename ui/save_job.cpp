@@ -3,20 +3,18 @@
 
 #include <utility>
 
-#include <QTextDocument>
-
-SaveJob::SaveJob(const QTextDocument* document, PaneEncoding encoding, SaveEncoding target, std::string path,
+SaveJob::SaveJob(const PaneModel& pane, PaneEncoding encoding, SaveEncoding target, std::string path,
                  QObject* parent)
     : QObject(parent),
-      document_(document),
-      text_(document),
-      run_(*this, encoding, target, std::move(path), document->characterCount()) {}
+      pane_(pane),
+      text_(pane.Read()),
+      run_(*this, encoding, target, std::move(path), static_cast<std::int64_t>(pane.Length())) {}
 
 void SaveJob::Post(std::function<void()> task) {
   QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
 }
 
 std::optional<std::u16string> SaveJob::NextPaneStretch() {
-  if (text_.AtEnd()) return std::nullopt;
-  return text_.Next().toStdU16String();
+  if (text_->AtEnd()) return std::nullopt;
+  return std::u16string(text_->Next());
 }

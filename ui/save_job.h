@@ -1,14 +1,13 @@
 // One Save run for the Qt window: the engine's host over the result pane's text.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <QObject>
 
 #include "engine/save_run.h"
-#include "ui/pane_stretches.h"
-
-class QTextDocument;
+#include "text/pane_model.h"
 
 // The pane's text goes out a stretch at a time; the pane must not change until finished(). A
 // stop, like a failure, leaves the old file whole and no temporary file behind.
@@ -17,7 +16,7 @@ class SaveJob : public QObject, private SaveHost {
 
  public:
   // encoding: the pane's; target: the code its text is written in.
-  SaveJob(const QTextDocument* document, PaneEncoding encoding, SaveEncoding target, std::string path,
+  SaveJob(const PaneModel& pane, PaneEncoding encoding, SaveEncoding target, std::string path,
           QObject* parent);
 
   void Start() { run_.Start(); }
@@ -34,10 +33,10 @@ class SaveJob : public QObject, private SaveHost {
  private:
   void Post(std::function<void()> task) override;
   std::optional<std::u16string> NextPaneStretch() override;
-  void ReadPaneFromStart() override { text_ = PaneTextStretches(document_); }
+  void ReadPaneFromStart() override { text_.emplace(pane_.Read()); }
   void Ended() override { emit finished(); }
 
-  const QTextDocument* const document_;
-  PaneTextStretches text_;
+  const PaneModel& pane_;
+  std::optional<PaneModel::Pieces> text_;
   SaveRun run_;  // last: it stops before the pane's reader goes
 };
