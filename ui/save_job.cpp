@@ -3,6 +3,12 @@
 
 #include <utility>
 
+namespace {
+
+constexpr std::size_t kStretchUnits = std::size_t{1} << 20;
+
+}  // namespace
+
 SaveJob::SaveJob(const PaneModel& pane, PaneEncoding encoding, SaveEncoding target, std::string path,
                  QObject* parent)
     : QObject(parent),
@@ -16,5 +22,10 @@ void SaveJob::Post(std::function<void()> task) {
 
 std::optional<std::u16string> SaveJob::NextPaneStretch() {
   if (text_->AtEnd()) return std::nullopt;
-  return std::u16string(text_->Next());
+  // The model's pieces are its blocks, some tens of thousands of units: a stretch gathers
+  // several, so that the run's hand-offs between the threads are few.
+  std::u16string stretch;
+  stretch.reserve(kStretchUnits);
+  while (!text_->AtEnd() && stretch.size() < kStretchUnits) stretch += text_->Next();
+  return stretch;
 }
