@@ -7,8 +7,9 @@
 
 namespace {
 
-// Each piece is laid out in one turn of the event loop: 64 KiB keeps that under about 50 ms.
-constexpr std::size_t kPieceBytes = 1 << 16;
+// A piece goes into the model in one turn of the event loop, a copy of its text: the fewer
+// hand-offs between the threads, the less the window costs beside the conversion.
+constexpr std::size_t kPieceBytes = 1 << 20;
 
 PaneAtStart PaneNow(const PaneModel& pane, PaneEncoding encoding) {
   return {.endsWithLineBreak = pane.EndsWithLineBreak(),
