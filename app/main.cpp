@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "app/command_line.h"
 #include "app/quiet_start.h"
 #include "app/stop_signals.h"
+#include "engine/run_outcome.h"
 #include "ui/Unit1.h"
+#include "ui/application.h"
 #include "ui/error_box.h"
 
 namespace {
@@ -41,7 +44,7 @@ int main(int argc, char** argv) {
   // Declared outside the try, so that the application still lives to show what went wrong.
   std::unique_ptr<QApplication> application;
   try {
-    application = std::make_unique<QApplication>(argc, argv);
+    application = std::make_unique<TabuvexApplication>(argc, argv);
     // The toolkit has taken its own options out of the line.
     WindowArguments arguments;
     try {
@@ -71,10 +74,11 @@ int main(int argc, char** argv) {
     stopSignals.EndAsSignalled();
     return status;
   } catch (const std::exception& error) {
+    const char* const message = dynamic_cast<const std::bad_alloc*>(&error) ? kOutOfMemoryMessage.c_str() : error.what();
     if (application)
-      ShowErrorBox(nullptr, error.what());
+      ShowErrorBox(nullptr, message);
     else
-      std::fprintf(stderr, "tabuvex: %s\n", error.what());
+      std::fprintf(stderr, "tabuvex: %s\n", message);
     return EXIT_FAILURE;
   }
 }

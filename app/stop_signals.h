@@ -19,8 +19,6 @@ class StopSignals : public QObject {
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
 
-  // The signal that asked the program to stop, or 0.
-  int Received() const { return received_; }
   // Ends the process by the received signal, if there was one; returns otherwise.
   void EndAsSignalled() const;
 
@@ -32,5 +30,5 @@ class StopSignals : public QObject {
 
   int pipe_[2] = {-1, -1};
   QSocketNotifier* notifier_ = nullptr;
-  int received_ = 0;
+  int received_ = 0;  // the signal that asked the program to stop, or 0
 };

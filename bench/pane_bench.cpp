@@ -192,10 +192,11 @@ qint64 ShowIn(TForm1& form, PaneView* pane, const QString& encoding) {
   return timer.elapsed();
 }
 
-// The figures in one window: Convert of the file into the empty pane until the last
+// The pane's figures in one window: Convert of the file into the empty pane until the last
 // row is reachable and a key answered, with its CPU and memory; keys at the top, the middle
-// and the end; Save in every code; a second and third Convert; the encoding menu.
-int Figures(const QString& csvPath, const QString& saveFolder, int columns, bool standard) {
+// and the end; Save in every code; then a second and third Convert, or (menu) the pane shown
+// in another encoding and back.
+int Figures(const QString& csvPath, const QString& saveFolder, int columns, bool standard, bool menu) {
   TForm1 form(PrivateSettings());
   form.show();
   AnswerFileDialog(&form, csvPath);
@@ -236,6 +237,12 @@ int Figures(const QString& csvPath, const QString& saveFolder, int columns, bool
                 CpuMilliseconds() - cpu, static_cast<long long>(QFileInfo(saveFolder + "/saved.txt").size()),
                 PeakMemoryMiB());
   }
+  if (menu) {
+    for (const char* encoding : {"EUC-JP", "Shift-JIS"})
+      std::printf("menu to=%s ms=%lld peak_mib=%ld rss_mib=%ld\n", encoding,
+                  static_cast<long long>(ShowIn(form, pane, encoding)), PeakMemoryMiB(), ResidentMiB());
+    return 0;
+  }
   for (int again = 2; again <= 3; ++again) {
     const long peak = PeakMemoryMiB();
     const std::size_t before = pane->Model().Length();
@@ -244,9 +251,6 @@ int Figures(const QString& csvPath, const QString& saveFolder, int columns, bool
                 static_cast<long long>(elapsed), (pane->Model().Length() - before) * 2 / 1048576.0,
                 PeakMemoryMiB() - peak, ResidentMiB());
   }
-  for (const char* encoding : {"EUC-JP", "Shift-JIS"})
-    std::printf("menu to=%s ms=%lld peak_mib=%ld\n", encoding, static_cast<long long>(ShowIn(form, pane, encoding)),
-                PeakMemoryMiB());
   return 0;
 }
 
@@ -298,16 +302,16 @@ int DecodeOnly(const QString& csvPath) {
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const std::string_view mode = argc >= 3 ? argv[1] : "";
-  if (mode == "figures" && argc >= 5)
+  if ((mode == "figures" || mode == "menu") && argc >= 5)
     return Figures(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]), std::atoi(argv[4]),
-                   argc >= 6 && std::string_view(argv[5]) == "--standard");
+                   argc >= 6 && std::string_view(argv[5]) == "--standard", mode == "menu");
   const bool known = mode == "convert" || mode == "cancel" || mode == "long-line" || mode == "insert" ||
                      mode == "insert-pane-shaped" || mode == "decode" || (mode == "save" && argc == 4);
   if (!known) {
     std::fprintf(stderr,
                  "usage: tabuvex-pane-bench convert|cancel|long-line|insert|insert-pane-shaped|decode CSVFILE\n"
                  "       tabuvex-pane-bench save CSVFILE SAVEDFILE\n"
-                 "       tabuvex-pane-bench figures CSVFILE SAVEFOLDER COLUMNS [--standard]\n");
+                 "       tabuvex-pane-bench figures|menu CSVFILE SAVEFOLDER COLUMNS [--standard]\n");
     return 2;
   }
   const QString csvPath = QFile::decodeName(argv[2]);

@@ -2,6 +2,7 @@
 // result pane would hold, for batch work and for measuring speed without the window.
 #include <bit>
 #include <clocale>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,12 +38,15 @@
 
 namespace {
 
+constexpr int kCannotWrite = 1;
 constexpr int kBadArguments = 2;
 constexpr int kBadTableText = 4;
 constexpr int kBadInputFile = 5;
 constexpr int kOutOfMemory = 6;
 constexpr int kInputChanged = 7;
 constexpr int kCannotEncode = 8;
+// Made at start: when memory has run out, the message must not need any.
+const std::string kOutOfMemoryText = OutOfMemoryError().what();
 
 // Copies lines with each line feed turned into CR LF; returns the end of the copy. Thirty-two
 // bytes at a time where the processor has SSE2, which may write up to that many bytes past the
@@ -75,6 +80,17 @@ char* CopyWithCrLf(const char* from, const char* end, char* out) {
   return out;
 }
 
+// Standard output cannot be written (a full disk, a reader that has gone): nothing more is
+// converted.
+class OutputFailed : public std::exception {
+ public:
+  const char* what() const noexcept override { return "standard output"; }
+};
+
+void WriteOut(std::string_view bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) throw OutputFailed();
+}
+
 // Each appended line is followed by CR LF, as in a pane filled by conversions only. Lines are
 // gathered and written in large batches, which spares two locked stream calls per line.
 class StdoutSink : public OutputSink {
@@ -98,7 +114,7 @@ class StdoutSink : public OutputSink {
   // Hands the gathered lines to standard output; called once more after the conversion,
   // whether it ended well or not, so that the lines given before an error come out.
   void Write() {
-    std::fwrite(store_.get(), 1, used_, stdout);
+    WriteOut({store_.get(), used_});
     used_ = 0;
   }
 
@@ -142,7 +158,6 @@ class RecodingSink : public OutputSink {
   Writer write_;
 };
 
-void WriteOut(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
 
 constexpr std::string_view kHelp =
     "使い方: tabuvex-convert html|csv ファイル [--table 番号] [--columns 1,3,...] [--standard]\n"
@@ -239,6 +254,10 @@ int RunConversion(const ConvertRequest& request, Sink& sink) {
   } catch (const WorkbookError& error) {
     std::cerr << error.what() << '\n';
     return kCannotEncode;
+  } catch (const std::bad_alloc&) {
+    // The recoding of the last lines needs memory too; the message is said once.
+    if (status != kOutOfMemory) std::cerr << kOutOfMemoryText << '\n';
+    return kOutOfMemory;
   }
   return status;
 }
@@ -299,20 +318,31 @@ int main(int argc, char** argv) {
   if (arguments.inputEncoding) givenReferences.emplace(*arguments.inputEncoding);
   request.References = givenReferences ? static_cast<ReferenceEncoder*>(&*givenReferences) : &foundReferences;
 
+  // A reader that has gone is a failed write, status 1, not the end of the program by SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
   int status = 0;
-  if (arguments.outputFormat == ConvertArguments::OutputFormat::kWorkbook) {
-    status = RunWorkbook(request, systemEncoding, arguments.inputEncoding);
-  } else if (arguments.outputEncoding == SaveEncoding::kAsIs) {
-    StdoutSink sink;
-    status = RunConversion(request, sink);
-  } else {
-    RecodingSink sink(systemEncoding, arguments.inputEncoding, arguments.outputEncoding, WriteOut);
-    status = RunConversion(request, sink);
+  try {
+    if (arguments.outputFormat == ConvertArguments::OutputFormat::kWorkbook) {
+      status = RunWorkbook(request, systemEncoding, arguments.inputEncoding);
+    } else if (arguments.outputEncoding == SaveEncoding::kAsIs) {
+      StdoutSink sink;
+      status = RunConversion(request, sink);
+    } else {
+      RecodingSink sink(systemEncoding, arguments.inputEncoding, arguments.outputEncoding, WriteOut);
+      status = RunConversion(request, sink);
+    }
+  } catch (const OutputFailed&) {
+    std::perror("tabuvex-convert: standard output");
+    return kCannotWrite;
+  } catch (const std::bad_alloc&) {
+    // Before the conversion started (its sinks' stores) or after it ended.
+    std::cerr << kOutOfMemoryText << '\n';
+    return kOutOfMemory;
   }
   // A failed write leaves the error indicator set even when nothing was left to flush.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::perror("tabuvex-convert: standard output");
-    return 1;
+    return kCannotWrite;
   }
   return status;
 }

@@ -40,6 +40,6 @@ void Convert(const ConvertRequest& request, OutputSink& sink, RunControl* contro
     ConvertFile(request, sink, control);
   } catch (const std::bad_alloc&) {
     // What was appended before stays, as after a read error.
-    throw OutOfMemoryError();
+    throw MemoryRanOut();
   }
 }

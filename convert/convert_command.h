@@ -28,6 +28,6 @@ struct ConvertRequest {
 // Appends the conversion's lines to the sink. Throws InputFileError when the file cannot
 // be opened (before anything is appended) or read, InputChangedError when it changes while
 // it is read (what was appended stays), and TableNumberError for a table text
-// that is not a number (also before anything is appended), OutOfMemoryError when memory
-// runs out (what was appended stays), and RunStopped when control asks the run to stop.
+// that is not a number (also before anything is appended), OutOfMemoryError for a line past
+// the bound and its MemoryRanOut when memory runs out (what was appended stays), and RunStopped when control asks the run to stop.
 void Convert(const ConvertRequest& request, OutputSink& sink, RunControl* control = nullptr);

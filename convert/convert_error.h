@@ -38,3 +38,7 @@ class OutOfMemoryError : public std::runtime_error {
  public:
   OutOfMemoryError() : std::runtime_error("メモリが不足しています") {}
 };
+
+// Memory ran out while converting, not a bound: a window takes such a run back whole, as
+// what it holds is what pressed on memory.
+class MemoryRanOut : public OutOfMemoryError {};

@@ -23,7 +23,6 @@
 #include <sys/vfs.h>
 #endif
 
-#include "convert/open_input.h"
 #include "convert/system_reason.h"
 
 namespace {
@@ -57,8 +56,7 @@ std::FILE* HandedStream(int descriptor) {
 #ifdef _WIN32
 // A read of a pipe waits until its writer writes: overlapped, it can be given up when the
 // stop request comes. A handed descriptor is read through a stream of its own.
-InputFile::InputFile(const std::string& path, RunControl* control, int descriptor, Progress progress)
-    : control_(control), reportsProgress_(progress == Progress::kReported) {
+InputFile::InputFile(const std::string& path, RunControl* control, int descriptor) : control_(control) {
   if (descriptor != kNoDescriptor) {
     stream_ = HandedStream(descriptor);
     if (stream_ == nullptr) {
@@ -70,9 +68,11 @@ InputFile::InputFile(const std::string& path, RunControl* control, int descripto
     RememberOpened();
     return;
   }
-  // The name is UTF-8: the wide call takes every name whole.
+  // The name is UTF-8: the wide call takes every name whole. Others may rename or delete the
+  // file while it is read, as on other systems: what is read is the file opened.
   const std::filesystem::path name(std::u8string(path.begin(), path.end()));
-  const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_OVERLAPPED | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     systemError_ = ::GetLastError();
@@ -88,8 +88,7 @@ InputFile::InputFile(const std::string& path, RunControl* control, int descripto
   RememberOpened();
 }
 #else
-InputFile::InputFile(const std::string& path, RunControl* control, int descriptor, Progress progress)
-    : control_(control), reportsProgress_(progress == Progress::kReported) {
+InputFile::InputFile(const std::string& path, RunControl* control, int descriptor) : control_(control) {
   // A blocking open of a FIFO waits until someone opens it for writing, with no way to stop
   // it; non-blocking, the wait moves to the reads, which watch for a stop. A copy of a
   // handed descriptor shares its position, so reading goes on where the reads before
@@ -105,6 +104,44 @@ InputFile::InputFile(const std::string& path, RunControl* control, int descripto
 #endif
 
 InputFile::InputFile(std::FILE* stream) : stream_(stream) { RememberOpened(); }
+
+#ifdef _WIN32
+// Reads of a file opened for overlapped reads each say where they start.
+InputFile::InputFile(const InputFile& held, SecondReader) : control_(held.control_), reportsProgress_(false) {
+  HANDLE copy = nullptr;
+  if (held.handle_ == nullptr || !held.watched_ ||
+      !::DuplicateHandle(::GetCurrentProcess(), held.handle_, ::GetCurrentProcess(), &copy, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS)) {
+    systemError_ = ::GetLastError();
+    return;
+  }
+  readDone_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (readDone_ == nullptr) {
+    systemError_ = ::GetLastError();
+    ::CloseHandle(copy);
+    return;
+  }
+  handle_ = copy;
+  watched_ = true;
+  opened_ = held.opened_;
+}
+#else
+// A copy of the descriptor shares its position with the first reader: reads that give their
+// own place leave that alone.
+InputFile::InputFile(const InputFile& held, SecondReader) : control_(held.control_), reportsProgress_(false) {
+  if (held.fd_ < 0 || !held.watched_) return;
+  fd_ = ::fcntl(held.fd_, F_DUPFD_CLOEXEC, 0);
+  if (fd_ < 0) {
+    NoteFailure();
+    return;
+  }
+  positioned_ = true;
+  watched_ = true;
+  opened_ = held.opened_;
+  offset_ = static_cast<std::uint64_t>(held.startOffset_);
+  bytesRead_ = held.startOffset_;
+}
+#endif
 
 InputFile::~InputFile() {
 #ifdef _WIN32
@@ -173,6 +210,7 @@ void InputFile::RememberOpened() {
   watched_ = true;
   opened_ = look;
   bytesRead_ = position;
+  startOffset_ = position;
 }
 
 void InputFile::CheckUnchanged(bool atEnd) {
@@ -199,7 +237,8 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
     while (filled < size) {
       if (control_ != nullptr) control_->ThrowIfStopRequested();
       if (!WaitForData()) continue;
-      const ssize_t count = ::read(fd_, buffer + filled, size - filled);
+      const ssize_t count = positioned_ ? ::pread(fd_, buffer + filled, size - filled, static_cast<off_t>(offset_))
+                                        : ::read(fd_, buffer + filled, size - filled);
       if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (count < 0) {
         failed_ = true;
@@ -211,6 +250,7 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
         break;
       }
       filled += static_cast<std::size_t>(count);
+      if (positioned_) offset_ += static_cast<std::uint64_t>(count);
       if (control_ != nullptr && reportsProgress_) control_->AddBytesRead(static_cast<std::uint64_t>(count));
     }
 #endif

@@ -20,17 +20,20 @@
 class InputFile {
  public:
   static constexpr int kNoDescriptor = -1;
-  // Whether reads count towards the control's progress: a second read of a file does not.
-  enum class Progress { kReported, kUnreported };
 
-  // Opens path (spelled as OpenInputFile takes it) for reading; false from IsOpen() when it
-  // cannot be opened. control may be null: the read then cannot be stopped and reports no
-  // progress. With a descriptor the program was handed (standard input), that is read
-  // instead, from where it stands, whatever it is; the descriptor itself stays open.
-  InputFile(const std::string& path, RunControl* control, int descriptor = kNoDescriptor,
-            Progress progress = Progress::kReported);
+  // Opens path (UTF-8 on Windows, where file names are UTF-16, and the system's own bytes
+  // elsewhere) for reading; false from IsOpen() when it cannot be opened. control may be null:
+  // the read then cannot be stopped and reports no progress. With a descriptor the program was
+  // handed (standard input), that is read instead, from where it stands, whatever it is; the
+  // descriptor itself stays open.
+  InputFile(const std::string& path, RunControl* control, int descriptor = kNoDescriptor);
   // Reads from a stream that is already open (tests hand in streams of memory).
   explicit InputFile(std::FILE* stream);
+  // A second reader of the file that held (Held()) has open, from its start, through the file
+  // it holds, not its name: a file renamed, deleted or put in another's place since is read as
+  // it was. Its reads are not counted as progress. IsOpen() is false when the system refuses.
+  struct SecondReader {};
+  InputFile(const InputFile& held, SecondReader);
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
@@ -43,10 +46,8 @@ class InputFile {
   std::size_t Read(char* buffer, std::size_t size);
   bool Failed() const { return failed_; }
   bool Changed() const { return changed_; }
-  // Whether this is a regular file held to what it was, and other the same file as it was
-  // when this was opened.
+  // Whether this is a regular file held to what it was.
   bool Held() const { return watched_; }
-  bool SameAs(const InputFile& other) const { return watched_ && other.watched_ && opened_ == other.opened_; }
   // The system's words for why the file could not be opened or read.
   std::string FailureReason() const;
 
@@ -73,10 +74,12 @@ class InputFile {
   // the next read starts.
   void* handle_ = nullptr;
   void* readDone_ = nullptr;
+  // Where the next read starts, where reads give the place (a second reader; Windows' files).
   std::uint64_t offset_ = 0;
+  bool positioned_ = false;
   std::FILE* stream_ = nullptr;
   RunControl* control_ = nullptr;
-  bool reportsProgress_ = true;
+  bool reportsProgress_ = true;  // a second reader's reads are no progress
   bool failed_ = false;
   bool changed_ = false;
   int errorNumber_ = 0;
@@ -84,4 +87,5 @@ class InputFile {
   bool watched_ = false;  // a regular file, held to what it was
   Look opened_;
   std::int64_t bytesRead_ = 0;
+  std::int64_t startOffset_ = 0;  // where the first read started
 };

@@ -21,10 +21,7 @@ std::string ChangedMessage(const std::string& name) { return "ﾌｧｲﾙ " + n
 }  // namespace
 
 LineReader::LineReader(const std::string& path, RunControl* control, int descriptor)
-    : LineReader(path, control, descriptor, InputFile::Progress::kReported) {}
-
-LineReader::LineReader(const std::string& path, RunControl* control, int descriptor, InputFile::Progress progress)
-    : file_(path, control, descriptor, progress),
+    : file_(path, control, descriptor),
       displayName_(path),
       path_(descriptor == InputFile::kNoDescriptor ? path : std::string()),
       control_(control),
@@ -55,17 +52,22 @@ LineReader::LineReader(std::FILE* stream, std::string displayName, std::size_t b
   firstPending_ = true;
 }
 
+LineReader::LineReader(const LineReader& first, InputFile::SecondReader)
+    : file_(first.file_, InputFile::SecondReader{}),
+      displayName_(first.displayName_),
+      control_(first.control_),
+      blockSize_(first.blockSize_),
+      scan_(first.scan_),
+      buffer_(kMaxKeep + blockSize_ + 1 + kMarkGroup),
+      positions_(std::make_unique_for_overwrite<std::uint32_t[]>(PositionsRoom(kMaxKeep + blockSize_ + 1))) {
+  if (!file_.IsOpen()) throw InputFileError(CannotReadMessage(displayName_, file_));
+  firstRead_ = ReadRaw(buffer_.data() + kMaxKeep);
+  firstPending_ = true;
+}
+
 std::unique_ptr<LineReader> LineReader::ReadAgain() const {
   if (!CanReadAgain()) return nullptr;
-  std::unique_ptr<LineReader> again;
-  try {
-    again.reset(new LineReader(path_, control_, InputFile::kNoDescriptor, InputFile::Progress::kUnreported));
-  } catch (const InputFileError&) {
-    // The file this reader opened is no longer there under its name.
-    throw InputChangedError(ChangedMessage(displayName_));
-  }
-  if (!again->file_.SameAs(file_)) throw InputChangedError(ChangedMessage(displayName_));
-  return again;
+  return std::unique_ptr<LineReader>(new LineReader(*this, InputFile::SecondReader{}));
 }
 
 // Every read of the file goes through here.

@@ -29,7 +29,7 @@ struct ScannedBlock {
 // pass that looks for carriage returns and byte 26.
 class LineReader {
  public:
-  // Opens the file (the path spelled as OpenInputFile takes it) and reads its first block,
+  // Opens the file (the path spelled as InputFile takes it) and reads its first block,
   // so that a file that cannot be read at all (a folder, say) is refused here. Throws
   // InputFileError. With a control, the reads report their progress to it and stop when it
   // asks (RunStopped). With a descriptor (standard input), that is read and path only names
@@ -63,18 +63,18 @@ class LineReader {
   // kMaxKeep) come first again. Valid until the next call. Throws like NextLine.
   ScannedBlock NextBlock(char mark, std::size_t keep = 0);
 
-  // The scan path the blocks go through, for bytes a conversion gathers from several blocks.
-  MarkScan Scan() const { return scan_; }
-
   // A reader of the same file from its start, for a second look at bytes already passed, or
   // null where the input cannot be read twice (standard input, a stream, a pipe, a device).
-  // Its reads are not counted as progress. Throws InputChangedError when the file under the
-  // name is gone or no longer what it was when this reader opened it.
+  // It reads through the file this reader holds, never reopening it by name, so a file
+  // renamed, deleted or replaced since reads as it was. Its reads are not counted as
+  // progress. Its reads throw InputChangedError when the file itself has changed since this
+  // reader opened it, and InputFileError when the system refuses a second reader.
   std::unique_ptr<LineReader> ReadAgain() const;
   bool CanReadAgain() const { return !path_.empty() && file_.Held(); }
 
  private:
-  LineReader(const std::string& path, RunControl* control, int descriptor, InputFile::Progress progress);
+  // The second reader of ReadAgain.
+  LineReader(const LineReader& first, InputFile::SecondReader);
 
   std::size_t ReadRaw(char* into);
   std::size_t Clean(char* bytes, std::size_t size);

@@ -5,11 +5,15 @@
 #include <string_view>
 
 // The conversion core knows no character sets: the caller says how a character outside ASCII
-// is written. The encoding may follow from the input's bytes, so it is shown them as they are
-// read, each byte once, and every byte before a reference before that reference is encoded.
+// is written. The encoding may follow from what the page declares and from the input's bytes:
+// before the first reference is encoded, it is told the declaration, if any, and shown the
+// bytes, each once: the whole input where it can be read again, else as far as it was read.
 class ReferenceEncoder {
  public:
   virtual ~ReferenceEncoder() = default;
+  // The label of the encoding the page declares (DeclaredEncodingLabel), which, where the
+  // encoder knows it, stands over whatever the bytes say.
+  virtual void Declare(std::string_view label) = 0;
   // The next bytes of the input.
   virtual void See(std::string_view inputBytes) = 0;
   // True once further bytes can no longer change the encoding.
@@ -22,6 +26,7 @@ class ReferenceEncoder {
 // UTF-8 whatever the input holds.
 class Utf8ReferenceEncoder : public ReferenceEncoder {
  public:
+  void Declare(std::string_view) override {}
   void See(std::string_view) override {}
   bool Settled() const override { return true; }
   bool Encode(char32_t c, std::string& bytes) override;

@@ -5,7 +5,6 @@
 
 #include "engine/pane_piece_writer.h"
 #include "text/reference_encoding.h"
-#include "engine/run_outcome.h"
 
 ConvertRun::ConvertRun(ConvertHost& host, ConvertRequest request, PaneAtStart pane, std::size_t pieceBytes)
     : host_(host),
@@ -28,15 +27,27 @@ void ConvertRun::Stop() {
   control_.RequestStop();
   pieces_.Cancel();
   life_.Join();
-  if (inserted_) host_.TakeBackPieces();
+  end_ = {};
+  EndTakenBack();
+}
+
+void ConvertRun::EndTakenBack() {
+  // Taking back frees what the run took; should even that run out, the pane keeps what it has.
+  if (inserted_) RunsWithinMemory([this] { host_.TakeBackPieces(); });
   saveEnabled_ = false;
   encoding_ = pane_.encoding;
-  errorMessage_.clear();
   life_.End();
 }
 
 // The worker thread.
 void ConvertRun::Run() {
+  end_ = RunToEnd([this] { ConvertIntoPieces(); });
+  pieces_.Close();
+  life_.PostLast([this] { Complete(); }, control_);
+}
+
+// The worker thread: its buffers are gone before it posts its end, which may need memory.
+void ConvertRun::ConvertIntoPieces() {
   PanePieceWriter writer(pane_.endsWithLineBreak, pane_.encoding, pane_.isEmpty, pieceBytes_,
                          [this](std::u16string&& piece) {
                            if (!pieces_.Push(std::move(piece))) throw RunStopped();
@@ -46,36 +57,55 @@ void ConvertRun::Run() {
   InputReferenceEncoder references(pane_.encoding);
   ConvertRequest request = request_;
   request.References = &references;
-  errorMessage_ = RunToEnd([&] {
-    try {
-      Convert(request, writer, &control_);
-    } catch (const RunStopped&) {
-      throw;
-    } catch (...) {
-      // Lines converted before an error stay, as the pane keeps them.
-      writer.Finish();
-      throw;
-    }
+  // Lines converted before an error stay, as the pane keeps them, and so does what they
+  // did to Save.
+  const auto finish = [&] {
     writer.Finish();
-  });
-  saveEnabled_ = writer.SaveEnabled();
-  encoding_ = writer.Encoding();
-  pieces_.Close();
-  life_.Post([this] { Complete(); });
+    saveEnabled_ = writer.SaveEnabled();
+    encoding_ = writer.Encoding();
+  };
+  try {
+    Convert(request, writer, &control_);
+  } catch (const RunStopped&) {
+    throw;
+  } catch (const MemoryRanOut&) {
+    // The run is taken back whole.
+    throw;
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
 }
 
 void ConvertRun::InsertNext() {
-  if (auto piece = pieces_.TryPop()) {
-    inserted_ = true;
-    host_.InsertPiece(*piece);
-  }
+  const bool inserted = RunsWithinMemory([this] {
+    if (auto piece = pieces_.TryPop()) {
+      inserted_ = true;
+      host_.InsertPiece(*piece);
+    }
+  });
+  if (inserted) return;
+  control_.RequestStop();
+  pieces_.Cancel();
+  life_.Join();
+  end_ = RunEnd::OutOfMemory();
+  EndTakenBack();
 }
 
 void ConvertRun::Complete() {
   life_.Join();
-  while (auto piece = pieces_.TryPop()) {
-    inserted_ = true;
-    host_.InsertPiece(*piece);
+  if (!end_.outOfMemory) {
+    end_.outOfMemory = !RunsWithinMemory([this] {
+      while (auto piece = pieces_.TryPop()) {
+        inserted_ = true;
+        host_.InsertPiece(*piece);
+      }
+    });
+  }
+  if (end_.outOfMemory) {
+    EndTakenBack();
+    return;
   }
   life_.End();
 }

@@ -2,10 +2,13 @@
 // window's thread, and its one end.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <new>
 #include <thread>
 
+#include "convert/run_control.h"
 #include "engine/run_host.h"
 
 // A step posted by the worker may reach the window after the run has ended or is gone; it
@@ -29,6 +32,20 @@ class RunLife {
       const auto held = alive.lock();
       if (held && !ended_) step();
     });
+  }
+
+  // From the worker, as the last thing it does: posts step even when memory has run out, by
+  // trying again as the window frees some, until control asks the run to stop (whose stop
+  // then ends it).
+  void PostLast(const std::function<void()>& step, const RunControl& control) {
+    while (!control.StopRequested()) {
+      try {
+        Post(step);
+        return;
+      } catch (const std::bad_alloc&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    }
   }
 
   bool HasEnded() const { return ended_; }

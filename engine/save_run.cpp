@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "engine/run_outcome.h"
 #include "io/save_bytes.h"
 #include "text/pane_cut.h"
 
@@ -27,10 +26,14 @@ void SaveRun::Start() {
 
 void SaveRun::Stop() {
   if (life_.HasEnded()) return;
+  EndStopped({});
+}
+
+void SaveRun::EndStopped(RunEnd end) {
   control_.RequestStop();
   CancelWalks();
   life_.Join();
-  errorMessage_.clear();
+  end_ = std::move(end);
   life_.End();
 }
 
@@ -41,16 +44,18 @@ void SaveRun::CancelWalks() {
 
 // The worker thread.
 void SaveRun::Run() {
-  errorMessage_ = RunToEnd([this] {
+  end_ = RunToEnd([this] {
     CheckText();
     WriteText();
   });
   // Whatever ended the save, the window stops handing on.
   CancelWalks();
-  life_.Post([this] {
-    life_.Join();
-    life_.End();
-  });
+  life_.PostLast(
+      [this] {
+        life_.Join();
+        life_.End();
+      },
+      control_);
 }
 
 // The worker thread. Text the code cannot hold is refused before the file is opened.
@@ -83,10 +88,14 @@ void SaveRun::WriteText() {
   file.Commit();
 }
 
+void SaveRun::HandOnStretches() {
+  if (!RunsWithinMemory([this] { HandOnRoom(); })) EndStopped(RunEnd::OutOfMemory());
+}
+
 // Fills the room the walk's queue has now and returns to the window; the worker calls for more
 // as it goes. Room the worker frees meanwhile waits for its call: a worker that keeps up
 // would otherwise keep the window here until the whole pane was handed on.
-void SaveRun::HandOnStretches() {
+void SaveRun::HandOnRoom() {
   std::size_t room = Walked().Room();
   while (room > 0 && !walksEnded_) {
     if (std::optional<std::u16string> stretch = host_.NextPaneStretch()) {

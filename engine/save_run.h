@@ -5,16 +5,18 @@
 #include <string>
 
 #include "convert/run_control.h"
-#include "engine/piece_queue.h"
+#include "engine/hand_off_queue.h"
 #include "engine/run_host.h"
 #include "engine/run_life.h"
+#include "engine/run_outcome.h"
 #include "text/pane_encoding.h"
 #include "text/save_encoding.h"
 
 // The text goes out a stretch at a time, so a save holds a few stretches, never a copy of the
 // whole text; the pane must not change until the run ends. The whole text is read twice: first
 // checked, so that text the code cannot hold is refused before the file is touched, then
-// written. A stop, like a failure, leaves the old file whole and no temporary file behind.
+// written. A stop, like a failure, leaves the old file whole and no temporary file behind, and
+// so does memory running out on either thread, which then ends the run with its message.
 // Everything but the worker runs on the window's thread.
 class SaveRun {
  public:
@@ -35,15 +37,18 @@ class SaveRun {
   const RunControl& Control() const { return control_; }
   // Valid once ended: the message of the error that ended the save (the refusal of a
   // character included), empty when none did.
-  const std::string& ErrorMessage() const { return errorMessage_; }
+  const std::string& ErrorMessage() const { return end_.outOfMemory ? kOutOfMemoryMessage : end_.message; }
 
  private:
-  using StretchQueue = PieceQueue<std::u16string>;
+  using StretchQueue = HandOffQueue<std::u16string>;
 
   void Run();
   void CheckText();
   void WriteText();
   void HandOnStretches();
+  void HandOnRoom();
+  // Stops the worker and ends the run; the old file stays whole.
+  void EndStopped(RunEnd end);
   StretchQueue& Walked() { return checking_ ? toCheck_ : toWrite_; }
   void CancelWalks();
 
@@ -56,6 +61,6 @@ class SaveRun {
   StretchQueue toWrite_{2};
   bool checking_ = true;       // which walk over the text the window is on
   bool walksEnded_ = false;
-  std::string errorMessage_;   // written by the worker before it posts the end
+  RunEnd end_;                 // written by the worker before it posts the end
   RunLife life_;
 };

@@ -15,7 +15,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libicu-dev desktop-file-utils acl
   fonts-ipafont-gothic qt6-translations-l10n python3 librsvg2-bin
-  lintian appstream dpkg-dev file zlib1g-dev python3-openpyxl
+  lintian appstream dpkg-dev file zlib1g-dev python3-openpyxl libreoffice-calc-nogui
   "$@"
 )
 if $windows; then

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,20 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"TableTextNotANumber", ikHtml, Fixture("shift_jis.html"), "2 ",
                   "'2 ' は数値ではありません"}),
     CaseName());
+
+// The path is UTF-8 on Windows, whose narrow calls would take it in the ANSI code page, which
+// cannot spell every name.
+TEST(Convert, OpensANameOfJapaneseCharactersSpelledInUtf8) {
+  const std::string name = "\xE8\xA1\xA8\xE3\x82\xBD.csv";  // 表ソ.csv
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tabuvex-open-test";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / std::filesystem::path(std::u8string(name.begin(), name.end())), std::ios::binary) << "a,b\r\n";
+  const std::u8string folderName = folder.u8string();
+  RecordingSink sink;
+  Convert({ikCsv, std::string(folderName.begin(), folderName.end()) + "/" + name, "", kFirstTwo}, sink);
+  EXPECT_EQ(sink.lines, (Lines{"<table border>", "<tr><td>a</td><td>b</td></tr>", "</table>"}));
+  std::filesystem::remove_all(folder);
+}
 
 TEST(Convert, NothingChosenDoesNothing) {
   RecordingSink sink;

@@ -177,6 +177,33 @@ TEST(StandardInput, ASocketIsReadToItsEnd) {
   std::filesystem::remove(out);
 }
 
+// A line of 40 MB recoded under a limit on memory: wherever it runs out, in the conversion or
+// in the recoding of the last lines, the status and the message are the same.
+TEST(OutOfMemory, ExitsWithItsMessageInEveryCode) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "limits do not apply under AddressSanitizer";
+#endif
+  const std::string input = "(printf 'a\\n'; head -c 40000000 /dev/zero | tr '\\0' x; printf '\\n') |";
+  for (const char* code : {"shift_jis", "utf-8", "utf-8-bom"}) {
+    for (const char* kilobytes : {"100000", "150000", "200000"}) {
+      const RunResult result =
+          RunDriver(std::string("csv - --columns 1 --output-encoding ") + code, "ulimit -v " + std::string(kilobytes) + "; " + input);
+      EXPECT_EQ(result.status, 6) << code << " " << kilobytes;
+      EXPECT_EQ(result.err, "メモリが不足しています\n") << code << " " << kilobytes;
+    }
+  }
+}
+
+// A reader that goes before the end, as head does: status 1, in every code.
+TEST(ClosedPipe, ExitsWithTheStatusOfAFailedWrite) {
+  for (const char* code : {"", " --output-encoding utf-8"}) {
+    const std::string command = "bash -c 'seq 1 300000 | " + std::string(TABUVEX_CONVERT) + " csv - --columns 1" +
+                                code + " 2>/dev/null | head -c 100 >/dev/null; exit ${PIPESTATUS[1]}'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << code << " " << status;
+  }
+}
+
 TEST(Help, IsInJapaneseAndEnglishOnStandardOutput) {
   const RunResult result = RunDriver("--help");
   EXPECT_EQ(result.status, 0);

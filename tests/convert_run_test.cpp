@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <new>
+#include <utility>
 #include <memory>
 #include <random>
 #include <string>
@@ -21,8 +24,12 @@ class FakePane : public ConvertHost, public FakeWindow {
  public:
   explicit FakePane(std::u16string text = {}) : text_(std::move(text)), before_(text_) {}
 
-  void Post(std::function<void()> task) override { PostTask(std::move(task)); }
+  void Post(std::function<void()> task) override {
+    if (++posts_ >= failingPosts_.first && posts_ <= failingPosts_.second) throw std::bad_alloc();
+    PostTask(std::move(task));
+  }
   void InsertPiece(const std::u16string& piece) override {
+    if (++inserts_ == failingInsert_) throw std::bad_alloc();
     text_ += piece;
     Record("insert " + Narrow(piece));
   }
@@ -33,6 +40,9 @@ class FakePane : public ConvertHost, public FakeWindow {
   void Ended() override { Record("ended"); }
 
   const std::u16string& Text() const { return text_; }
+  // Memory runs out in the n-th insertion (counted from 1), or in posts first to last.
+  void FailInsert(int n) { failingInsert_ = n; }
+  void FailPosts(int first, int last) { failingPosts_ = {first, last}; }
 
  private:
   // ASCII as it is; anything else as "*".
@@ -44,6 +54,10 @@ class FakePane : public ConvertHost, public FakeWindow {
 
   std::u16string text_;
   const std::u16string before_;
+  int inserts_ = 0;
+  int failingInsert_ = 0;
+  std::atomic<int> posts_ = 0;  // the worker's, and the test's to read after the run
+  std::pair<int, int> failingPosts_{1, 0};
 };
 
 class ConvertRunTest : public testing::Test {
@@ -218,6 +232,45 @@ INSTANTIATE_TEST_SUITE_P(
                     StopCase{"AfterAPiece", StopAt::kAfterAPiece, {"insert", "take back", "ended"}},
                     StopCase{"AfterTheWorkerEnded", StopAt::kAfterTheWorkerEnded, {"ended"}},
                     StopCase{"WhileReadingForEver", StopAt::kWhileReadingForEver, {"ended"}}),
+    CaseName());
+
+// Memory that runs out on either thread ends the run as a stop does, with its message.
+struct MemoryCase {
+  const char* name;
+  int failingInsert;                 // 0: none
+  std::pair<int, int> failingPosts;  // first to last; {1, 0}: none
+  HostEvents events;
+};
+
+class ConvertOutOfMemory : public ConvertRunTest, public testing::WithParamInterface<MemoryCase> {};
+
+TEST_P(ConvertOutOfMemory, TakesTheRunBackAndSaysSo) {
+  const MemoryCase& c = GetParam();
+  std::string rows;
+  for (int row = 0; row < 1000; ++row) rows += "row\n";
+  FakePane pane(u"x");
+  pane.FailInsert(c.failingInsert);
+  pane.FailPosts(c.failingPosts.first, c.failingPosts.second);
+  ConvertRun run(pane, Request(ikCsv, Input("in.csv", rows)),
+                 {.endsWithLineBreak = false, .isEmpty = false, .encoding = PaneEncoding::kEucJp}, 1 << 10);
+  run.Start();
+  ASSERT_TRUE(pane.RunUntilEnded());
+  HostEvents kinds;
+  for (const std::string& event : pane.Events()) kinds.push_back(event.substr(0, event.find(' ', 5)));
+  EXPECT_EQ(kinds, c.events);
+  EXPECT_EQ(pane.Text(), u"x");
+  EXPECT_FALSE(run.SaveEnabled());
+  EXPECT_EQ(run.Encoding(), PaneEncoding::kEucJp);
+  EXPECT_EQ(run.ErrorMessage(), "メモリが不足しています");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Threads, ConvertOutOfMemory,
+    testing::Values(MemoryCase{"InTheWindowsInsertion", 2, {1, 0}, {"insert", "take back", "ended"}},
+                    // The queue holds two pieces: the second hand-off fails, and the end's
+                    // first post, which is tried again.
+                    MemoryCase{"InTheWorkersHandOff", 0, {2, 3}, {"insert", "take back", "ended"}},
+                    MemoryCase{"BeforeAnyPiece", 0, {1, 1}, {"ended"}}),
     CaseName());
 
 TEST_F(ConvertRunTest, AStopAfterTheEndChangesNothing) {

@@ -10,12 +10,12 @@
 
 namespace {
 
-using Records = std::vector<CsvRecords::Record>;
+using Records = std::vector<std::vector<std::string>>;
 
 // Every cut of the text into two writes must give the same records.
 Records Read(std::string_view text, std::size_t cut) {
   Records records;
-  CsvRecords reader([&](const CsvRecords::Record& r) { records.push_back(r); });
+  CsvRecords reader([&](CsvRecords::Record r) { records.emplace_back(r.begin(), r.end()); });
   reader.Write(text.substr(0, cut));
   reader.Write(text.substr(cut));
   reader.Finish();

@@ -166,18 +166,11 @@ TEST(LineReader, AFileCutShortWhileReadStopsWithItsName) {
   std::filesystem::remove(path);
 }
 
-// A file opened by name can be read again from its start, as long as it is the same file;
-// input handed over open (a stream, standard input) cannot.
-TEST(LineReader, ReadsAgainOnlyTheSameFileByItsName) {
+// A file opened by name can be read again from its start through the file the reader holds:
+// renamed, removed or replaced under its name, it reads as it was; changed itself, it is
+// refused as changed. Input handed over open (a stream, standard input) cannot be read again.
+TEST(LineReader, ReadsAgainTheFileItHolds) {
   const auto path = WriteTempFile("tabuvex_again_" + std::to_string(getpid()), "a\r\nb\n");
-  {
-    LineReader reader(path.string());
-    EXPECT_EQ(reader.NextLine(), "a");
-    const auto again = reader.ReadAgain();
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->NextLine(), "a");
-    EXPECT_EQ(again->NextLine(), "b");
-  }
   MemoryInput memory("a\n");
   EXPECT_EQ(memory.reader().ReadAgain(), nullptr);
   const int descriptor = ::open(path.c_str(), O_RDONLY);
@@ -191,21 +184,41 @@ TEST(LineReader, ReadsAgainOnlyTheSameFileByItsName) {
   struct Change {
     const char* name;
     void (*make)(const std::filesystem::path&);
+    bool refused;
   };
+  const auto moved = [](const std::filesystem::path& file) { return file.string() + ".moved"; };
   const Change changes[] = {
-      {"grown", [](const std::filesystem::path& file) { std::ofstream(file, std::ios::app) << "c\n"; }},
-      {"removed", [](const std::filesystem::path& file) { std::filesystem::remove(file); }},
+      {"none", [](const std::filesystem::path&) {}, false},
+      {"renamed", [](const std::filesystem::path& file) { std::filesystem::rename(file, file.string() + ".moved"); },
+       false},
+      {"removed", [](const std::filesystem::path& file) { std::filesystem::remove(file); }, false},
+      {"replaced",
+       [](const std::filesystem::path& file) {
+         const auto time = std::filesystem::last_write_time(file);
+         std::filesystem::remove(file);
+         WriteTempFile(file.filename().string(), "x\r\ny\n");
+         std::filesystem::last_write_time(file, time);
+       },
+       false},
+      {"grown", [](const std::filesystem::path& file) { std::ofstream(file, std::ios::app) << "c\n"; }, true},
   };
   for (const Change& change : changes) {
     WriteTempFile(path.filename().string(), "a\r\nb\n");
     LineReader reader(path.string());
+    EXPECT_EQ(reader.NextLine(), "a") << change.name;
     change.make(path);
     try {
-      reader.ReadAgain();
-      ADD_FAILURE() << change.name << ": read again";
+      const auto again = reader.ReadAgain();
+      ASSERT_NE(again, nullptr) << change.name;
+      EXPECT_EQ(ReadAllLines(*again), (std::vector<std::string>{"a", "b", ""})) << change.name;
+      EXPECT_FALSE(change.refused) << change.name << ": read again";
+      // The first reader goes on where it stood.
+      EXPECT_EQ(reader.NextLine(), "b") << change.name;
     } catch (const InputChangedError& error) {
+      EXPECT_TRUE(change.refused) << change.name;
       EXPECT_EQ(error.what(), "ﾌｧｲﾙ " + path.string() + " が読み込み中に変わりました") << change.name;
     }
+    std::filesystem::remove(moved(path));
   }
   std::filesystem::remove(path);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "convert/convert_command.h"
+#include "convert/encoding_declaration.h"
 #include "convert/html_standard.h"
 #include "tests/case_name.h"
 
@@ -61,28 +62,40 @@ struct EncodingCase {
   std::string input;  // the cell's text; the table around it is added
   PaneEncoding pane;
   std::string cell;   // what the cell gives
+  std::string head = "";  // before the table
+  // What the cell gives from input that cannot be read again, in blocks of one byte, where
+  // the encoder then weighs only the bytes before the reference; empty where it gives the
+  // same in blocks of every size.
+  std::string cellAsRead = "";
 };
+
+std::string PageOf(const EncodingCase& c) { return c.head + "<table><tr><td>" + c.input + "</td></table>"; }
 
 class ReferenceEncoding : public testing::TestWithParam<EncodingCase> {};
 
-// Blocks of one byte cut every piece the encoder weighs, and the bytes before each reference.
+// Input that cannot be read again, weighed as far as it has been read: blocks of one byte cut
+// every piece the encoder weighs and the page's start, and stop the weighing at the reference.
 TEST_P(ReferenceEncoding, WritesReferencesAsTheInputIsWritten) {
   const EncodingCase& c = GetParam();
   for (const std::size_t blockSize : {std::size_t{1}, std::size_t{5}, LineReader::kBlockSize}) {
     TextSink sink;
     InputReferenceEncoder encoder(c.pane);
-    const auto reader = ReaderOf("<table><tr><td>" + c.input + "</td></table>", blockSize);
+    const auto reader = ReaderOf(PageOf(c), blockSize);
     ASSERT_NE(reader, nullptr);
     HtmlStandardExtractor(1, ColumnFlags{true}, sink, encoder).Run(*reader);
-    EXPECT_EQ(sink.text, "\"" + c.cell + "\"\n") << "blocks of " << blockSize;
+    // Where so little decides, blocks of a few bytes give what the bytes in them say.
+    if (blockSize == 1 || c.cellAsRead.empty() || blockSize == LineReader::kBlockSize) {
+      const std::string& cell = blockSize == 1 && !c.cellAsRead.empty() ? c.cellAsRead : c.cell;
+      EXPECT_EQ(sink.text, "\"" + cell + "\"\n") << "blocks of " << blockSize;
+    }
   }
 }
 
-// A file the reader opens by name is weighed only at its first reference outside ASCII, by
-// reading again the bytes before it: what it gives is what weighing them as they come gives.
+// A file the reader opens by name is weighed whole at its first reference outside ASCII, by
+// reading it again: what it gives is what weighing it whole as it comes gives.
 TEST_P(ReferenceEncoding, GivesTheSameFromAFileReadAgain) {
   const EncodingCase& c = GetParam();
-  const NamedFile file(Padding() + "<table><tr><td>" + c.input + "</td></table>");
+  const NamedFile file(c.head + Padding() + "<table><tr><td>" + c.input + "</td></table>");
   TextSink sink;
   InputReferenceEncoder encoder(c.pane);
   LineReader reader(file.Path());
@@ -90,7 +103,9 @@ TEST_P(ReferenceEncoding, GivesTheSameFromAFileReadAgain) {
   EXPECT_EQ(sink.text, "\"" + c.cell + "\"\n");
 }
 
-// Ω is in JIS X 0208; 😀 in neither legacy encoding.
+const std::string kFarAway(kDeclarationBytes, ' ');
+
+// Ω is in JIS X 0208; 😀 in neither legacy encoding; → is 81 A8 and 表 95 5C in Shift-JIS.
 INSTANTIATE_TEST_SUITE_P(
     Inputs, ReferenceEncoding,
     testing::Values(
@@ -101,9 +116,29 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"Utf8", "東京 &Omega; &#x1F600;", PaneEncoding::kShiftJis, "東京 Ω 😀"},
         EncodingCase{"AsciiTakesThePanes", "Tokyo &Omega;", PaneEncoding::kShiftJis, "Tokyo \x83\xB6"},
         EncodingCase{"AsciiTakesThePanesUtf8", "Tokyo &Omega;", PaneEncoding::kUtf8, "Tokyo Ω"},
-        EncodingCase{"DecidedByTheBytesBefore", "&Omega; \x93\x8C\x8B\x9E &Omega;", PaneEncoding::kEucJp,
-                     "\xA6\xB8 \x93\x8C\x8B\x9E \xA6\xB8"},
-        EncodingCase{"ValidInNoneTakesThePanes", "\xFF\xFF &Omega;", PaneEncoding::kShiftJis, "\xFF\xFF \x83\xB6"}),
+        // Before, the bytes ahead of the first reference decided, and a result held two encodings.
+        EncodingCase{"DecidedByTheWholeInput", "&rarr; \x93\x8C\x8B\x9E &rarr;", PaneEncoding::kUtf8,
+                     "\x81\xA8 \x93\x8C\x8B\x9E \x81\xA8", "", "\xE2\x86\x92 \x93\x8C\x8B\x9E \xE2\x86\x92"},
+        EncodingCase{"KatakanaBeforeDecidesNothing", "\xB6\xC5 &#x8868; \x93\x8C\x8B\x9E", PaneEncoding::kUtf8,
+                     "\xB6\xC5 \x95\x5C \x93\x8C\x8B\x9E", "", "\xB6\xC5 \xC9\xBD \x93\x8C\x8B\x9E"},
+        EncodingCase{"ValidInNoneTakesThePanes", "\xFF\xFF &Omega;", PaneEncoding::kShiftJis, "\xFF\xFF \x83\xB6"},
+        // The declaration stands over the bytes, even where they are written another way.
+        EncodingCase{"MetaCharset", "Tokyo &Omega; \x93\x8C\x8B\x9E", PaneEncoding::kUtf8,
+                     "Tokyo \x83\xB6 \x93\x8C\x8B\x9E", "<meta charset=\"Shift_JIS\">"},
+        EncodingCase{"MetaHttpEquiv", "東京 &Omega;", PaneEncoding::kUtf8, "東京 \xA6\xB8",
+                     "<META http-equiv=Content-Type content='text/html; CHARSET=euc-jp'>"},
+        EncodingCase{"OtherShiftJisLabels", "&Omega;", PaneEncoding::kUtf8, "\x83\xB6",
+                     "<meta http-equiv=\"content-type\" content=\"text/html;charset=x-sjis\"><meta charset=utf-8>"},
+        EncodingCase{"ByteOrderMark", "\x93\x8C &Omega;", PaneEncoding::kShiftJis, "\x93\x8C Ω",
+                     "\xEF\xBB\xBF<meta charset=shift_jis>"},
+        EncodingCase{"OtherLabelIsAsNone", "&Omega; \x93\x8C\x8B\x9E", PaneEncoding::kEucJp,
+                     "\x83\xB6 \x93\x8C\x8B\x9E", "<meta charset=iso-8859-1><meta charset=euc-jp>", "\xA6\xB8 \x93\x8C\x8B\x9E"},
+        EncodingCase{"ContentWithoutPragmaIsNone", "&Omega;", PaneEncoding::kUtf8, "Ω",
+                     "<meta content=\"text/html; charset=shift_jis\">"},
+        EncodingCase{"MetaInCommentOrAttributeIsNone", "&Omega;", PaneEncoding::kUtf8, "Ω",
+                     "<!-- <meta charset=euc-jp> --><p title='<meta charset=euc-jp>'>"},
+        EncodingCase{"MetaPastTheStartIsNone", "&Omega;", PaneEncoding::kUtf8, "Ω",
+                     kFarAway + "<meta charset=euc-jp>"}),
     CaseName());
 
 // Before any reference the encoder follows the pane's rule over all the bytes it has seen.
@@ -130,6 +165,40 @@ TEST(InputReferenceEncoder, AFileReadAgainIsWeighedFromItsStart) {
   HtmlStandardExtractor(1, ColumnFlags{true}, sink, encoder).Run(reader);
   EXPECT_EQ(sink.text, "\"\x83\xB6\"\n");
   EXPECT_EQ(encoder.Encoding(), PaneEncoding::kShiftJis);
+}
+
+// The file is read again through the file the reader holds, not by its name: renamed,
+// removed or replaced by an EUC-JP file of the same size and time after it was opened, it is
+// weighed as it was. Before, the run stopped as if the file had changed, or, silently, wrote
+// the reference in the other file's encoding.
+TEST(InputReferenceEncoder, AFileReadAgainIsTheFileOpened) {
+  const std::string table = "<table><tr><td>&#x3042;</td></table>";
+  const std::string shiftJis = "<!-- \x93\x8C\x8B\x9E -->\n" + Padding() + table;
+  const std::string eucJp = "<!-- \xC5\xEC\xB5\xFE -->\n" + Padding() + table;
+  struct Change {
+    const char* name;
+    void (*make)(const std::string& path, const std::string& other);
+  };
+  const Change changes[] = {
+      {"renamed", [](const std::string& path, const std::string&) { std::filesystem::rename(path, path + ".moved"); }},
+      {"removed", [](const std::string& path, const std::string&) { std::filesystem::remove(path); }},
+      {"replaced", [](const std::string& path, const std::string& other) {
+         const auto time = std::filesystem::last_write_time(path);
+         std::filesystem::remove(path);
+         std::ofstream(path, std::ios::binary) << other;
+         std::filesystem::last_write_time(path, time);
+       }},
+  };
+  for (const Change& change : changes) {
+    const NamedFile file(shiftJis);
+    TextSink sink;
+    InputReferenceEncoder encoder(PaneEncoding::kUtf8);
+    LineReader reader(file.Path());
+    change.make(file.Path(), eucJp);
+    HtmlStandardExtractor(1, ColumnFlags{true}, sink, encoder).Run(reader);
+    EXPECT_EQ(sink.text, "\"\x82\xA0\"\n") << change.name;
+    std::filesystem::remove(file.Path() + ".moved");
+  }
 }
 
 // The whole road the windows and tabuvex-convert take: a page saved in Shift-JIS, read the

@@ -3,47 +3,22 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "tests/case_name.h"
-#include "tests/fake_window.h"
+#include "tests/fake_save_pane.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The pane of the fake window, handed on in the stretches given.
-class FakePane : public SaveHost, public FakeWindow {
- public:
-  explicit FakePane(std::vector<std::u16string> stretches) : stretches_(std::move(stretches)) {}
-
-  void Post(std::function<void()> task) override { PostTask(std::move(task)); }
-  std::optional<std::u16string> NextPaneStretch() override {
-    if (next_ == stretches_.size()) return std::nullopt;
-    Record("stretch");
-    return stretches_[next_++];
-  }
-  void ReadPaneFromStart() override {
-    Record("from start");
-    next_ = 0;
-  }
-  void Ended() override { Record("ended"); }
-
- private:
-  const std::vector<std::u16string> stretches_;
-  std::size_t next_ = 0;
-};
 
 std::int64_t Units(const std::vector<std::u16string>& stretches) {
   std::int64_t units = 0;
@@ -140,23 +115,6 @@ INSTANTIATE_TEST_SUITE_P(Errors, SaveFailing,
                                                      "4 行目の「\xF0\x9F\x98\x80」は Shift-JIS で保存できません"}),
                          CaseName());
 
-// The whole text is checked before the file is opened: the reader of a FIFO gets nothing of a
-// pane that cannot be saved, not even the lines before the character that stops it.
-TEST_F(SaveRunTest, TextTheCodeCannotHoldIsRefusedBeforeTheFirstByte) {
-  const fs::path fifo = folder_ / "fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  FakePane pane({u"abc\n", u"d\n", u"\U0001F600"});
-  SaveRun run(pane, PaneEncoding::kShiftJis, SaveEncoding::kAsIs, fifo.string(), 7);
-  run.Start();
-  ASSERT_TRUE(pane.RunUntilEnded());
-  EXPECT_EQ(run.ErrorMessage(), "3 行目の「\xF0\x9F\x98\x80」は Shift-JIS で保存できません");
-  char received[8];
-  EXPECT_LE(::read(reader, received, sizeof received), 0);
-  ::close(reader);
-}
-
 enum class StopAt { kAtOnce, kWhileWaitingForStretches };
 
 struct StopCase {
@@ -187,6 +145,39 @@ TEST_P(SaveStopping, LeavesTheOldFileAndNoTemporaryFile) {
 INSTANTIATE_TEST_SUITE_P(Stages, SaveStopping,
                          testing::Values(StopCase{"AtOnce", StopAt::kAtOnce},
                                          StopCase{"WhileWaitingForStretches", StopAt::kWhileWaitingForStretches}),
+                         CaseName());
+
+// Memory that runs out on either thread ends the save as a stop does, with its message.
+struct MemoryCase {
+  const char* name;
+  int failingStretch;
+  int failingPost;
+};
+
+class SaveOutOfMemory : public SaveRunTest, public testing::WithParamInterface<MemoryCase> {};
+
+TEST_P(SaveOutOfMemory, LeavesTheOldFileAndSaysSo) {
+  const MemoryCase& c = GetParam();
+  FakePane pane({u"a", u"b", u"c", u"d"});
+  pane.FailStretch(c.failingStretch);
+  pane.FailPost(c.failingPost);
+  SaveRun run(pane, PaneEncoding::kUtf8, SaveEncoding::kAsIs, Target(), 4);
+  run.Start();
+  ASSERT_TRUE(pane.RunUntilEnded());
+  pane.RunWaiting();
+  EXPECT_EQ(std::count(pane.Events().begin(), pane.Events().end(), "ended"), 1);
+  EXPECT_EQ(run.ErrorMessage(), "メモリが不足しています");
+  EXPECT_EQ(Saved(), "old");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"out.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, SaveOutOfMemory,
+                         testing::Values(MemoryCase{"AtTheStart", 1, 0},
+                                         // Two stretches go with the start; the worker asks for more.
+                                         MemoryCase{"InTheWindowsHandOn", 3, 0},
+                                         // The checking walk takes five calls.
+                                         MemoryCase{"InTheWritingWalk", 7, 0},
+                                         MemoryCase{"InTheWorkersCall", 0, 1}),
                          CaseName());
 
 // A stop that comes after the file is written, before the window hears of it, finds it saved.

@@ -37,25 +37,26 @@ TEST(AppendCellText, EscapesWhatXmlCannotCarry) {
 
 TEST(AppendSheetRow, WritesNumbersTextAndWrappedCells) {
   std::string out;
-  AppendSheetRow({"007", "120", "", "a\nb"}, 3, out);
+  AppendSheetRow(std::vector<std::string>{"007", "120", "", "a\nb", " x"}, 3, out);
   EXPECT_EQ(out,
-            "<row r=\"3\">"
-            "<c r=\"A3\" t=\"inlineStr\"><is><t xml:space=\"preserve\">007</t></is></c>"
-            "<c r=\"B3\"><v>120</v></c>"
-            "<c r=\"D3\" t=\"inlineStr\" s=\"1\"><is><t xml:space=\"preserve\">a\nb</t></is></c>"
+            "<row>"
+            "<c t=\"inlineStr\"><is><t>007</t></is></c>"
+            "<c><v>120</v></c>"
+            "<c r=\"D3\" s=\"1\" t=\"inlineStr\"><is><t>a\nb</t></is></c>"
+            "<c t=\"inlineStr\"><is><t xml:space=\"preserve\"> x</t></is></c>"
             "</row>");
 }
 
 TEST(AppendSheetRow, RefusesWhatASheetCannotHold) {
   std::string out;
-  EXPECT_THROW(AppendSheetRow({"a"}, kSheetRows + 1, out), WorkbookError);
+  EXPECT_THROW(AppendSheetRow(std::vector<std::string>{"a"}, kSheetRows + 1, out), WorkbookError);
   EXPECT_THROW(AppendSheetRow(std::vector<std::string>(kSheetColumns + 1, "a"), 1, out),
                WorkbookError);
-  EXPECT_THROW(AppendSheetRow({std::string(kCellCharacters + 1, 'a')}, 1, out), WorkbookError);
+  EXPECT_THROW(AppendSheetRow(std::vector<std::string>{std::string(kCellCharacters + 1, 'a')}, 1, out), WorkbookError);
   // The limit counts UTF-16 units, as the sheet does: 32,767 kanji fit.
   std::string kanji;
   for (std::size_t i = 0; i < kCellCharacters; ++i) kanji += "表";
-  EXPECT_NO_THROW(AppendSheetRow({kanji}, 1, out));
+  EXPECT_NO_THROW(AppendSheetRow(std::vector<std::string>{kanji}, 1, out));
 }
 
 }  // namespace

@@ -44,6 +44,7 @@
 #include <QUrl>
 
 #include "convert/system_reason.h"
+#include "tests/failing_allocation.h"
 #include "tests/modal_answers.h"
 #include "ui/pane_view.h"
 
@@ -804,6 +805,29 @@ class Unit1Test : public QObject {
     const ErrorBox seen = PressExpectingError("Button2");
     QCOMPARE(seen.text, QString("メモリが不足しています."));
     QCOMPARE(Memo1()->Text(), QString("<table border>\n"));
+    QVERIFY(Button("Button3")->isEnabled());
+  }
+
+  // The worker's line cannot grow past a few MiB: the run is taken back whole, and the
+  // window goes on as before it.
+  void memoryRunningOutTakesTheRunBackAndTheWindowGoesOn() {
+    ActivateForm();
+    QTest::keyClicks(Memo1(), "typed");
+    WriteBytes(Scratch("long.csv"), CsvRows(20000) + QByteArray(8 << 20, 'a') + "\n");
+    Choose(Scratch("long.csv"));
+    Tick({1});
+    ErrorBox seen;
+    {
+      const FailingAllocation failing(4 << 20);
+      seen = PressExpectingError("Button2");
+    }
+    QCOMPARE(seen.text, QString("メモリが不足しています."));
+    QCOMPARE(Memo1()->Text(), QString("typed"));
+    QVERIFY(!Button("Button3")->isEnabled());
+    Convert();
+    const QString text = Memo1()->Text();
+    QVERIFY(text.startsWith("typed\n<table border>\n<tr><td>row 0</td></tr>"));
+    QCOMPARE(text.count(u'\n'), 20003);
     QVERIFY(Button("Button3")->isEnabled());
   }
 

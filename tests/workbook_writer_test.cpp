@@ -81,9 +81,8 @@ TEST(WorkbookWriter, WritesThePackageWithTheSheetInAnyCut) {
     EXPECT_EQ(entries.count(name), 1u) << name;
   }
   const std::string& sheet = entries.at("xl/worksheets/sheet1.xml");
-  EXPECT_NE(sheet.find("<c r=\"A2\" t=\"inlineStr\"><is><t xml:space=\"preserve\">0012345</t>"),
+  EXPECT_NE(sheet.find("<row><c t=\"inlineStr\"><is><t>0012345</t></is></c><c><v>1200</v></c></row>"),
             std::string::npos);
-  EXPECT_NE(sheet.find("<c r=\"B2\"><v>1200</v></c>"), std::string::npos);
 }
 
 TEST(WorkbookWriter, RefusesAnHtmlFragmentBeforeWritingAnything) {
@@ -103,7 +102,8 @@ TEST(WorkbookWriter, RefusesAnHtmlFragmentBeforeWritingAnything) {
 TEST(WorkbookWriter, ReadsBackInAnotherProgramAsThePaneShowsIt) {
   const std::string csv =
       "\"007\",\"120\",\"1,200\",\"1/2\",\"105%\",\"0.5\"\r\n"
-      "\"髙橋\",\"two\r\nlines\",\"\",\"a & <b>\",\"123456789012\",\"say \"\"hi\"\"\"\r\n";
+      "\"髙橋\",\"two\r\nlines\",\"\",\"a & <b>\",\"123456789012\",\"say \"\"hi\"\"\"\r\n"
+      "\" lead\",\"\",\"\",\"x\"\r\n";
   const auto folder = std::filesystem::temp_directory_path() / "tabuvex-workbook-test";
   std::filesystem::create_directories(folder);
   const auto book = folder / "book.xlsx";
@@ -118,7 +118,8 @@ TEST(WorkbookWriter, ReadsBackInAnotherProgramAsThePaneShowsIt) {
   EXPECT_EQ(seen,
             "A1 s 007\nB1 n 120\nC1 s 1,200\nD1 s 1/2\nE1 s 105%\nF1 n 0.5\n"
             "A2 s 髙橋\nB2 s two\\nlines wrapped\nD2 s a & <b>\nE2 s 123456789012\n"
-            "F2 s say \"hi\"\n");
+            "F2 s say \"hi\"\n"
+            "A3 s  lead\nD3 s x\n");
   std::filesystem::remove_all(folder);
 }
 #endif

@@ -51,6 +51,21 @@ const char* SpanEnd(const char* p, const char* end) {
 
 }  // namespace
 
+std::optional<PaneEncoding> InputReferenceEncoder::EncodingOfLabel(std::string_view label) {
+  for (const std::string_view shiftJis : {"shift_jis", "windows-31j", "cp932", "ms932", "x-sjis", "sjis"})
+    if (label == shiftJis) return PaneEncoding::kShiftJis;
+  if (label == "euc-jp") return PaneEncoding::kEucJp;
+  if (label == "utf-8") return PaneEncoding::kUtf8;
+  return std::nullopt;
+}
+
+void InputReferenceEncoder::Declare(std::string_view label) {
+  if (const std::optional<PaneEncoding> declared = EncodingOfLabel(label)) {
+    chosen_ = declared;
+    span_.clear();
+  }
+}
+
 void InputReferenceEncoder::See(std::string_view inputBytes) {
   if (chosen_) return;
   const char* p = inputBytes.data();

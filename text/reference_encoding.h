@@ -8,12 +8,13 @@
 #include "convert/reference_encoder.h"
 #include "text/pane_encoding.h"
 
-// The pane shows a conversion's bytes in the encoding that its rule (PaneEncodingOf) finds in
-// them; a reference is written in the encoding that the same rule finds in the input's bytes
-// before it, so that it shows as the text around it does. The rule is applied once, at the
-// first reference that needs it, and holds for the rest of the run: bytes already written are
-// not written again. When the input says nothing (all ASCII so far, or valid in none of the
-// three) the pane's own encoding stands.
+// A reference is written in the encoding the page declares (Shift_JIS, Windows-31J, CP932,
+// MS932, x-sjis and sjis are Shift-JIS; EUC-JP; UTF-8; any other label is as none), or else in
+// the one that the pane's rule (PaneEncodingOf) finds in the input's bytes, so that it shows
+// as the text around it does. The encoding is chosen once, at the first reference that needs
+// it, and holds for the rest of the run, so that one result holds one encoding. When the
+// input says nothing (all ASCII, or valid in none of the three) the pane's own encoding
+// stands.
 //
 // The input's bytes are weighed in spans as they come, each starting at a byte above 0x7F
 // and ending before a byte below 0x40: such a byte is never part of a longer character in
@@ -23,11 +24,12 @@ class InputReferenceEncoder : public ReferenceEncoder {
  public:
   explicit InputReferenceEncoder(PaneEncoding paneEncoding) : paneEncoding_(paneEncoding) {}
 
+  void Declare(std::string_view label) override;
   void See(std::string_view inputBytes) override;
   bool Settled() const override { return chosen_.has_value(); }
   bool Encode(char32_t c, std::string& bytes) override;
 
-  // The encoding chosen by the first reference, or by the bytes seen so far.
+  // The encoding chosen by the first reference, or by the declaration and the bytes seen so far.
   PaneEncoding Encoding() const;
 
  private:
@@ -36,6 +38,8 @@ class InputReferenceEncoder : public ReferenceEncoder {
   static constexpr std::size_t kLongestSpan = 64 * 1024;
 
   void Weigh(std::string_view span);
+  // The encoding a declared label names, where it is one of the three.
+  static std::optional<PaneEncoding> EncodingOfLabel(std::string_view label);
 
   const PaneEncoding paneEncoding_;
   std::optional<PaneEncoding> chosen_;
@@ -43,10 +47,12 @@ class InputReferenceEncoder : public ReferenceEncoder {
   EncodingWeights weights_;
 };
 
-// Writes references in one encoding given beforehand, whatever the input's bytes.
+// Writes references in one encoding given beforehand, whatever the input's bytes or its
+// declaration say.
 class FixedReferenceEncoder : public ReferenceEncoder {
  public:
   explicit FixedReferenceEncoder(PaneEncoding encoding) : encoding_(encoding) {}
+  void Declare(std::string_view) override {}
   void See(std::string_view) override {}
   bool Settled() const override { return true; }
   bool Encode(char32_t c, std::string& bytes) override;

@@ -87,36 +87,36 @@ void SaveEncoder::PaneShows(PaneEncoding paneEncoding) {
   dropsCodeMarks_ = paneEncoding != PaneEncoding::kUtf8 && writtenIn_ != paneEncoding;
 }
 
-std::u16string_view SaveEncoder::Text(std::u16string_view piece) {
-  if (std::exchange(atStart_, false) && dropsByteOrderMark_ && piece.starts_with(u'\uFEFF')) piece.remove_prefix(1);
-  if (!dropsCodeMarks_ || std::none_of(piece.begin(), piece.end(), IsCodeMark)) return piece;
+std::u16string_view SaveEncoder::Text(std::u16string_view part) {
+  if (std::exchange(atStart_, false) && dropsByteOrderMark_ && part.starts_with(u'\uFEFF')) part.remove_prefix(1);
+  if (!dropsCodeMarks_ || std::none_of(part.begin(), part.end(), IsCodeMark)) return part;
   unmarked_.clear();
-  std::copy_if(piece.begin(), piece.end(), std::back_inserter(unmarked_), [](char16_t c) { return !IsCodeMark(c); });
+  std::copy_if(part.begin(), part.end(), std::back_inserter(unmarked_), [](char16_t c) { return !IsCodeMark(c); });
   return unmarked_;
 }
 
-std::optional<Unencodable> SaveEncoder::Check(std::u16string_view piece) {
-  piece = Text(piece);
-  auto found = FindUnencodable(piece, writtenIn_, standIns_);
+std::optional<Unencodable> SaveEncoder::Check(std::u16string_view part) {
+  part = Text(part);
+  auto found = FindUnencodable(part, writtenIn_, standIns_);
   if (found) {
     found->line += linesBefore_;
     return found;
   }
-  linesBefore_ += static_cast<std::size_t>(std::count_if(piece.begin(), piece.end(), IsLineBreak));
+  linesBefore_ += static_cast<std::size_t>(std::count_if(part.begin(), part.end(), IsLineBreak));
   return std::nullopt;
 }
 
-std::string SaveEncoder::Encode(std::u16string_view piece) {
-  piece = Text(piece);
+std::string SaveEncoder::Encode(std::u16string_view part) {
+  part = Text(part);
   std::string bytes;
   try {
-    bytes = PaneTextToBytes(piece, writtenIn_, LineBreak::kCrLf, standIns_);
+    bytes = PaneTextToBytes(part, writtenIn_, LineBreak::kCrLf, standIns_);
   } catch (const UnencodableText&) {
-    // Named again with its line counted over the pieces before.
-    const auto found = FindUnencodable(piece, writtenIn_, standIns_);
+    // Named again with its line counted over the parts before.
+    const auto found = FindUnencodable(part, writtenIn_, standIns_);
     throw UnencodableText(Message({linesBefore_ + found->line, found->character}));
   }
-  linesBefore_ += static_cast<std::size_t>(std::count_if(piece.begin(), piece.end(), IsLineBreak));
+  linesBefore_ += static_cast<std::size_t>(std::count_if(part.begin(), part.end(), IsLineBreak));
   if (byteOrderMarkDue_) {
     bytes.insert(0, kUtf8ByteOrderMark);
     byteOrderMarkDue_ = false;

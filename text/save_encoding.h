@@ -27,9 +27,9 @@ std::optional<SaveEncoding> SaveEncodingOfKey(std::string_view key);
 // its other names ("Shift_JIS", "cp932", "sjis").
 std::optional<SaveEncoding> SaveEncodingOfName(std::string_view name);
 
-// Writes the pane's text a piece at a time as Save writes it in one code: lines end in CR LF,
-// a byte order mark goes before the first piece only. As is, a stand-in gives back its byte
-// and the rest is written in the pane's encoding. In another code every character is written
+// Writes the pane's text a part at a time (cut where MayCutBefore allows, text/pane_cut.h) as
+// Save writes it in one code: lines end in CR LF, a byte order mark goes before the first part
+// only. As is, a stand-in gives back its byte and the rest is written in the pane's encoding. In another code every character is written
 // as itself; a stand-in, a byte that is no character the pane shows, cannot be, and is
 // refused like a character the code cannot hold: nothing is ever replaced. A byte order mark
 // that opens the pane's text (a page's own) is no text in another code: the target's own
@@ -39,16 +39,16 @@ class SaveEncoder {
  public:
   SaveEncoder(PaneEncoding paneEncoding, SaveEncoding target);
 
-  // The pane's encoding from the next piece on: a conversion into an empty pane may choose
-  // another than the pane had, after pieces of ASCII, which reads the same in each.
+  // The pane's encoding from the next part on: a conversion into an empty pane may choose
+  // another than the pane had, after parts of ASCII, which reads the same in each.
   void PaneShows(PaneEncoding paneEncoding);
 
-  // The first character of the next piece that cannot be written, its line counted from the
-  // first piece; the pieces before must have gone through Check or Encode.
-  std::optional<Unencodable> Check(std::u16string_view piece);
-  // The bytes of the next piece. Throws UnencodableText, naming the line, and writes nothing
-  // of a piece that holds a character the code cannot hold.
-  std::string Encode(std::u16string_view piece);
+  // The first character of the next part that cannot be written, its line counted from the
+  // first part; the parts before must have gone through Check or Encode.
+  std::optional<Unencodable> Check(std::u16string_view part);
+  // The bytes of the next part. Throws UnencodableText, naming the line, and writes nothing
+  // of a part that holds a character the code cannot hold.
+  std::string Encode(std::u16string_view part);
   // "3 行目の「😀」は Shift-JIS で保存できません" for what Check found.
   std::string Message(const Unencodable& found) const;
 
@@ -59,9 +59,9 @@ class SaveEncoder {
   bool dropsByteOrderMark_;
   bool byteOrderMarkDue_;
   bool dropsCodeMarks_;
-  std::u16string unmarked_;  // the piece without its code marks, where they are dropped
+  std::u16string unmarked_;  // the part without its code marks, where they are dropped
   std::size_t linesBefore_ = 0;
   bool atStart_ = true;
 
-  std::u16string_view Text(std::u16string_view piece);
+  std::u16string_view Text(std::u16string_view part);
 };

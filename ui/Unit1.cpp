@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -54,10 +55,13 @@ QString PathText(const std::string& bytes) { return QFile::decodeName(QByteArray
 std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // An error ends the command that raised it and is shown; it never reaches the event loop.
+// Memory running out is answered where events enter, as in every other handler.
 template <typename Command>
 void RunCommand(QWidget* form, Command&& command) {
   try {
     command();
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (const std::exception& error) {
     ShowErrorBox(form, error.what());
   }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -28,6 +29,7 @@
 #include "win32/pane_writer.h"
 #include "win32/save_encoding_choice.h"
 #include "win32/wide_text.h"
+#include "win32/within_memory.h"
 
 namespace {
 
@@ -47,10 +49,13 @@ constexpr UINT_PTR kProgressTimer = 2;
 constexpr int kTooltipWidth = 1000;
 
 // An error ends the command that raised it and is shown; it never reaches the message loop.
+// Memory running out is answered where messages enter, as in every other handler.
 template <typename Command>
 void RunCommand(HWND form, Command&& command) {
   try {
     command();
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (const std::exception& error) {
     ShowErrorBox(form, error.what());
   }
@@ -342,11 +347,17 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
     ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
   }
   auto* form = reinterpret_cast<TForm1*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-  return form ? form->Handle(message, wParam, lParam) : ::DefWindowProcW(window, message, wParam, lParam);
+  if (!form) return ::DefWindowProcW(window, message, wParam, lParam);
+  return AnsweredWithinMemory(window, [&] { return form->Handle(message, wParam, lParam); });
 }
 
 LRESULT CALLBACK TForm1::PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                   DWORD_PTR form) {
+  return AnsweredWithinMemory(::GetParent(pane),
+                              [&] { return HandlePaneMessage(pane, message, wParam, lParam, form); });
+}
+
+LRESULT TForm1::HandlePaneMessage(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR form) {
   if (message == WM_NCDESTROY) {
     ::RemoveWindowSubclass(pane, PaneProc, 0);
     return ::DefSubclassProc(pane, message, wParam, lParam);

@@ -2,8 +2,10 @@
 #include "win32/error_box.h"
 
 #include <filesystem>
+#include <new>
 #include <string>
 
+#include "engine/run_outcome.h"
 #include "form/error_text.h"
 #include "win32/wide_text.h"
 
@@ -27,4 +29,11 @@ std::string ExecutableFileName() {
 void ShowErrorBox(HWND owner, std::string_view message) {
   ::MessageBoxW(owner, Wide(ErrorBoxMessage(message)).c_str(), Wide(ErrorBoxTitle(ExecutableFileName())).c_str(),
                 MB_OK | MB_ICONERROR);
+}
+
+void ShowOutOfMemoryBox(HWND owner) noexcept {
+  try {
+    ShowErrorBox(owner, kOutOfMemoryMessage);
+  } catch (const std::bad_alloc&) {
+  }
 }

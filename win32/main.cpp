@@ -1,5 +1,6 @@
 // Tabuvex for Windows: shows the main window and runs until it closes.
 #include <exception>
+#include <new>
 
 #include <windows.h>
 
@@ -29,6 +30,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       ::TranslateMessage(&message);
       ::DispatchMessageW(&message);
     }
+  } catch (const std::bad_alloc&) {
+    ShowOutOfMemoryBox(nullptr);
   } catch (const std::exception& error) {
     ShowErrorBox(nullptr, error.what());
   }

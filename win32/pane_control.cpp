@@ -9,6 +9,7 @@
 #include <windowsx.h>
 
 #include "win32/pane_lines.h"
+#include "win32/within_memory.h"
 
 namespace {
 
@@ -676,7 +677,8 @@ LRESULT CALLBACK PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   if (message == WM_NCCREATE) ::SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(new PaneControl(window)));
   PaneControl* control = ControlOf(window);
   if (!control) return ::DefWindowProcW(window, message, wParam, lParam);
-  const LRESULT result = control->Handle(message, wParam, lParam);
+  const LRESULT result =
+      AnsweredWithinMemory(::GetParent(window), [&] { return control->Handle(message, wParam, lParam); });
   if (message == WM_NCDESTROY) {
     ::SetWindowLongPtrW(window, 0, 0);
     delete control;

@@ -6,10 +6,35 @@
 
 #include "xlsx/workbook_error.h"
 
-CsvRecords::CsvRecords(std::function<void(const Record&)> take) : take_(std::move(take)) {}
+namespace {
+
+// The bytes that end a run of plain text inside and outside quotes.
+constexpr bool EndsQuotedRun(char c) { return c == '"' || c == '\r' || c == '\n'; }
+constexpr bool EndsUnquotedRun(char c) { return EndsQuotedRun(c) || c == ','; }
+
+}  // namespace
+
+CsvRecords::CsvRecords(std::function<void(Record)> take) : take_(std::move(take)) {}
 
 void CsvRecords::Write(std::string_view bytes) {
-  for (const char c : bytes) Step(c);
+  for (std::size_t at = 0; at < bytes.size();) {
+    at = Span(bytes, at);
+    if (at < bytes.size()) Step(bytes[at++]);
+  }
+}
+
+// Takes the run of plain text that starts at `at` in one step; returns where it ends.
+std::size_t CsvRecords::Span(std::string_view bytes, std::size_t at) {
+  const bool quoted = state_ == State::kQuoted && !quotedCarriageReturn_;
+  if (!quoted && state_ != State::kUnquoted) return at;
+  std::size_t end = at;
+  if (quoted) {
+    while (end < bytes.size() && !EndsQuotedRun(bytes[end])) ++end;
+  } else {
+    while (end < bytes.size() && !EndsUnquotedRun(bytes[end])) ++end;
+  }
+  field_.append(bytes.data() + at, end - at);
+  return end;
 }
 
 void CsvRecords::Finish() {
@@ -81,7 +106,8 @@ void CsvRecords::StepQuoted(char c) {
 }
 
 void CsvRecords::EndField() {
-  record_.push_back(std::move(field_));
+  if (fieldCount_ == fields_.size()) fields_.emplace_back();
+  fields_[fieldCount_++].swap(field_);
   field_.clear();
   state_ = State::kFieldStart;
 }
@@ -89,10 +115,10 @@ void CsvRecords::EndField() {
 void CsvRecords::EndRecord() {
   if (recordStarted_) {
     EndField();
-    take_(record_);
+    take_(Record(fields_.data(), fieldCount_));
   }
   recordStarted_ = false;
-  record_.clear();
+  fieldCount_ = 0;
   field_.clear();
   state_ = State::kFieldStart;
   ++line_;

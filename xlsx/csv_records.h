@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,9 @@
 // the line. Memory is one record.
 class CsvRecords {
  public:
-  using Record = std::vector<std::string>;
-  explicit CsvRecords(std::function<void(const Record&)> take);
+  // The fields of one record, valid during the call that hands it over.
+  using Record = std::span<const std::string>;
+  explicit CsvRecords(std::function<void(Record)> take);
 
   void Write(std::string_view bytes);
   // The last record, when the text does not end in a line break.
@@ -24,14 +26,17 @@ class CsvRecords {
  private:
   enum class State { kFieldStart, kUnquoted, kQuoted, kQuoteInQuoted, kCarriageReturn };
 
-  std::function<void(const Record&)> take_;
-  Record record_;
+  std::function<void(Record)> take_;
+  // The record's fields, the first fieldCount_ of them; their buffers are kept for the next.
+  std::vector<std::string> fields_;
+  std::size_t fieldCount_ = 0;
   std::string field_;
   State state_ = State::kFieldStart;
   bool quotedCarriageReturn_ = false;  // a CR inside quotes, waiting to see whether LF follows
   bool recordStarted_ = false;         // the line holds something, if only ""
   std::size_t line_ = 1;
 
+  std::size_t Span(std::string_view bytes, std::size_t at);
   void Step(char c);
   void StepQuoted(char c);
   void EndField();

@@ -46,7 +46,7 @@ void AppendHtmlCell(std::string_view field, std::string& out) {
 ExcelCopy ExcelCopyOf(std::string_view csv) {
   ExcelCopy copy;
   copy.html = kHtmlHead;
-  CsvRecords records([&](const CsvRecords::Record& record) {
+  CsvRecords records([&](CsvRecords::Record record) {
     copy.html += "<tr>";
     for (std::size_t i = 0; i < record.size(); ++i) {
       if (i > 0) copy.tabSeparated += '\t';

@@ -38,23 +38,45 @@ std::size_t Utf16Length(std::string_view text) {
   return units;
 }
 
-void AppendCell(std::string_view field, std::size_t column, std::size_t rowNumber,
+// The bytes AppendCellText looks at: markup, a possible "_x" escape, controls, and the lead
+// byte of U+FFFE and U+FFFF.
+bool MayNeedEscape(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == '&' || byte == '<' || byte == '>' || byte == '_' || byte == 0xEF;
+}
+
+bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A cell says where it stands only after an empty field was passed over: elsewhere its place
+// follows from the one before, which keeps the sheet, and the time to deflate it, smaller.
+void AppendCell(std::string_view field, std::size_t column, std::size_t rowNumber, bool placed,
                 std::string& out) {
-  const std::string reference = ColumnName(column) + std::to_string(rowNumber);
+  out += "<c";
+  if (placed) {
+    out += " r=\"";
+    out += ColumnName(column);
+    out += std::to_string(rowNumber);
+    out += '"';
+  }
   if (IsPlainNumber(field)) {
-    out += "<c r=\"" + reference + "\"><v>";
+    out += "><v>";
     out += field;
     out += "</v></c>";
     return;
   }
-  if (Utf16Length(field) > kCellCharacters) {
+  // A UTF-8 field has at least as many bytes as UTF-16 units: most need no count.
+  if (field.size() > kCellCharacters && Utf16Length(field) > kCellCharacters) {
     throw WorkbookError(std::to_string(rowNumber) +
                         " 行目のセルが Excel の上限 (32,767 文字) を超えるため保存できません");
   }
-  const bool wrapped = field.find('\n') != std::string_view::npos;
-  out += "<c r=\"" + reference + "\" t=\"inlineStr\"";
-  if (wrapped) out += " s=\"" + std::to_string(static_cast<int>(CellStyle::kWrapped)) + "\"";
-  out += "><is><t xml:space=\"preserve\">";
+  if (field.find('\n') != std::string_view::npos) {
+    out += " s=\"";
+    out += std::to_string(static_cast<int>(CellStyle::kWrapped));
+    out += '"';
+  }
+  // Blanks at either end would be trimmed by a reader without the mark.
+  const bool preserve = IsXmlBlank(field.front()) || IsXmlBlank(field.back());
+  out += preserve ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
   AppendCellText(field, out);
   out += "</t></is></c>";
 }
@@ -71,6 +93,11 @@ std::string ColumnName(std::size_t column) {
 
 void AppendCellText(std::string_view text, std::string& out) {
   for (std::size_t i = 0; i < text.size(); ++i) {
+    // Plain text goes over in one piece, up to the next byte that may need an escape.
+    const std::size_t start = i;
+    while (i < text.size() && !MayNeedEscape(text[i])) ++i;
+    out.append(text.data() + start, i - start);
+    if (i == text.size()) break;
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte == '&') {
       out += "&amp;";
@@ -93,7 +120,7 @@ void AppendCellText(std::string_view text, std::string& out) {
   }
 }
 
-void AppendSheetRow(const std::vector<std::string>& fields, std::size_t rowNumber,
+void AppendSheetRow(std::span<const std::string> fields, std::size_t rowNumber,
                     std::string& out) {
   if (rowNumber > kSheetRows) {
     throw WorkbookError("Excel のシートは 1,048,576 行までのため保存できません");
@@ -102,9 +129,16 @@ void AppendSheetRow(const std::vector<std::string>& fields, std::size_t rowNumbe
     throw WorkbookError(std::to_string(rowNumber) +
                         " 行目の列が Excel の上限 (16,384 列) を超えるため保存できません");
   }
-  out += "<row r=\"" + std::to_string(rowNumber) + "\">";
+  // Rows follow one another with no gap: their places need not be written either.
+  out += "<row>";
+  bool placed = false;
   for (std::size_t column = 0; column < fields.size(); ++column) {
-    if (!fields[column].empty()) AppendCell(fields[column], column + 1, rowNumber, out);
+    if (fields[column].empty()) {
+      placed = true;
+      continue;
+    }
+    AppendCell(fields[column], column + 1, rowNumber, placed, out);
+    placed = false;
   }
   out += "</row>";
 }

@@ -3,8 +3,8 @@
 
 #include <cstddef>
 #include <string>
+#include <span>
 #include <string_view>
-#include <vector>
 
 // The style indexes the workbook's styles part defines, in its order.
 enum class CellStyle { kPlain = 0, kWrapped = 1 };
@@ -13,7 +13,7 @@ enum class CellStyle { kPlain = 0, kWrapped = 1 };
 // inline string, which keeps the sheet a stream (no shared table of strings to hold), and a
 // field with a line break wrapped so that the cell shows its lines. Fields are UTF-8.
 // Throws WorkbookError past the sheet's limits (rows, columns, characters in a cell).
-void AppendSheetRow(const std::vector<std::string>& fields, std::size_t rowNumber,
+void AppendSheetRow(std::span<const std::string> fields, std::size_t rowNumber,
                     std::string& out);
 
 // The column's letters as a cell reference writes them: 1 is "A", 27 "AA".

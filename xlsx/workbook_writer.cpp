@@ -17,7 +17,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
 
 WorkbookWriter::WorkbookWriter(std::function<void(std::string_view)> write)
-    : zip_(std::move(write)), records_([this](const CsvRecords::Record& r) { AddRow(r); }) {}
+    : zip_(std::move(write)), records_([this](CsvRecords::Record r) { AddRow(r); }) {}
 
 void WorkbookWriter::Write(std::string_view csv) {
   if (!started_) Start(csv);
@@ -53,7 +53,7 @@ void WorkbookWriter::Start(std::string_view csv) {
   zip_.Write(kSheetHead);
 }
 
-void WorkbookWriter::AddRow(const CsvRecords::Record& record) {
+void WorkbookWriter::AddRow(CsvRecords::Record record) {
   AppendSheetRow(record, ++rowCount_, rows_);
 }
 

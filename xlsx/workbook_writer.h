@@ -29,6 +29,6 @@ class WorkbookWriter {
   bool started_ = false;
 
   void Start(std::string_view csv);
-  void AddRow(const CsvRecords::Record& record);
+  void AddRow(CsvRecords::Record record);
   void FlushRows();
 };

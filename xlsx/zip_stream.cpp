@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <thread>
 #include <utility>
+
+#include <zlib.h>
 
 #include "xlsx/workbook_error.h"
 
@@ -22,6 +25,9 @@ constexpr std::uint16_t kDeflated = 8;
 constexpr std::uint16_t kTime = 0;
 constexpr std::uint16_t kDate = (1 << 5) | 1;
 constexpr std::size_t kBufferSize = 1 << 16;
+constexpr std::size_t kBlockSize = 1 << 20;
+constexpr std::size_t kWindowSize = 1 << 15;
+constexpr unsigned kMostThreads = 4;
 constexpr std::uint64_t kLimit = std::numeric_limits<std::uint32_t>::max();
 
 void Put16(std::string& out, std::uint16_t v) {
@@ -34,17 +40,37 @@ void Put32(std::string& out, std::uint64_t v) {
   for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((v >> shift) & 0xFF);
 }
 
-}  // namespace
-
-ZipStream::ZipStream(std::function<void(std::string_view)> write) : write_(std::move(write)) {
-  // Raw deflate (no zlib header), level 1: the sheet is large and repetitive, and speed
-  // matters more than the last few per cent.
-  if (deflateInit2(&deflater_, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw std::bad_alloc();
+// One block of an entry as raw deflate (no zlib header), level 1: the sheet is large and
+// repetitive, and speed matters more than the last few per cent. A block that is not the last
+// ends with a sync flush, on a byte boundary, where the next block's output can follow.
+std::string DeflateBlock(const std::string& block, const std::string& dictionary, bool last) {
+  z_stream deflater{};
+  if (deflateInit2(&deflater, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
+  if (!dictionary.empty()) {
+    deflateSetDictionary(&deflater, reinterpret_cast<const Bytef*>(dictionary.data()),
+                         static_cast<uInt>(dictionary.size()));
   }
+  std::string out(deflateBound(&deflater, static_cast<uLong>(block.size())) + 16, '\0');
+  deflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(block.data()));
+  deflater.avail_in = static_cast<uInt>(block.size());
+  deflater.next_out = reinterpret_cast<Bytef*>(out.data());
+  deflater.avail_out = static_cast<uInt>(out.size());
+  const int status = deflate(&deflater, last ? Z_FINISH : Z_SYNC_FLUSH);
+  out.resize(out.size() - deflater.avail_out);
+  deflateEnd(&deflater);
+  if (status != (last ? Z_STREAM_END : Z_OK)) throw std::bad_alloc();
+  return out;
 }
 
-ZipStream::~ZipStream() { deflateEnd(&deflater_); }
+}  // namespace
+
+ZipStream::ZipStream(std::function<void(std::string_view)> write)
+    : write_(std::move(write)),
+      threads_(std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads)) {}
+
+ZipStream::~ZipStream() {
+  for (auto& block : deflating_) block.wait();
+}
 
 void ZipStream::BeginEntry(std::string_view name) {
   Entry entry;
@@ -71,19 +97,18 @@ void ZipStream::BeginEntry(std::string_view name) {
 void ZipStream::Write(std::string_view data) {
   Entry& entry = entries_.back();
   entry.size += data.size();
-  // crc32 takes a uInt length: a piece at a time.
   while (!data.empty()) {
-    const std::size_t piece = std::min<std::size_t>(data.size(), 1u << 30);
-    entry.crc = static_cast<std::uint32_t>(
-        crc32(entry.crc, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(piece)));
-    Deflate(data.substr(0, piece), Z_NO_FLUSH);
+    const std::size_t piece = std::min(data.size(), kBlockSize - block_.size());
+    block_.append(data.data(), piece);
     data.remove_prefix(piece);
+    if (block_.size() == kBlockSize) HandOn(false);
   }
 }
 
 void ZipStream::EndEntry() {
-  Deflate({}, Z_FINISH);
-  deflateReset(&deflater_);
+  HandOn(true);
+  Collect(0);
+  dictionary_.clear();
   Entry& entry = entries_.back();
   std::string descriptor;
   Put32(descriptor, kDataDescriptor);
@@ -91,6 +116,29 @@ void ZipStream::EndEntry() {
   Put32(descriptor, entry.compressedSize);
   Put32(descriptor, entry.size);
   Emit(descriptor);
+}
+
+void ZipStream::HandOn(bool last) {
+  Entry& entry = entries_.back();
+  entry.crc = static_cast<std::uint32_t>(
+      crc32(entry.crc, reinterpret_cast<const Bytef*>(block_.data()), static_cast<uInt>(block_.size())));
+  std::string dictionary = dictionary_;
+  const std::size_t keep = std::min(block_.size(), kWindowSize);
+  dictionary_.assign(block_.data() + block_.size() - keep, keep);
+  deflating_.push_back(std::async(std::launch::async, DeflateBlock, std::move(block_),
+                                  std::move(dictionary), last));
+  block_.clear();
+  Collect(threads_);
+}
+
+// Writes out the blocks deflated, in order, until at most `keep` are still under way.
+void ZipStream::Collect(std::size_t keep) {
+  while (deflating_.size() > keep) {
+    const std::string deflated = deflating_.front().get();
+    deflating_.pop_front();
+    entries_.back().compressedSize += deflated.size();
+    Emit(deflated);
+  }
 }
 
 void ZipStream::Finish() {
@@ -128,22 +176,6 @@ void ZipStream::Finish() {
   Put16(end, 0);
   Emit(end);
   Flush();
-}
-
-void ZipStream::Deflate(std::string_view data, int flush) {
-  deflater_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  deflater_.avail_in = static_cast<uInt>(data.size());
-  unsigned char buffer[kBufferSize];
-  int status = Z_OK;
-  do {
-    deflater_.next_out = buffer;
-    deflater_.avail_out = sizeof buffer;
-    status = deflate(&deflater_, flush);
-    if (status == Z_STREAM_ERROR) throw std::bad_alloc();
-    const std::size_t produced = sizeof buffer - deflater_.avail_out;
-    entries_.back().compressedSize += produced;
-    Emit({reinterpret_cast<const char*>(buffer), produced});
-  } while (deflater_.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
 }
 
 void ZipStream::Emit(std::string_view bytes) {

@@ -1,20 +1,25 @@
 // A ZIP archive written front to back, each entry deflated as it comes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <future>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <zlib.h>
-
 // Entries carry their sizes and checksum in a data descriptor after their data, so nothing is
-// held or sought back: memory is zlib's window and one buffer. Archives of 4 GiB and more
-// (which would need ZIP64) are refused with WorkbookError.
+// held or sought back. An entry's data is deflated in blocks of a MiB on as many threads as
+// the processor runs (at most four), each block with the 32 KiB before it as its dictionary and
+// ended by a sync flush, so that the blocks join into one deflate stream: deflating is most of
+// the time a workbook takes. Memory is a few blocks. Archives of 4 GiB and more (which would
+// need ZIP64) are refused with WorkbookError.
 class ZipStream {
  public:
   explicit ZipStream(std::function<void(std::string_view)> write);
+  // Waits for the blocks still being deflated.
   ~ZipStream();
   ZipStream(const ZipStream&) = delete;
   ZipStream& operator=(const ZipStream&) = delete;
@@ -35,12 +40,16 @@ class ZipStream {
   };
 
   std::function<void(std::string_view)> write_;
-  z_stream deflater_{};
+  const std::size_t threads_;
   std::vector<Entry> entries_;
+  std::string block_;       // the entry's data not yet handed to a thread
+  std::string dictionary_;  // the last 32 KiB handed on, the next block's dictionary
+  std::deque<std::future<std::string>> deflating_;
   std::string out_;
   std::uint64_t written_ = 0;
 
-  void Deflate(std::string_view data, int flush);
+  void HandOn(bool last);
+  void Collect(std::size_t keep);
   void Emit(std::string_view bytes);
   void Flush();
 };

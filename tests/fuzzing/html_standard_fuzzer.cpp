@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "convert/character_references.h"
+#include "convert/encoding_declaration.h"
 #include "convert/html_standard.h"
 #include "tests/fuzzing/plain_lines.h"
 #include "tests/memory_input.h"
@@ -23,26 +24,19 @@ class Collect : public OutputSink {
   int saves = 0;
 };
 
-// Writes a character only after an even number of bytes above 0x7F, so that the bytes the
-// encoder is shown before each reference count.
-class CountingEncoder : public ReferenceEncoder {
+// Writes a character outside ASCII only where the page declares a label of an even length, so
+// that the declaration the reading finds at the page's start counts.
+class DeclarationEncoder : public ReferenceEncoder {
  public:
-  void See(std::string_view bytes) override {
-    for (const char c : bytes) high_ += static_cast<unsigned char>(c) >= 0x80;
-  }
+  void Declare(std::string_view label) override { refuses_ = label.size() % 2 != 0; }
+  void See(std::string_view) override {}
   bool Settled() const override { return false; }
   bool Encode(char32_t c, std::string& bytes) override {
-    if (high_ % 2 != 0) return false;
-    return Utf8ReferenceEncoder().Encode(c, bytes);
-  }
-  std::size_t HighBytesIn(std::string_view bytes) const {
-    std::size_t high = 0;
-    for (const char c : bytes) high += static_cast<unsigned char>(c) >= 0x80;
-    return high;
+    return !refuses_ && Utf8ReferenceEncoder().Encode(c, bytes);
   }
 
  private:
-  std::size_t high_ = 0;
+  bool refuses_ = false;
 };
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -102,7 +96,7 @@ long SpanValue(const std::string& value) {
 class SlowReading {
  public:
   SlowReading(std::int32_t table, const ColumnFlags& columns, std::string text)
-      : tree_(table, columns), s_(std::move(text)) {}
+      : tree_(table, columns), s_(std::move(text)), refuses_(DeclaredEncodingLabel(s_).size() % 2 != 0) {}
 
   std::string Run() {
     std::size_t i = 0;
@@ -156,10 +150,10 @@ class SlowReading {
     }
   }
 
-  bool Decoded(char32_t c, std::size_t at, std::string& bytes) {
+  bool Decoded(char32_t c, std::string& bytes) {
     if (c < 0x80) bytes += static_cast<char>(c);
     else if (c == 0xA0) bytes += ' ';
-    else if (encoder_.HighBytesIn(std::string_view(s_).substr(0, at)) % 2 != 0) return false;
+    else if (refuses_) return false;
     else return Utf8ReferenceEncoder().Encode(c, bytes);
     return true;
   }
@@ -178,7 +172,7 @@ class SlowReading {
         value = std::min<std::uint32_t>(value * (hex ? 16 : 10) + DigitValue(s_[j]), 0x110000);
       if (j > digits) {
         if (At(j) == ';') ++j;
-        if (Decoded(NumericReferenceCharacter(value), amp, bytes)) end = j;
+        if (Decoded(NumericReferenceCharacter(value), bytes)) end = j;
       }
     } else {
       std::size_t k = j;
@@ -186,7 +180,7 @@ class SlowReading {
       std::string name = s_.substr(j, k - j);
       if (At(k) == ';') name += ';';
       if (const NamedReference* found = LongestNamedReference(name)) {
-        if (Decoded(found->first, amp, bytes) && (found->second == 0 || Decoded(found->second, amp, bytes)))
+        if (Decoded(found->first, bytes) && (found->second == 0 || Decoded(found->second, bytes)))
           end = j + std::string_view(found->name).size();
       }
     }
@@ -280,7 +274,7 @@ class SlowReading {
   std::string s_;
   std::vector<int> raw_;
   std::size_t cellStart_ = 0;
-  CountingEncoder encoder_;
+  const bool refuses_;
 };
 
 void Report(std::string_view text, const char* path, std::size_t blockSize, std::string_view fast,
@@ -309,7 +303,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::vector<MarkScanPath> paths = RunnableMarkScans();
   for (const MarkScanPath& path : paths) {
     Collect fast;
-    CountingEncoder encoder;
+    DeclarationEncoder encoder;
     MemoryInput input(text, blockSize, path.scan);
     HtmlStandardExtractor(table, columns, fast, encoder).Run(input.reader());
     if (fast.text != slow || (fast.saves > 0) != !slow.empty()) {

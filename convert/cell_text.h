@@ -1,0 +1,68 @@
+// The text of the open cell as the standard reading writes it: blanks folded, quotes doubled.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "convert/html_names.h"
+
+// Text goes into the cell's bytes as the page gives it: a run of blanks is written as one space,
+// and only once text follows it, so that none stands at the start of the cell, of a line a br
+// began, or at its end; a double quote is written twice, as a CSV field holds it.
+class CellText {
+ public:
+  explicit CellText(std::string& bytes) : bytes_(bytes) {}
+
+  // A cell ended or another started: its text starts afresh.
+  void Restart() {
+    blankPending_ = false;
+    lineStart_ = true;
+  }
+  void Blank() {
+    if (!lineStart_) blankPending_ = true;
+  }
+  void AppendByte(char c) {
+    OpenText();
+    bytes_ += c;
+    if (c == '"') bytes_ += '"';
+  }
+  // Bytes with no blank, quote or reference in them.
+  void AppendPlain(std::string_view bytes) {
+    OpenText();
+    bytes_ += bytes;
+  }
+  // A br's line break.
+  void LineFeed() {
+    Restart();
+    bytes_ += '\n';
+  }
+  // Takes text from p up to `stop` or "&", which it leaves to the caller, or to end.
+  const char* Take(const char* p, const char* end, char stop);
+
+  // Where the text stands, for a reference to go back to once it knows what it stands for.
+  struct Mark {
+    std::size_t length;
+    bool blankPending;
+    bool lineStart;
+  };
+  Mark Here() const { return {bytes_.size(), blankPending_, lineStart_}; }
+  void BackTo(const Mark& mark) {
+    bytes_.resize(mark.length);
+    blankPending_ = mark.blankPending;
+    lineStart_ = mark.lineStart;
+  }
+  std::string_view Since(const Mark& mark) const { return std::string_view(bytes_).substr(mark.length); }
+  std::size_t Size() const { return bytes_.size(); }
+
+ private:
+  void OpenText() {
+    if (blankPending_) bytes_ += ' ';
+    blankPending_ = false;
+    lineStart_ = false;
+  }
+
+  std::string& bytes_;
+  bool blankPending_ = false;
+  bool lineStart_ = true;  // at the cell's start or behind a br's line feed
+};

@@ -1,0 +1,405 @@
+// The HTML tokeniser of the standard reading: the states that tell text from tags, comments and
+// raw text, a block at a time, handing tags to the table rules and text to the open cell.
+#include "convert/html_tokenizer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "convert/tag_words.h"
+
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+#ifndef __SSE2__
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+constexpr std::uint64_t kTops = 0x8080808080808080;
+constexpr std::uint64_t Repeated(unsigned char c) { return 0x0101010101010101 * c; }
+
+// The top bit of each byte of word that equals c, exactly: no carry crosses a byte.
+std::uint64_t EqualBytes(std::uint64_t word, unsigned char c) {
+  const std::uint64_t x = word ^ Repeated(c);
+  return ~(((x & kLow7) + kLow7) | x) & kTops;
+}
+
+// The top bit of each byte of word below 0x21: blanks, line ends and the other controls.
+std::uint64_t BelowBang(std::uint64_t word) { return ~(((word & kLow7) + Repeated(0x5F)) | word) & kTops; }
+#endif
+
+std::string_view RawTextName(HtmlName name) {
+  switch (name) {
+    case HtmlName::kScript: return "script";
+    case HtmlName::kStyle: return "style";
+    case HtmlName::kTextarea: return "textarea";
+    default: return "title";
+  }
+}
+
+// Whether text has no blank to collapse, no reference and no quote to double, so that it goes
+// into a cell as it is: single blanks between other bytes are kept. Eight bytes at a time; the block's padding
+// covers what is read past lt.
+[[gnu::always_inline]] inline bool IsPlainText(const char* p, const char* lt) {
+  const auto length = static_cast<std::size_t>(lt - p);
+  if (length == 0) return true;
+  if (p[0] == ' ' || lt[-1] == ' ') return false;
+#ifdef __SSE2__
+  // Sixteen bytes at a time, a bit per byte.
+  std::uint32_t spaceBefore = 0;
+  for (std::size_t k = 0; k < length; k += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    const std::uint32_t inRun = length - k >= 16 ? 0xFFFF : (1u << (length - k)) - 1;
+    // Bytes below 0x21 as signed numbers above 0x7F are negative: those are not wanted.
+    const __m128i low = _mm_and_si128(_mm_cmplt_epi8(chunk, _mm_set1_epi8(0x21)),
+                                      _mm_cmpgt_epi8(chunk, _mm_set1_epi8(-1)));
+    const auto spaces = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')))) & inRun;
+    const auto other = (static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(
+                            low, _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('&')),
+                                              _mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')))))) & ~spaces) & inRun;
+    if (other != 0 || (spaces & ((spaces << 1) | spaceBefore)) != 0) return false;
+    spaceBefore = spaces >> 15;
+  }
+#else
+  std::uint64_t spaceBefore = 0;
+  for (std::size_t k = 0; k < length; k += 8) {
+    const std::uint64_t word = Load8(p + k);
+    const std::uint64_t inRun = length - k >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (length - k))) - 1;
+    const std::uint64_t spaces = EqualBytes(word, ' ') & inRun;
+    const std::uint64_t other = ((BelowBang(word) & ~spaces) | EqualBytes(word, '&') | EqualBytes(word, '"')) & inRun;
+    if (other != 0 || (spaces & ((spaces << 8) | spaceBefore)) != 0) return false;
+    spaceBefore = spaces >> 56;
+  }
+#endif
+  return true;
+}
+
+}  // namespace
+
+void HtmlTokenizer::Read(const ScannedBlock& block) {
+  const char* p = block.bytes;
+  const char* const end = block.bytes + block.size;
+  blockBytes_ = block.bytes;
+  marks_ = block.positions;
+  nextMark_ = 0;
+  learnFrom_ = nullptr;
+  while (p < end && tree_.Going()) p = Step(p, end);
+}
+
+const char* HtmlTokenizer::Step(const char* p, const char* end) {
+  switch (state_) {
+    case State::kData: return Data(p, end);
+    case State::kTagOpen: return TagOpen(p);
+    case State::kEndTagOpen: return EndTagOpen(p);
+    case State::kTag: return Tag(p, end);
+    case State::kMarkupDeclarationOpen: return MarkupDeclarationOpen(p);
+    case State::kComment: return Comment(p, end);
+    case State::kBogusComment: return BogusComment(p, end);
+    case State::kRcdata:
+    case State::kRawtext: return RawText(p, end);
+    case State::kRawTextEndTag: return RawTextEndTag(p);
+    case State::kCharacterReference: return CharacterReference(p);
+  }
+  return end;
+}
+
+// Text: a cell's, when it is wanted, or else skipped to the next "<". The tags of rows and
+// cells that tables are made of are read here at once; any other goes to the tokeniser.
+[[gnu::flatten]] const char* HtmlTokenizer::Data(const char* p, const char* end) {
+  for (;;) {
+    // Tags mostly follow each other, as "</td><td>" does.
+    const char* lt = *p == '<' ? p : NextLt(p);
+    if (tree_.Capturing()) {
+      if (IsPlainText(p, lt)) {
+        if (lt != p) text_.AppendPlain({p, static_cast<std::size_t>(lt - p)});
+      } else {
+        const char* stop = text_.Take(p, lt, '<');
+        if (stop != lt) {
+          StartReference(State::kData);
+          return stop + 1;
+        }
+      }
+    }
+    if (lt == end) return end;
+    const char* after = end - lt >= 16 ? WholeCell(lt, end) : nullptr;
+    if (after == nullptr && end - lt >= 16) after = CommonTag(lt, end);
+    if (after == nullptr) {
+      state_ = State::kTagOpen;
+      const std::uint32_t fold = Load4(lt) | kFold12;
+      learnFrom_ = end - lt >= 4 && (fold == Word("<td ") || fold == Word("<th ")) ? lt + 3 : nullptr;
+      return lt + 1;
+    }
+    p = after;
+  }
+}
+
+// The first "<" at or after p, or the block's end, from the block's marks: every "<" and line
+// feed in order, then the block's size, where the padding holds no line feed.
+const char* HtmlTokenizer::NextLt(const char* p) {
+  const auto from = static_cast<std::size_t>(p - blockBytes_);
+  std::size_t k = nextMark_;
+  while (marks_[k] < from) ++k;
+  while (blockBytes_[marks_[k]] == '\n') ++k;
+  nextMark_ = k;
+  return blockBytes_ + marks_[k];
+}
+
+// A cell written plainly, start tag, text and end tag, taken in one step where the tree can
+// take it so; null where it cannot. The block's padding covers what the tree reads past the text.
+static_assert(TableGrid::kReadPast <= kMarkGroup);
+const char* HtmlTokenizer::WholeCell(const char* lt, const char* end) {
+  const std::uint32_t fold12 = Load4(lt) | kFold12;
+  const char* text;
+  if (fold12 == Word("<td>") || fold12 == Word("<th>")) {
+    text = lt + 4;
+  } else if ((fold12 == Word("<td ") || fold12 == Word("<th ")) && knownLength_ != 0 &&
+             knownColspan_ == 1 && knownRowspan_ == 1 &&
+             static_cast<std::size_t>(end - lt) >= 3 + knownLength_ && KnownAttributesAt(lt + 3)) {
+    text = lt + 3 + knownLength_;
+  } else {
+    return nullptr;
+  }
+  const bool th = (fold12 & 0xFF0000) == (Word("<th>") & 0xFF0000);
+  const char* close = NextLt(text);
+  if (IsPlainText(text, close) && end - close >= 5 && close[4] == '>' && (Load4(close) | kFold23) == (th ? Word("</th") : Word("</td")) &&
+      tree_.WholeCell({text, static_cast<std::size_t>(close - text)})) {
+    text_.Restart();
+    return close + 5;
+  }
+  return nullptr;
+}
+
+// A start or end tag of a row or cell written plainly, or a cell's start tag whose attributes
+// are those of the last one read; null for any other.
+const char* HtmlTokenizer::CommonTag(const char* lt, const char* end) {
+  const std::uint32_t word = Load4(lt);
+  const std::uint32_t fold12 = word | kFold12;
+  const std::uint32_t fold23 = word | kFold23;
+  const auto start = [&](HtmlName name, std::uint32_t colspan, std::uint32_t rowspan, const char* after) {
+    Apply(tree_.StartTag(name, colspan, rowspan));
+    return after;
+  };
+  const auto endTag = [&](HtmlName name) {
+    Apply(tree_.EndTag(name));
+    return lt + 5;
+  };
+  if (fold12 == Word("<td>")) return start(HtmlName::kTd, 1, 1, lt + 4);
+  if (fold12 == Word("<tr>")) return start(HtmlName::kTr, 1, 1, lt + 4);
+  if (fold12 == Word("<th>")) return start(HtmlName::kTh, 1, 1, lt + 4);
+  if (lt[4] == '>') {
+    if (fold23 == Word("</td")) return endTag(HtmlName::kTd);
+    if (fold23 == Word("</tr")) return endTag(HtmlName::kTr);
+    if (fold23 == Word("</th")) return endTag(HtmlName::kTh);
+  }
+  const bool td = fold12 == Word("<td ");
+  if ((td || fold12 == Word("<th ")) && knownLength_ != 0 &&
+      static_cast<std::size_t>(end - lt) >= 3 + knownLength_ && KnownAttributesAt(lt + 3))
+    return start(td ? HtmlName::kTd : HtmlName::kTh, knownColspan_, knownRowspan_, lt + 3 + knownLength_);
+  return nullptr;
+}
+
+// Whether the known attributes stand at p: sixteen bytes by two compares of words, a longer
+// stretch byte by byte. The block's padding covers what is read past its end.
+bool HtmlTokenizer::KnownAttributesAt(const char* p) const {
+  if (knownLength_ > 16) return std::memcmp(p, knownAttributes_, knownLength_) == 0;
+  const auto mask = [](std::size_t bytes) {
+    return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
+  };
+  const std::uint64_t firstMask = mask(knownLength_);
+  const std::uint64_t secondMask = knownLength_ > 8 ? mask(knownLength_ - 8) : 0;
+  return ((Load8(p) ^ Load8(knownAttributes_)) & firstMask) == 0 &&
+         ((Load8(p + 8) ^ Load8(knownAttributes_ + 8)) & secondMask) == 0;
+}
+
+const char* HtmlTokenizer::TagOpen(const char* p) {
+  const char c = *p;
+  if (IsAsciiLetter(c)) {
+    tag_.Start(c, false);
+    state_ = State::kTag;
+    return p + 1;
+  }
+  if (c == '!') {
+    state_ = State::kMarkupDeclarationOpen;
+    declarationDashes_ = 0;
+    return p + 1;
+  }
+  if (c == '/') {
+    state_ = State::kEndTagOpen;
+    return p + 1;
+  }
+  if (c == '?') {
+    state_ = State::kBogusComment;
+    return p;
+  }
+  // A "<" that opens nothing is text.
+  if (tree_.Capturing()) text_.AppendByte('<');
+  state_ = State::kData;
+  return p;
+}
+
+const char* HtmlTokenizer::EndTagOpen(const char* p) {
+  const char c = *p;
+  if (IsAsciiLetter(c)) {
+    tag_.Start(c, true);
+    state_ = State::kTag;
+    return p + 1;
+  }
+  if (c == '>') {
+    state_ = State::kData;  // "</>" is nothing at all
+    return p + 1;
+  }
+  state_ = State::kBogusComment;
+  return p;
+}
+
+const char* HtmlTokenizer::MarkupDeclarationOpen(const char* p) {
+  if (*p != '-') {
+    state_ = State::kBogusComment;
+    return p;
+  }
+  if (++declarationDashes_ == 2) {
+    state_ = State::kComment;
+    commentLength_ = 0;
+  }
+  return p + 1;
+}
+
+// A comment ends at "-->" or "--!>", and at once as "<!-->" or "<!--->"; one never closed
+// runs to the end of the input.
+const char* HtmlTokenizer::Comment(const char* p, const char* end) {
+  while (p < end) {
+    const char* close = static_cast<const char*>(std::memchr(p, '>', static_cast<std::size_t>(end - p)));
+    // The comment's last three bytes before `upTo`, oldest first, with how many there are.
+    const auto remember = [&](const char* upTo) {
+      for (const char* q = std::max(p, upTo - 3); q < upTo; ++q) {
+        commentTail_[0] = commentTail_[1];
+        commentTail_[1] = commentTail_[2];
+        commentTail_[2] = *q;
+      }
+      commentLength_ = std::min<std::size_t>(commentLength_ + static_cast<std::size_t>(upTo - p), 3);
+    };
+    if (close == nullptr) {
+      remember(end);
+      return end;
+    }
+    remember(close);
+    const char* t = commentTail_;
+    const bool ends = commentLength_ == 0 || (commentLength_ == 1 && t[2] == '-') ||
+                      (commentLength_ >= 2 && t[1] == '-' && t[2] == '-') ||
+                      (commentLength_ >= 3 && t[0] == '-' && t[1] == '-' && t[2] == '!');
+    if (ends) {
+      state_ = State::kData;
+      return close + 1;
+    }
+    p = close;
+    remember(close + 1);
+    p = close + 1;
+  }
+  return p;
+}
+
+// Text of textarea and title, with its references, where it is wanted; of script and style,
+// none. Either runs to its own end tag.
+const char* HtmlTokenizer::RawText(const char* p, const char* end) {
+  if (state_ == State::kRawtext || !tree_.Capturing()) {
+    const void* lt = std::memchr(p, '<', static_cast<std::size_t>(end - p));
+    if (lt == nullptr) return end;
+    p = static_cast<const char*>(lt);
+  } else {
+    p = text_.Take(p, end, '<');
+    if (p == end) return p;
+    if (*p == '&') {
+      StartReference(State::kRcdata);
+      return p + 1;
+    }
+  }
+  returnState_ = state_;
+  state_ = State::kRawTextEndTag;
+  rawHeld_[0] = '<';
+  rawHeldLength_ = 1;
+  return p + 1;
+}
+
+// "</" and the element's own name in either case, then a blank, "/" or ">", end it; anything
+// else is its text.
+const char* HtmlTokenizer::RawTextEndTag(const char* p) {
+  const char c = *p;
+  const std::size_t matched = rawHeldLength_ - 1;
+  if (matched == 0 ? c == '/' : matched - 1 < rawName_.size() && Lower(c) == rawName_[matched - 1]) {
+    rawHeld_[rawHeldLength_++] = c;
+    return p + 1;
+  }
+  if (matched == rawName_.size() + 1 && (IsHtmlBlank(c) || c == '/' || c == '>')) {
+    state_ = State::kTag;
+    tag_.StartBehindName(rawName_);
+    return p;
+  }
+  state_ = returnState_;
+  if (state_ == State::kRcdata && tree_.Capturing()) text_.AppendPlain({rawHeld_, rawHeldLength_});
+  return p;
+}
+
+const char* HtmlTokenizer::Tag(const char* p, const char* end) {
+  const char* after = tag_.Read(p, end);
+  if (after == nullptr) return end;
+  EmitTag();
+  Learn(after);
+  return after;
+}
+
+const char* HtmlTokenizer::BogusComment(const char* p, const char* end) {
+  const void* close = std::memchr(p, '>', static_cast<std::size_t>(end - p));
+  if (close == nullptr) return end;
+  state_ = State::kData;
+  return static_cast<const char*>(close) + 1;
+}
+
+void HtmlTokenizer::StartReference(State back) {
+  returnState_ = back;
+  state_ = State::kCharacterReference;
+  references_.Start();
+}
+
+const char* HtmlTokenizer::CharacterReference(const char* p) {
+  const CharacterReferenceReader::Step step = references_.Read(*p);
+  if (step == CharacterReferenceReader::Step::kGoesOn) return p + 1;
+  state_ = returnState_;
+  return step == CharacterReferenceReader::Step::kEndedWith ? p + 1 : p;
+}
+
+void HtmlTokenizer::Learn(const char* after) {
+  if (learnFrom_ == nullptr || tag_.EndTag()) return;
+  const auto length = static_cast<std::size_t>(after - learnFrom_);
+  learnFrom_ = nullptr;
+  if (length > kKnownAttributes) return;
+  std::memcpy(knownAttributes_, after - length, length);
+  knownLength_ = length;
+  knownColspan_ = tag_.Colspan();
+  knownRowspan_ = tag_.Rowspan();
+}
+
+void HtmlTokenizer::EmitTag() {
+  const HtmlName name = tag_.Name();
+  state_ = State::kData;
+  if (tag_.EndTag()) {
+    Apply(tree_.EndTag(name));
+    return;
+  }
+  const bool cell = name == HtmlName::kTd || name == HtmlName::kTh;
+  Apply(tree_.StartTag(name, cell ? tag_.Colspan() : 1, cell ? tag_.Rowspan() : 1));
+  if (IsRawText(name) || IsEscapableRawText(name)) {
+    state_ = IsRawText(name) ? State::kRawtext : State::kRcdata;
+    rawName_ = RawTextName(name);
+  }
+}
+
+void HtmlTokenizer::Apply(unsigned effect) {
+  if (effect & HtmlTableTree::kCellChanged) text_.Restart();
+  if (!tree_.Capturing()) return;
+  if (effect & HtmlTableTree::kBlank) text_.Blank();
+  if (effect & HtmlTableTree::kLineFeed) text_.LineFeed();
+}

@@ -1,0 +1,98 @@
+// The HTML tokeniser of the standard reading: the states that tell text from tags, comments and
+// raw text, a block at a time, handing tags to the table rules and text to the open cell.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "convert/cell_text.h"
+#include "convert/character_reference_reader.h"
+#include "convert/html_names.h"
+#include "convert/html_tag_reader.h"
+#include "convert/html_tree.h"
+#include "convert/line_reader.h"
+
+// Every construct may be cut by a block boundary, so the tokeniser is a machine whose state
+// carries over from one block to the next. Text is taken only where the table rules want it
+// (Capturing); everywhere else the tokeniser only looks for the next "<". The tags that tables
+// are made of, written plainly, are told by a compare of four bytes and a cell written whole
+// is taken at once; any other goes through the tag states.
+class HtmlTokenizer {
+ public:
+  HtmlTokenizer(HtmlTableTree& tree, CellText& text, CharacterReferenceReader& references)
+      : tree_(tree), text_(text), references_(references) {}
+
+  // Reads the block through, or up to where the wanted table ends.
+  void Read(const ScannedBlock& block);
+
+ private:
+  enum class State {
+    kData,                   // https://html.spec.whatwg.org/#data-state
+    kTagOpen,                // https://html.spec.whatwg.org/#tag-open-state
+    kEndTagOpen,             // https://html.spec.whatwg.org/#end-tag-open-state
+    kTag,                    // from the tag name state on: HtmlTagReader
+    kMarkupDeclarationOpen,  // https://html.spec.whatwg.org/#markup-declaration-open-state
+    kComment,                // https://html.spec.whatwg.org/#comment-start-state and those after it
+    kBogusComment,           // https://html.spec.whatwg.org/#bogus-comment-state
+    kRcdata,                 // https://html.spec.whatwg.org/#rcdata-state
+    kRawtext,                // https://html.spec.whatwg.org/#rawtext-state
+    // https://html.spec.whatwg.org/#rcdata-less-than-sign-state, and the end tag open and end
+    // tag name states after it, of RCDATA and RAWTEXT alike
+    kRawTextEndTag,
+    kCharacterReference,  // https://html.spec.whatwg.org/#character-reference-state
+  };
+
+  const char* Step(const char* p, const char* end);
+  const char* Data(const char* p, const char* end);
+  const char* NextLt(const char* p);
+  const char* WholeCell(const char* lt, const char* end);
+  const char* CommonTag(const char* lt, const char* end);
+  bool KnownAttributesAt(const char* p) const;
+  void Learn(const char* after);
+  const char* TagOpen(const char* p);
+  const char* EndTagOpen(const char* p);
+  const char* MarkupDeclarationOpen(const char* p);
+  const char* Tag(const char* p, const char* end);
+  const char* Comment(const char* p, const char* end);
+  const char* BogusComment(const char* p, const char* end);
+  const char* RawText(const char* p, const char* end);
+  const char* RawTextEndTag(const char* p);
+  const char* CharacterReference(const char* p);
+  void StartReference(State back);
+  void EmitTag();
+  void Apply(unsigned effect);
+
+  HtmlTableTree& tree_;
+  CellText& text_;
+  CharacterReferenceReader& references_;
+  HtmlTagReader tag_;
+  State state_ = State::kData;
+  State returnState_ = State::kData;  // of a character reference
+
+  // The block being read, where its "<" and line feeds stand, and the first of those not yet
+  // passed.
+  const char* blockBytes_ = nullptr;
+  const std::uint32_t* marks_ = nullptr;
+  std::size_t nextMark_ = 0;
+
+  // The attributes of the last td or th start tag read in full, from the blank behind its name
+  // to its ">": the cells of a table mostly repeat them, and the same bytes give the same
+  // spans, so a repeat is passed over at once.
+  static constexpr std::size_t kKnownAttributes = 32;
+  char knownAttributes_[kKnownAttributes] = {};
+  std::size_t knownLength_ = 0;
+  std::uint32_t knownColspan_ = 1;
+  std::uint32_t knownRowspan_ = 1;
+  const char* learnFrom_ = nullptr;  // the blank behind a td or th being read, in this block
+
+  // Comments.
+  std::size_t declarationDashes_ = 0;
+  std::size_t commentLength_ = 0;  // up to 3
+  char commentTail_[3] = {};       // its last bytes
+
+  // Raw text and the end tag being matched in it, as written.
+  std::string_view rawName_;
+  char rawHeld_[2 + kLongestKnownName] = {};
+  std::size_t rawHeldLength_ = 0;
+};
