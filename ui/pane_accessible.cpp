@@ -106,7 +106,7 @@ class PaneAccessible : public QAccessibleWidget,
   int offsetAtPoint(const QPoint& point) const override {
     return static_cast<int>(Pane()->PositionAt(Pane()->viewport()->mapFromGlobal(point)));
   }
-  void scrollToSubstring(int start, int) override { Pane()->ShowPosition(Offset(start)); }
+  void scrollToSubstring(int start, int) override { Pane()->EnsureVisible(Offset(start)); }
   QString attributes(int offset, int* start, int* end) const override {
     *start = *end = offset;
     return {};

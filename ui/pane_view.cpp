@@ -74,10 +74,7 @@ void PaneView::SetCaret(std::size_t position, bool keepAnchor) {
   TellAccessibility(this, selecting ? PaneMoved::kSelection : PaneMoved::kCaret);
 }
 
-void PaneView::Clear() {
-  model_.Clear();
-  model_.Select(0, 0);
-}
+void PaneView::Clear() { model_.Clear(); }
 
 void PaneView::setReadOnly(bool readOnly) {
   readOnly_ = readOnly;
@@ -337,10 +334,9 @@ void PaneView::timerEvent(QTimerEvent* event) {
     caretShown_ = !caretShown_;
     viewport()->update();
   } else if (event->timerId() == dragScroll_.timerId()) {
-    const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
-    if (lastMouse_.y() < 0) ScrollRows(-1);
-    if (lastMouse_.y() >= viewport()->height()) ScrollRows(1);
-    SetCaret(PositionAt(lastMouse_.y() < 0 ? QPoint(at.x(), 0) : lastMouse_), true);
+    // A selection dragged past the top or the bottom scrolls the text under the mouse.
+    ScrollRows(lastMouse_.y() < 0 ? -1 : 1);
+    SetCaret(PositionAt(lastMouse_), true);
   } else {
     QAbstractScrollArea::timerEvent(event);
   }

@@ -105,7 +105,6 @@ class PaneView : public QAbstractScrollArea, private PaneModelObserver {
   // Scrolls as little as shows the row of the position.
   void EnsureVisible(std::size_t position);
   void EnsureCaretVisible() { EnsureVisible(model_.Caret()); }
-  void ShowPosition(std::size_t position) { EnsureVisible(position); }
   int TextLeft() const;
   int TextWidth() const;
   int VisibleRows() const;
