@@ -3,7 +3,11 @@
 // that pane; "insert" puts the same text into an empty QPlainTextEdit, the least any pane can
 // cost; "cancel" stops a conversion after two seconds; "long-line" converts a file of one long
 // line and types a key at its end; "decode" only turns the conversion's bytes into the pane's
-// text, in the encoding they choose. Prints lines, milliseconds, peak memory.
+// text, in the encoding they choose; "figures" converts into the empty pane until the last row is
+// reachable and a key answered, types keys at the top, the middle and the end, saves in every
+// code, times the encoder alone over the pane's text, and converts twice more; "menu" does the
+// same up to the encoder and then shows the pane in another encoding and back. Prints lines,
+// milliseconds, peak memory.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -34,6 +38,7 @@
 #include "text/pane_append.h"
 #include "text/pane_encoding.h"
 #include "text/pane_text.h"
+#include "text/save_encoding.h"
 
 namespace {
 
@@ -63,7 +68,8 @@ qint64 PressAndWait(TForm1& form, const char* button, qint64* firstProgress = nu
   qint64 shown = -1;
   qint64 longestGap = 0;
   for (qint64 last = clickReturned; !choice->isEnabled();) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // Waits as the window's own loop waits, leaving the core to the run's thread.
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const qint64 now = timer.elapsed();
     longestGap = std::max(longestGap, now - last);
     last = now;
@@ -125,7 +131,7 @@ int PressCancel(const QString& csvPath) {
   QElapsedTimer timer;
   timer.start();
   QTest::mouseClick(form.findChild<QPushButton*>("CancelButton"), Qt::LeftButton);
-  while (!choice->isEnabled()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (!choice->isEnabled()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   form.repaint();
   std::printf("cancel lines_taken_back=%d ms=%lld pane_lines=%d\n", linesBefore, static_cast<long long>(timer.elapsed()),
               PaneLines(form));
@@ -236,6 +242,19 @@ int Figures(const QString& csvPath, const QString& saveFolder, int columns, bool
     std::printf("save code=%s ms=%lld cpu_ms=%ld bytes=%lld peak_mib=%ld\n", code, static_cast<long long>(elapsed),
                 CpuMilliseconds() - cpu, static_cast<long long>(QFileInfo(saveFolder + "/saved.txt").size()),
                 PeakMemoryMiB());
+  }
+  // The encoder alone over the model's pieces, on this thread, as Save checks and writes them.
+  for (const SaveEncoding code : kSaveEncodings) {
+    QElapsedTimer timer;
+    timer.start();
+    SaveEncoder checker(PaneEncoding::kShiftJis, code);
+    for (PaneModel::Pieces pieces = pane->Model().Read(); !pieces.AtEnd();) checker.Check(pieces.Next());
+    const qint64 checked = timer.restart();
+    SaveEncoder encoder(PaneEncoding::kShiftJis, code);
+    std::size_t bytes = 0;
+    for (PaneModel::Pieces pieces = pane->Model().Read(); !pieces.AtEnd();) bytes += encoder.Encode(pieces.Next()).size();
+    std::printf("encoder code=%s check_ms=%lld encode_ms=%lld bytes=%zu\n", std::string(SaveEncodingKey(code)).c_str(),
+                static_cast<long long>(checked), static_cast<long long>(timer.elapsed()), bytes);
   }
   if (menu) {
     for (const char* encoding : {"EUC-JP", "Shift-JIS"})
