@@ -136,6 +136,8 @@ class PaneViewTest : public QObject {
     QCOMPARE(pane->Model().Selection(), (PaneRange{7, 20}));
     QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(1, row / 2));
     QCOMPARE(pane->Model().Selection(), (PaneRange{0, 4}));
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(1, row / 2));
+    QCOMPARE(pane->Model().Selection(), (PaneRange{0, 6}));
   }
 
   void theClipboardKeepsEveryUnitForAPaneAndGivesReadableText() {

@@ -333,6 +333,8 @@ void PaneView::timerEvent(QTimerEvent* event) {
   if (event->timerId() == blink_.timerId()) {
     caretShown_ = !caretShown_;
     viewport()->update();
+  } else if (event->timerId() == tripleClick_.timerId()) {
+    tripleClick_.stop();
   } else if (event->timerId() == dragScroll_.timerId()) {
     // A selection dragged past the top or the bottom scrolls the text under the mouse.
     ScrollRows(lastMouse_.y() < 0 ? -1 : 1);
@@ -356,7 +358,14 @@ void PaneView::focusOutEvent(QFocusEvent* event) {
 
 void PaneView::mousePressEvent(QMouseEvent* event) {
   const std::size_t at = PositionAt(event->position().toPoint());
-  if (event->button() == Qt::LeftButton) {
+  if (event->button() == Qt::LeftButton && tripleClick_.isActive()) {
+    // A third click soon after a double click takes the whole line.
+    tripleClick_.stop();
+    const std::size_t line = model_.LineOf(at);
+    SetCursorPosition(model_.LineStart(line));
+    SetCaret(model_.LineStart(line) + model_.LineLength(line), true);
+    CopyToSelection();
+  } else if (event->button() == Qt::LeftButton) {
     selecting_ = true;
     lastMouse_ = event->position().toPoint();
     SetCursorPosition(at, event->modifiers() & Qt::ShiftModifier);
@@ -391,6 +400,7 @@ void PaneView::mouseDoubleClickEvent(QMouseEvent* event) {
   SetCursorPosition(WordEdge(model_.NextCharacter(at), false));
   SetCaret(WordEdge(at, true), true);
   CopyToSelection();
+  tripleClick_.start(QApplication::doubleClickInterval(), this);
 }
 
 void PaneView::wheelEvent(QWheelEvent* event) {

@@ -132,6 +132,7 @@ class PaneView : public QAbstractScrollArea, private PaneModelObserver {
   bool caretShown_ = true;
   QBasicTimer blink_;
   QBasicTimer dragScroll_;
+  QBasicTimer tripleClick_;  // while a third click selects the line
   int preeditCursor_ = 0;  // the input method's caret in its preedit
   bool selecting_ = false;
   QPoint lastMouse_;
