@@ -82,6 +82,14 @@ class PaneViewTest : public QObject {
     QCOMPARE(pane->Text(), QString("ab\ndc"));
   }
 
+  void tabIsACharacterUnlessItMovesTheFocus() {
+    QTest::keyClick(pane.get(), Qt::Key_Tab);
+    QCOMPARE(pane->Text(), QString("\t"));
+    pane->setTabChangesFocus(true);
+    QTest::keyClick(pane.get(), Qt::Key_Tab);
+    QCOMPARE(pane->Text(), QString("\t"));
+  }
+
   void aReadOnlyPaneTakesNoTextButMoves() {
     Fill("one\ntwo");
     pane->setReadOnly(true);

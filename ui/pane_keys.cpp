@@ -28,7 +28,8 @@ void PaneView::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  if (readOnly_ || !IsTyped(event)) {
+  const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+  if (readOnly_ || !IsTyped(event) || (tab && tabChangesFocus_)) {
     event->ignore();
     return;
   }

@@ -492,13 +492,13 @@ QVariant PaneView::inputMethodQuery(Qt::InputMethodQuery query) const {
   }
 }
 
+bool PaneView::focusNextPrevChild(bool next) {
+  // Tab is a character of an editable pane unless it moves the focus, as the form asks.
+  if (!tabChangesFocus_ && !readOnly_) return false;
+  return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
 bool PaneView::event(QEvent* event) {
-  // Tab is a character unless it moves the focus, as the form asks of the pane.
-  if (event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-    if (tab && tabChangesFocus_) return QWidget::event(event);
-  }
   if (event->type() == QEvent::ShortcutOverride) {
     // The pane's own keys come to it even when the window has a shortcut for them.
     auto* key = static_cast<QKeyEvent*>(event);
