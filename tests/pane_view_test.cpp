@@ -200,6 +200,11 @@ class PaneViewTest : public QObject {
     QTest::keyClicks(pane.get(), "yz");
     QCOMPARE(pane->Model().Length(), std::size_t{(1 << 20) + 2});
     QCOMPARE(pane->Model().Text((1 << 20), 2), std::u16string(u"yz"));
+    // Typing far down a segment's rows leaves the view where it was.
+    pane->SetCursorPosition(2000);
+    const int row = CaretRow();
+    QTest::keyClicks(pane.get(), "w");
+    QCOMPARE(CaretRow(), row);
     QTest::keyClick(pane.get(), Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(pane->verticalScrollBar()->value(), 0);
   }

@@ -101,14 +101,17 @@ void PaneView::TextChanged(const PaneChange& change) {
   } else {
     layout_.ForgetFrom(change.firstLine);
   }
-  // The top of the view stays on the text it showed.
-  if (change.at < topPosition_) {
+  // The top of the view stays on the text it showed, on the same row when the edit is below
+  // the start of its segment.
+  const bool topMoved = change.at < topPosition_;
+  if (topMoved) {
     topPosition_ = topPosition_ >= change.at + change.removed ? topPosition_ - change.removed + change.inserted
                                                                : change.at;
   }
   topPosition_ = std::min(topPosition_, model_.Length());
-  top_ = {layout_.SegmentOf(topPosition_), 0};
+  top_ = {layout_.SegmentOf(topPosition_), topMoved ? 0 : top_.row};
   topPosition_ = layout_.SegmentRange(top_.segment).from;
+  top_.row = std::min(top_.row, layout_.RowCount(top_.segment) - 1);
   goalX_ = -1;
   UpdateScrollBars();
   viewport()->update();
