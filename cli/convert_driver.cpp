@@ -1,6 +1,5 @@
 // tabuvex-convert: runs one conversion from the command line and writes the bytes that the
 // result pane would hold, for batch work and for measuring speed without the window.
-#include <bit>
 #include <clocale>
 #include <csignal>
 #include <cstdint>
@@ -19,16 +18,13 @@
 
 #include <langinfo.h>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include <unistd.h>
 
 #include "cli/convert_arguments.h"
 #include "convert/convert_command.h"
 #include "convert/convert_error.h"
 #include "engine/pane_piece_writer.h"
+#include "kernels/byte_kernels.h"
 #include "text/pane_encoding.h"
 #include "text/pane_text.h"
 #include "text/reference_encoding.h"
@@ -48,38 +44,6 @@ constexpr int kCannotEncode = 8;
 // Made at start: when memory has run out, the message must not need any.
 const std::string kOutOfMemoryText = OutOfMemoryError().what();
 
-// Copies lines with each line feed turned into CR LF; returns the end of the copy. Thirty-two
-// bytes at a time where the processor has SSE2, which may write up to that many bytes past the
-// end; only a stretch that holds a line feed stops the copy.
-char* CopyWithCrLf(const char* from, const char* end, char* out) {
-#ifdef __SSE2__
-  const __m128i lineFeeds = _mm_set1_epi8('\n');
-  while (end - from >= 32) {
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
-    const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, lineFeeds))) |
-                       static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, lineFeeds))) << 16;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), high);
-    if (found == 0) {
-      from += 32;
-      out += 32;
-      continue;
-    }
-    const auto lineFeed = static_cast<std::size_t>(std::countr_zero(found));
-    out[lineFeed] = '\r';
-    out[lineFeed + 1] = '\n';
-    from += lineFeed + 1;
-    out += lineFeed + 2;
-  }
-#endif
-  for (; from < end; ++from) {
-    if (*from == '\n') *out++ = '\r';
-    *out++ = *from;
-  }
-  return out;
-}
-
 // Standard output cannot be written (a full disk, a reader that has gone): nothing more is
 // converted.
 class OutputFailed : public std::exception {
@@ -96,8 +60,8 @@ void WriteOut(std::string_view bytes) {
 class StdoutSink : public OutputSink {
  public:
   void AppendLines(std::string_view lines) override {
-    // The lines take at most twice their size, and a stretch more may be written.
-    const std::size_t most = 2 * lines.size() + 32;
+    // The lines take at most twice their size, and the copy may write a little past them.
+    const std::size_t most = 2 * lines.size() + kKernelSlack;
     if (used_ + most > size_) {
       Write();
       if (most > size_) {
@@ -107,7 +71,7 @@ class StdoutSink : public OutputSink {
     }
     char* const start = store_.get();
     used_ = static_cast<std::size_t>(
-        CopyWithCrLf(lines.data(), lines.data() + lines.size(), start + used_) - start);
+        copyWithCrLf_(lines.data(), lines.data() + lines.size(), start + used_) - start);
   }
   void EnableSave() override {}
 
@@ -119,6 +83,7 @@ class StdoutSink : public OutputSink {
   }
 
  private:
+  const CrLfCopy copyWithCrLf_ = FastestKernels().copyWithCrLf;
   std::size_t size_ = std::size_t{2} << 20;
   std::unique_ptr<char[]> store_ = std::make_unique_for_overwrite<char[]>(size_);
   std::size_t used_ = 0;

@@ -2,14 +2,9 @@
 #include "convert/csv_standard.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <string>
 #include <string_view>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "convert/convert_error.h"
 
@@ -20,8 +15,6 @@ constexpr std::string_view kCellOpen = "<td>";
 constexpr std::string_view kCellClose = "</td>";
 // The most one byte of a field becomes.
 constexpr std::size_t kLongestEscape = 6;
-// Field text is copied sixteen bytes at a time, which may write that many past its end.
-constexpr std::size_t kChunk = 16;
 
 // What a byte of a field is written as, for the bytes HTML gives a meaning to.
 std::string_view EscapeOf(char c) {
@@ -34,47 +27,20 @@ std::string_view EscapeOf(char c) {
   }
 }
 
-// Copies field text escaped for HTML. Sixteen bytes are read and written at a time: the block's
-// padding covers what is read past the text, and what is written past it is written over next.
-char* PutText(char* out, const char* text, std::size_t length) {
-  const char* const end = text + length;
-#ifdef __SSE2__
-  while (text < end) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), chunk);
-    const __m128i found = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('&')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('<'))),
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('>')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('"'))),
-                     _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))));
-    auto stops = static_cast<unsigned>(_mm_movemask_epi8(found));
-    const auto left = static_cast<std::size_t>(end - text);
-    if (left < kChunk) stops |= 1u << left;
-    if (stops == 0) {
-      text += kChunk;
-      out += kChunk;
-      continue;
-    }
-    const auto plain = static_cast<std::size_t>(std::countr_zero(stops));
-    text += plain;
+// Copies field text escaped for HTML. The plain runs between the bytes to escape are copied many
+// bytes at a time: the block's padding covers what is read past the text, and what is written
+// past it is written over next.
+char* PutText(char* out, const char* text, std::size_t length, PlainRunCopy copyPlainRun) {
+  for (;;) {
+    const std::size_t plain = copyPlainRun(out, text, length);
     out += plain;
-    if (text == end) break;
-    const std::string_view escape = EscapeOf(*text++);
+    if (plain == length) return out;
+    const std::string_view escape = EscapeOf(text[plain]);
     std::memcpy(out, escape.data(), escape.size());
     out += escape.size();
+    text += plain + 1;
+    length -= plain + 1;
   }
-#else
-  for (; text < end; ++text) {
-    const char c = *text;
-    if (c != '&' && c != '<' && c != '>' && c != '"' && c != '\n') {
-      *out++ = *text;
-      continue;
-    }
-    const std::string_view escape = EscapeOf(*text);
-    std::memcpy(out, escape.data(), escape.size());
-    out += escape.size();
-  }
-#endif
-  return out;
 }
 
 bool StartsLikeByteOrderMark(const ScannedBlock& block) {
@@ -83,8 +49,9 @@ bool StartsLikeByteOrderMark(const ScannedBlock& block) {
 
 }  // namespace
 
-StandardCsvTableBuilder::StandardCsvTableBuilder(const ColumnFlags& columnSelected, OutputSink& sink)
-    : SelectedBits(ColumnBits(columnSelected)), sink_(sink) {
+StandardCsvTableBuilder::StandardCsvTableBuilder(const ColumnFlags& columnSelected, OutputSink& sink,
+                                                 char separator)
+    : SelectedBits(ColumnBits(columnSelected)), sink_(sink), separator_(separator) {
   const auto selected = [&](std::size_t k) { return k < columnSelected.size() && columnSelected[k]; };
   const auto markup = [](const std::string& text) {
     Markup made{};
@@ -106,11 +73,12 @@ StandardCsvTableBuilder::StandardCsvTableBuilder(const ColumnFlags& columnSelect
 void StandardCsvTableBuilder::Run(LineReader& reader) {
   sink_.EnableSave();
   sink_.AppendLines("<table border>\n");
-  ScannedBlock block = reader.NextBlock(',');
+  copyPlainRun_ = reader.Kernels().copyPlainRun;
+  ScannedBlock block = reader.NextBlock(separator_);
   // Blocks of a byte or two (as tests make them) cut the mark: it is looked for again with
   // the next block behind them.
   while (!block.last && block.size < kByteOrderMark.size() && StartsLikeByteOrderMark(block))
-    block = reader.NextBlock(',', block.size);
+    block = reader.NextBlock(separator_, block.size);
   const bool marked = std::string_view(block.bytes, block.size).starts_with(kByteOrderMark);
   // The first row is opened before its record is read, as each row is behind the one before.
   char* out = MakeRoom(out_.get(), RowOpening.size);
@@ -118,7 +86,7 @@ void StandardCsvTableBuilder::Run(LineReader& reader) {
   outUsed_ = RowOpening.size;
   BuildBlock(block, marked ? kByteOrderMark.size() : 0);
   while (!block.last) {
-    block = reader.NextBlock(',');
+    block = reader.NextBlock(separator_);
     BuildBlock(block, 0);
   }
   sink_.AppendLines("</table>\n");
@@ -132,8 +100,9 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
   // The line feed that ends the last block stands for the end of the input: a quote left
   // open runs up to it, not over it.
   const std::size_t quotedEnd = block.last ? size - 1 : size;
-  const std::uint32_t* next = block.positions;  // commas and line feeds
+  const std::uint32_t* next = block.positions;  // separators and line feeds
   const unsigned selectedBits = SelectedBits;
+  const PlainRunCopy copyPlainRun = copyPlainRun_;
 
   Field field = field_;
   unsigned column = column_;
@@ -152,8 +121,8 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
   };
   const auto putText = [&](const char* text, std::size_t length) {
     if (((selectedBits >> column) & 1) == 0) return;
-    ensure(kLongestEscape * length + kChunk);
-    out = PutText(out, text, length);
+    ensure(kLongestEscape * length + kKernelSlack);
+    out = PutText(out, text, length, copyPlainRun);
   };
   const auto putMarkup = [&](const Markup& markup) {
     std::memcpy(out, markup.bytes, kMarkupRoom);
@@ -194,7 +163,7 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
         }
         at = end + 1;
         ++next;
-        if (bytes[end] == ',') {
+        if (bytes[end] == separator_) {
           ensure(kMarkupRoom);
           putMarkup(AtComma[column]);
           column = std::min(column + 1, 8u);

@@ -12,10 +12,11 @@
 // A field in double quotes may hold commas, line feeds and doubled quotes; elsewhere a quote is
 // an ordinary byte. Each record gives a row with one cell per selected column, empty where the
 // field is empty or missing, its text escaped for HTML. A UTF-8 byte order mark at the start
-// is no part of the first field, and a wholly empty line gives no row.
+// is no part of the first field, and a wholly empty line gives no row. Fields are separated by
+// commas, or by tabs for the text a spreadsheet copies, by the same rules.
 class StandardCsvTableBuilder {
  public:
-  StandardCsvTableBuilder(const ColumnFlags& ColumnSelected, OutputSink& sink);
+  StandardCsvTableBuilder(const ColumnFlags& ColumnSelected, OutputSink& sink, char separator = ',');
 
   // Enables Save and writes the table opening before any byte is read, then the rows of the
   // records a block at a time, then the table closing. Throws OutOfMemoryError for a record
@@ -46,6 +47,8 @@ class StandardCsvTableBuilder {
   Markup RowOpening;
   const unsigned SelectedBits;  // bit k - 1 for column k
   OutputSink& sink_;
+  const char separator_;
+  PlainRunCopy copyPlainRun_ = nullptr;  // the reader's
 
   // Where the record being read stands; it may go on over many blocks.
   Field field_ = Field::kStart;

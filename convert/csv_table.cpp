@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "convert/convert_error.h"
-#include "convert/mark_scan.h"
 #include "convert/trim.h"
+#include "kernels/byte_kernels.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 
 #include "convert/convert_error.h"
 #include "convert/tag_words.h"
-#include "convert/mark_scan.h"
 #include "convert/trim.h"
+#include "kernels/byte_kernels.h"
+#include "kernels/swar.h"
 
 namespace {
 
@@ -61,18 +62,11 @@ TagAction Classify(const char (&head)[kHeadSize]) {
   return {Action::Other, 2, false};
 }
 
-constexpr std::uint64_t Repeated(char c) { return 0x0101010101010101 * static_cast<unsigned char>(c); }
-
-// The offset of the first of the eight bytes of word, in memory order, that equals the byte of
-// one of the patterns; 8 when there is none. A byte can answer wrongly for a pattern only above a
-// byte that truly equals it, so the first answer is right.
-template <typename... Patterns>
-std::size_t FirstOf(std::uint64_t word, Patterns... patterns) {
-  static_assert(std::endian::native == std::endian::little, "byte k must be the k-th lowest");
-  const auto zeros = [](std::uint64_t x) {
-    return (x - 0x0101010101010101) & ~x & 0x8080808080808080;
-  };
-  const std::uint64_t found = (zeros(word ^ patterns) | ...);
+// The offset of the first of the eight bytes of word, in memory order, that is one of the
+// bytes; 8 when there is none.
+template <typename... Bytes>
+std::size_t FirstOf(std::uint64_t word, Bytes... bytes) {
+  const std::uint64_t found = (EqualTops(word, bytes) | ...);
   return found != 0 ? static_cast<std::size_t>(std::countr_zero(found)) / 8 : 8;
 }
 
@@ -81,10 +75,7 @@ constexpr std::uint32_t kFirstThree = 0x00FFFFFF;
 
 // Whether one of bytes 1 to 3 of the word is a line feed: a "<" with three bytes or fewer
 // left on its line starts no tag.
-bool LineEndsWithinThree(std::uint32_t word) {
-  const std::uint32_t x = word ^ 0x0A0A0A0A;
-  return ((x - 0x01010100) & ~x & 0x80808000) != 0;
-}
+bool LineEndsWithinThree(std::uint32_t word) { return (EqualTops(word, '\n') & 0x80808000) != 0; }
 
 }  // namespace
 
@@ -283,8 +274,8 @@ void HtmlTableExtractor::Run(LineReader& reader) {
     while (at < n) {
       // Eight bytes at a time: the zero bytes that pad the block stop nothing.
       const std::uint64_t word = Load8(d + at);
-      const std::size_t stop = quote != 0 ? FirstOf(word, Repeated(quote), Repeated('\n'))
-                                          : FirstOf(word, Repeated('>'), Repeated('"'), Repeated('\''), Repeated('\n'));
+      const std::size_t stop = quote != 0 ? FirstOf(word, quote, '\n')
+                                          : FirstOf(word, '>', '"', '\'', '\n');
       at += stop;
       if (stop == 8 || at >= n) continue;
       const char c = d[at];

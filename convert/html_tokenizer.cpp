@@ -32,25 +32,35 @@ std::uint64_t EqualBytes(std::uint64_t word, unsigned char c) {
 std::uint64_t BelowBang(std::uint64_t word) { return ~(((word & kLow7) + Repeated(0x5F)) | word) & kTops; }
 #endif
 
+std::string_view RowOrCellName(HtmlName name) {
+  return name == HtmlName::kTd ? "td" : name == HtmlName::kTr ? "tr" : "th";
+}
+
 std::string_view RawTextName(HtmlName name) {
   switch (name) {
     case HtmlName::kScript: return "script";
     case HtmlName::kStyle: return "style";
     case HtmlName::kTextarea: return "textarea";
+    case HtmlName::kXmp: return "xmp";
+    case HtmlName::kIframe: return "iframe";
+    case HtmlName::kNoembed: return "noembed";
+    case HtmlName::kNoframes: return "noframes";
     default: return "title";
   }
 }
 
-// Whether text has no blank to collapse, no reference and no quote to double, so that it goes
-// into a cell as it is: single blanks between other bytes are kept. Eight bytes at a time; the block's padding
-// covers what is read past lt.
+// Whether text has no blank to collapse, no reference, no quote to double, no NUL to drop and no
+// UTF-8 no-break space (C2 A0) to fold, so that it goes into a cell as it is: single blanks
+// between other bytes are kept. Many bytes at a time; the block's padding covers what is read
+// past lt. A0 at the start may follow a C2 the text before ended with.
 [[gnu::always_inline]] inline bool IsPlainText(const char* p, const char* lt) {
   const auto length = static_cast<std::size_t>(lt - p);
   if (length == 0) return true;
-  if (p[0] == ' ' || lt[-1] == ' ') return false;
+  if (p[0] == ' ' || lt[-1] == ' ' || p[0] == '\xA0') return false;
 #ifdef __SSE2__
   // Sixteen bytes at a time, a bit per byte.
   std::uint32_t spaceBefore = 0;
+  std::uint32_t c2Before = 0;
   for (std::size_t k = 0; k < length; k += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
     const std::uint32_t inRun = length - k >= 16 ? 0xFFFF : (1u << (length - k)) - 1;
@@ -61,18 +71,27 @@ std::string_view RawTextName(HtmlName name) {
     const auto other = (static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(
                             low, _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('&')),
                                               _mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')))))) & ~spaces) & inRun;
-    if (other != 0 || (spaces & ((spaces << 1) | spaceBefore)) != 0) return false;
+    const auto c2 = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\xC2')))) & inRun;
+    const auto a0 = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\xA0')))) & inRun;
+    if (other != 0 || (spaces & ((spaces << 1) | spaceBefore)) != 0 || (a0 & ((c2 << 1) | c2Before)) != 0)
+      return false;
     spaceBefore = spaces >> 15;
+    c2Before = c2 >> 15;
   }
 #else
   std::uint64_t spaceBefore = 0;
+  std::uint64_t c2Before = 0;
   for (std::size_t k = 0; k < length; k += 8) {
     const std::uint64_t word = Load8(p + k);
     const std::uint64_t inRun = length - k >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (length - k))) - 1;
     const std::uint64_t spaces = EqualBytes(word, ' ') & inRun;
     const std::uint64_t other = ((BelowBang(word) & ~spaces) | EqualBytes(word, '&') | EqualBytes(word, '"')) & inRun;
-    if (other != 0 || (spaces & ((spaces << 8) | spaceBefore)) != 0) return false;
+    const std::uint64_t c2 = EqualBytes(word, 0xC2) & inRun;
+    const std::uint64_t a0 = EqualBytes(word, 0xA0) & inRun;
+    if (other != 0 || (spaces & ((spaces << 8) | spaceBefore)) != 0 || (a0 & ((c2 << 8) | c2Before)) != 0)
+      return false;
     spaceBefore = spaces >> 56;
+    c2Before = c2 >> 56;
   }
 #endif
   return true;
@@ -80,14 +99,21 @@ std::string_view RawTextName(HtmlName name) {
 
 }  // namespace
 
-void HtmlTokenizer::Read(const ScannedBlock& block) {
-  const char* p = block.bytes;
-  const char* const end = block.bytes + block.size;
+void HtmlTokenizer::Begin(const ScannedBlock& block) {
+  at_ = block.bytes;
+  end_ = block.bytes + block.size;
   blockBytes_ = block.bytes;
   marks_ = block.positions;
   nextMark_ = 0;
   learnFrom_ = nullptr;
-  while (p < end && tree_.Going()) p = Step(p, end);
+}
+
+bool HtmlTokenizer::ReadOn() {
+  while (at_ < end_ && tree_.Going()) {
+    if (tree_.LinesWaiting()) return false;
+    at_ = Step(at_, end_);
+  }
+  return true;
 }
 
 const char* HtmlTokenizer::Step(const char* p, const char* end) {
@@ -102,6 +128,7 @@ const char* HtmlTokenizer::Step(const char* p, const char* end) {
     case State::kRcdata:
     case State::kRawtext: return RawText(p, end);
     case State::kRawTextEndTag: return RawTextEndTag(p);
+    case State::kPlaintext: return Plaintext(p, end);
     case State::kCharacterReference: return CharacterReference(p);
   }
   return end;
@@ -117,7 +144,7 @@ const char* HtmlTokenizer::Step(const char* p, const char* end) {
       if (IsPlainText(p, lt)) {
         if (lt != p) text_.AppendPlain({p, static_cast<std::size_t>(lt - p)});
       } else {
-        const char* stop = text_.Take(p, lt, '<');
+        const char* stop = text_.Take(p, lt, CellText::Stops::kTagsAndReferences);
         if (stop != lt) {
           StartReference(State::kData);
           return stop + 1;
@@ -133,6 +160,8 @@ const char* HtmlTokenizer::Step(const char* p, const char* end) {
       learnFrom_ = end - lt >= 4 && (fold == Word("<td ") || fold == Word("<th ")) ? lt + 3 : nullptr;
       return lt + 1;
     }
+    // A long row's line goes out as soon as it ends.
+    if (tree_.LinesWaiting()) return after;
     p = after;
   }
 }
@@ -180,11 +209,11 @@ const char* HtmlTokenizer::CommonTag(const char* lt, const char* end) {
   const std::uint32_t fold12 = word | kFold12;
   const std::uint32_t fold23 = word | kFold23;
   const auto start = [&](HtmlName name, std::uint32_t colspan, std::uint32_t rowspan, const char* after) {
-    Apply(tree_.StartTag(name, colspan, rowspan));
+    Apply(tree_.StartTag({name, RowOrCellName(name), colspan, rowspan}));
     return after;
   };
   const auto endTag = [&](HtmlName name) {
-    Apply(tree_.EndTag(name));
+    Apply(tree_.EndTag({name, RowOrCellName(name)}));
     return lt + 5;
   };
   if (fold12 == Word("<td>")) return start(HtmlName::kTd, 1, 1, lt + 4);
@@ -302,15 +331,18 @@ const char* HtmlTokenizer::Comment(const char* p, const char* end) {
   return p;
 }
 
-// Text of textarea and title, with its references, where it is wanted; of script and style,
-// none. Either runs to its own end tag.
+// RCDATA is text with its references where it is wanted; RAWTEXT is text without, that of
+// script and style none. Either runs to its own end tag.
 const char* HtmlTokenizer::RawText(const char* p, const char* end) {
-  if (state_ == State::kRawtext || !tree_.Capturing()) {
+  if ((state_ == State::kRawtext && rawIsNoText_) || !tree_.Capturing()) {
     const void* lt = std::memchr(p, '<', static_cast<std::size_t>(end - p));
     if (lt == nullptr) return end;
     p = static_cast<const char*>(lt);
+  } else if (state_ == State::kRawtext) {
+    p = text_.Take(p, end, CellText::Stops::kTags);
+    if (p == end) return p;
   } else {
-    p = text_.Take(p, end, '<');
+    p = text_.Take(p, end, CellText::Stops::kTagsAndReferences);
     if (p == end) return p;
     if (*p == '&') {
       StartReference(State::kRcdata);
@@ -322,6 +354,12 @@ const char* HtmlTokenizer::RawText(const char* p, const char* end) {
   rawHeld_[0] = '<';
   rawHeldLength_ = 1;
   return p + 1;
+}
+
+// https://html.spec.whatwg.org/#plaintext-state: the rest of the input is text.
+const char* HtmlTokenizer::Plaintext(const char* p, const char* end) {
+  if (tree_.Capturing()) text_.Take(p, end, CellText::Stops::kNone);
+  return end;
 }
 
 // "</" and the element's own name in either case, then a blank, "/" or ">", end it; anything
@@ -339,7 +377,7 @@ const char* HtmlTokenizer::RawTextEndTag(const char* p) {
     return p;
   }
   state_ = returnState_;
-  if (state_ == State::kRcdata && tree_.Capturing()) text_.AppendPlain({rawHeld_, rawHeldLength_});
+  if ((state_ == State::kRcdata || !rawIsNoText_) && tree_.Capturing()) text_.AppendPlain({rawHeld_, rawHeldLength_});
   return p;
 }
 
@@ -384,17 +422,25 @@ void HtmlTokenizer::Learn(const char* after) {
 
 void HtmlTokenizer::EmitTag() {
   const HtmlName name = tag_.Name();
+  const HtmlTableTree::Tag tag{name, tag_.KeptName(), tag_.Colspan(), tag_.Rowspan(), tag_.SelfClosing()};
   state_ = State::kData;
   if (tag_.EndTag()) {
-    Apply(tree_.EndTag(name));
+    Apply(tree_.EndTag(tag));
     return;
   }
+  // In svg and math no element holds raw text.
+  const bool html = tree_.HtmlHere();
   const bool cell = name == HtmlName::kTd || name == HtmlName::kTh;
-  Apply(tree_.StartTag(name, cell ? tag_.Colspan() : 1, cell ? tag_.Rowspan() : 1));
-  if (IsRawText(name) || IsEscapableRawText(name)) {
-    state_ = IsRawText(name) ? State::kRawtext : State::kRcdata;
-    rawName_ = RawTextName(name);
+  Apply(tree_.StartTag(cell ? tag : HtmlTableTree::Tag{name, tag.written, 1, 1, tag.selfClosing}));
+  if (!html) return;
+  switch (ContentOf(name)) {
+    case HtmlContent::kMarkup: return;
+    case HtmlContent::kRcdata: state_ = State::kRcdata; break;
+    case HtmlContent::kRawtext: state_ = State::kRawtext; break;
+    case HtmlContent::kPlaintext: state_ = State::kPlaintext; return;
   }
+  rawName_ = RawTextName(name);
+  rawIsNoText_ = IsTextOfNoPage(name);
 }
 
 void HtmlTokenizer::Apply(unsigned effect) {

@@ -26,7 +26,7 @@ LineReader::LineReader(const std::string& path, RunControl* control, int descrip
       path_(descriptor == InputFile::kNoDescriptor ? path : std::string()),
       control_(control),
       blockSize_(kBlockSize),
-      scan_(FastestMarkScan()),
+      kernels_(FastestKernels()),
       buffer_(kMaxKeep + kBlockSize + 1 + kMarkGroup),
       positions_(std::make_unique_for_overwrite<std::uint32_t[]>(PositionsRoom(kMaxKeep + kBlockSize + 1))) {
   if (!file_.IsOpen()) throw InputFileError(CannotOpenMessage(path, file_.FailureReason()));
@@ -41,11 +41,11 @@ LineReader::LineReader(const std::string& path, RunControl* control, int descrip
 }
 
 LineReader::LineReader(std::FILE* stream, std::string displayName, std::size_t blockSize,
-                       MarkScan scan)
+                       const ByteKernels& kernels)
     : file_(stream),
       displayName_(std::move(displayName)),
       blockSize_(blockSize),
-      scan_(scan),
+      kernels_(kernels),
       buffer_(kMaxKeep + blockSize + 1 + kMarkGroup),
       positions_(std::make_unique_for_overwrite<std::uint32_t[]>(PositionsRoom(kMaxKeep + blockSize + 1))) {
   firstRead_ = ReadRaw(buffer_.data() + kMaxKeep);
@@ -57,7 +57,7 @@ LineReader::LineReader(const LineReader& first, InputFile::SecondReader)
       displayName_(first.displayName_),
       control_(first.control_),
       blockSize_(first.blockSize_),
-      scan_(first.scan_),
+      kernels_(first.kernels_),
       buffer_(kMaxKeep + blockSize_ + 1 + kMarkGroup),
       positions_(std::make_unique_for_overwrite<std::uint32_t[]>(PositionsRoom(kMaxKeep + blockSize_ + 1))) {
   if (!file_.IsOpen()) throw InputFileError(CannotReadMessage(displayName_, file_));
@@ -100,7 +100,7 @@ ScannedBlock LineReader::NextBlock(char mark, std::size_t keep) {
     size = keep + got;
     if (dataEnded_) start[size++] = '\n';
     std::memset(start + size, 0, kMarkGroup);
-    return scan_(start, size, mark, positions_.get());
+    return kernels_.scanMarks(start, size, mark, positions_.get());
   };
   for (;;) {
     std::size_t got = 0;

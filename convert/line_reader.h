@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "convert/input_file.h"
-#include "convert/mark_scan.h"
 #include "convert/run_control.h"
+#include "kernels/byte_kernels.h"
 
 // A block of the input, cleaned and scanned. The end of the input ends the last line as a line
 // feed would: the last block ends with a line feed that is not in the file.
@@ -37,9 +37,9 @@ class LineReader {
   explicit LineReader(const std::string& path, RunControl* control = nullptr,
                       int descriptor = InputFile::kNoDescriptor);
   // Reads from a stream that is already open; displayName is used in messages. Tests pass
-  // a small block size to reach the block boundaries with small inputs, and each scan path.
+  // a small block size to reach the block boundaries with small inputs, and each set of kernels.
   LineReader(std::FILE* stream, std::string displayName, std::size_t blockSize = kBlockSize,
-             MarkScan scan = FastestMarkScan());
+             const ByteKernels& kernels = FastestKernels());
 
   static constexpr std::size_t kBlockSize = 256 * 1024;
   // The most bytes a conversion may hand back to see again at the front of the next block.
@@ -63,6 +63,9 @@ class LineReader {
   // kMaxKeep) come first again. Valid until the next call. Throws like NextLine.
   ScannedBlock NextBlock(char mark, std::size_t keep = 0);
 
+  // The kernels the blocks go through, for the conversion's own work on their bytes.
+  const ByteKernels& Kernels() const { return kernels_; }
+
   // A reader of the same file from its start, for a second look at bytes already passed, or
   // null where the input cannot be read twice (standard input, a stream, a pipe, a device).
   // It reads through the file this reader holds, never reopening it by name, so a file
@@ -84,7 +87,7 @@ class LineReader {
   std::string path_;  // empty where the input was handed over open
   RunControl* control_ = nullptr;
   const std::size_t blockSize_;
-  const MarkScan scan_;
+  const ByteKernels& kernels_;
   // kMaxKeep bytes for what is kept, then the block, its line feed at the end and the padding.
   std::vector<char> buffer_;
   std::unique_ptr<std::uint32_t[]> positions_;

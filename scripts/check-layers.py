@@ -9,6 +9,7 @@ import re
 import sys
 
 LAYERS = [
+    ["kernels"],
     ["convert"],
     ["io", "text", "xlsx"],
     ["engine"],

@@ -24,29 +24,30 @@ struct RecordCase {
   std::string text;
   ColumnFlags columns;
   Lines rows;  // the lines between the table opening and closing
+  char separator = ',';
 };
 
 class Records : public testing::TestWithParam<RecordCase> {};
 
 RecordingSink Build(const std::string& text, const ColumnFlags& columns, std::size_t blockSize,
-                    MarkScan scan) {
+                    const ByteKernels& kernels, char separator = ',') {
   RecordingSink sink;
-  MemoryInput input(text, blockSize, scan);
-  StandardCsvTableBuilder(columns, sink).Run(input.reader());
+  MemoryInput input(text, blockSize, kernels);
+  StandardCsvTableBuilder(columns, sink, separator).Run(input.reader());
   return sink;
 }
 
-// On every scan path and with blocks of every size up to the whole text, so that quotes,
+// With every set of kernels and with blocks of every size up to the whole text, so that quotes,
 // doubled quotes, the byte order mark and line feeds also stand across block boundaries.
 TEST_P(Records, GiveOneRowEach) {
   const RecordCase& c = GetParam();
   Lines expected = {"<table border>"};
   expected.insert(expected.end(), c.rows.begin(), c.rows.end());
   expected.push_back("</table>");
-  for (const MarkScanPath& path : RunnableMarkScans()) {
+  for (const ByteKernels* kernels : RunnableKernels()) {
     for (std::size_t blockSize = 1; blockSize <= c.text.size() + 1; ++blockSize) {
-      const RecordingSink sink = Build(c.text, c.columns, blockSize, path.scan);
-      EXPECT_EQ(sink.lines, expected) << path.name << ", blocks of " << blockSize;
+      const RecordingSink sink = Build(c.text, c.columns, blockSize, *kernels, c.separator);
+      EXPECT_EQ(sink.lines, expected) << kernels->name << ", blocks of " << blockSize;
       EXPECT_TRUE(sink.saveEnabled);
     }
   }
@@ -57,6 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RecordCase{"QuotedCommaStaysInItsField", "\"a,b\",c\n", kFirstThree,
                    {"<tr><td>a,b</td><td>c</td><td></td></tr>"}},
+        // The cells a spreadsheet copies: tabs between them, a comma an ordinary byte.
+        RecordCase{"TabsSeparateCopiedCells", "007\t1,200\t\"two\nlines\"\n", kFirstThree,
+                   {"<tr><td>007</td><td>1,200</td><td>two<br>lines</td></tr>"}, '\t'},
         RecordCase{"QuotedLineBreakIsABreakInTheCell", "\"x\ny\",z\n2,3,4\n", kFirstThree,
                    {"<tr><td>x<br>y</td><td>z</td><td></td></tr>", "<tr><td>2</td><td>3</td><td>4</td></tr>"}},
         RecordCase{"DoubledQuotesAreOneQuote", "\"say \"\"hi\"\", x\",\"\"\"\"\n", kFirstThree,

@@ -27,26 +27,26 @@ struct BuildCase {
 class Building : public testing::TestWithParam<BuildCase> {};
 
 RecordingSink Build(const std::string& text, const ColumnFlags& columns, std::size_t blockSize,
-                    MarkScan scan) {
+                    const ByteKernels& kernels) {
   RecordingSink sink;
-  MemoryInput input(text, blockSize, scan);
+  MemoryInput input(text, blockSize, kernels);
   CsvTableBuilder(columns, sink).Run(input.reader());
   return sink;
 }
 
-// Whole, and cut into blocks of a few bytes on every scan path, so that fields and lines also
-// stand across block boundaries.
+// Whole, and cut into blocks of a few bytes with every set of kernels, so that fields and
+// lines also stand across block boundaries.
 TEST_P(Building, FramesTheRowsInATable) {
   std::string text;
   for (const std::string& line : GetParam().input) text += line + "\n";
   Lines expected = {"<table border>"};
   expected.insert(expected.end(), GetParam().rows.begin(), GetParam().rows.end());
   expected.push_back("</table>");
-  for (const MarkScanPath& path : RunnableMarkScans()) {
+  for (const ByteKernels* kernels : RunnableKernels()) {
     for (const std::size_t blockSize : {std::size_t{1}, std::size_t{3}, std::size_t{7},
                                         std::size_t{16}, LineReader::kBlockSize}) {
-      const RecordingSink sink = Build(text, GetParam().columns, blockSize, path.scan);
-      EXPECT_EQ(sink.lines, expected) << path.name << ", blocks of " << blockSize;
+      const RecordingSink sink = Build(text, GetParam().columns, blockSize, *kernels);
+      EXPECT_EQ(sink.lines, expected) << kernels->name << ", blocks of " << blockSize;
       EXPECT_TRUE(sink.saveEnabled);
     }
   }
@@ -92,10 +92,10 @@ TEST_P(BlockBoundaries, CutNothing) {
   Lines expected = {"<table border>"};
   expected.insert(expected.end(), c.rows.begin(), c.rows.end());
   expected.push_back("</table>");
-  for (const MarkScanPath& path : RunnableMarkScans()) {
+  for (const ByteKernels* kernels : RunnableKernels()) {
     for (std::size_t blockSize = 1; blockSize <= c.text.size() + 1; ++blockSize)
-      EXPECT_EQ(Build(c.text, kAll, blockSize, path.scan).lines, expected)
-          << path.name << ", blocks of " << blockSize;
+      EXPECT_EQ(Build(c.text, kAll, blockSize, *kernels).lines, expected)
+          << kernels->name << ", blocks of " << blockSize;
   }
 }
 

@@ -30,9 +30,9 @@ struct ExtractCase {
 };
 
 RecordingSink Extract(const std::string& text, std::int32_t table, const ColumnFlags& columns,
-                      std::size_t blockSize, MarkScan scan) {
+                      std::size_t blockSize, const ByteKernels& kernels) {
   RecordingSink sink;
-  MemoryInput input(text, blockSize, scan);
+  MemoryInput input(text, blockSize, kernels);
   HtmlTableExtractor(table, columns, sink).Run(input.reader());
   return sink;
 }
@@ -45,17 +45,17 @@ std::string Joined(const Lines& lines) {
 
 class Extraction : public testing::TestWithParam<ExtractCase> {};
 
-// Whole, and cut into blocks of a few bytes on every scan path, so that each tag and each
-// cell text of the case also stands across a block boundary.
+// Whole, and cut into blocks of a few bytes with every set of kernels, so that each tag and
+// each cell text of the case also stands across a block boundary.
 TEST_P(Extraction, AppendsTheRowsOfTheWantedTable) {
   const ExtractCase& c = GetParam();
-  for (const MarkScanPath& path : RunnableMarkScans()) {
+  for (const ByteKernels* kernels : RunnableKernels()) {
     for (const std::size_t blockSize : {std::size_t{1}, std::size_t{3}, std::size_t{7},
                                         std::size_t{16}, LineReader::kBlockSize}) {
-      const RecordingSink sink = Extract(Joined(c.input), c.table, c.columns, blockSize, path.scan);
-      EXPECT_EQ(sink.lines, c.output) << path.name << ", blocks of " << blockSize;
+      const RecordingSink sink = Extract(Joined(c.input), c.table, c.columns, blockSize, *kernels);
+      EXPECT_EQ(sink.lines, c.output) << kernels->name << ", blocks of " << blockSize;
       // Save follows the lines: a run that appends nothing leaves it alone.
-      EXPECT_EQ(sink.saveEnabled, !c.output.empty()) << path.name << ", blocks of " << blockSize;
+      EXPECT_EQ(sink.saveEnabled, !c.output.empty()) << kernels->name << ", blocks of " << blockSize;
     }
   }
 }
@@ -158,10 +158,10 @@ class BlockBoundaries : public testing::TestWithParam<BoundaryCase> {};
 
 TEST_P(BlockBoundaries, CutNothing) {
   const BoundaryCase& c = GetParam();
-  for (const MarkScanPath& path : RunnableMarkScans()) {
+  for (const ByteKernels* kernels : RunnableKernels()) {
     for (std::size_t blockSize = 1; blockSize <= c.text.size() + 1; ++blockSize) {
-      const RecordingSink sink = Extract(c.text, 1, kAll, blockSize, path.scan);
-      EXPECT_EQ(sink.lines, c.output) << path.name << ", blocks of " << blockSize;
+      const RecordingSink sink = Extract(c.text, 1, kAll, blockSize, *kernels);
+      EXPECT_EQ(sink.lines, c.output) << kernels->name << ", blocks of " << blockSize;
     }
   }
 }
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadError, KeepsTheRowsOfTheBlocksBeforeIt) {
   const std::string rows = "<table><tr><td>a</tr>\n<tr><td>b</tr>\n";
   RecordingSink sink;
-  MemoryInput input(rows + std::string(100, ' '), 16, FastestMarkScan(), true);
+  MemoryInput input(rows + std::string(100, ' '), 16, FastestKernels(), true);
   EXPECT_THROW(HtmlTableExtractor(1, kAll, sink).Run(input.reader()), InputFileError);
   EXPECT_EQ(sink.lines, (Lines{R"("a")", R"("b")"}));
   EXPECT_TRUE(sink.saveEnabled);

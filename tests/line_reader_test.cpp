@@ -131,7 +131,7 @@ TEST(LineReader, RefusesWhatCannotBeOpenedAndNamesIt) {
 
 TEST(LineReader, ReadErrorEndsTheInputAfterTheLinesBeforeIt) {
   MemoryInput input(std::string(300'000, 'a') + "\n" + std::string(300'000, 'b'), LineReader::kBlockSize,
-                    FastestMarkScan(), true);
+                    FastestKernels(), true);
   LineReader& reader = input.reader();
   EXPECT_EQ(reader.NextLine(), std::string(300'000, 'a'));
   try {

@@ -1,5 +1,5 @@
-// Input held in memory, read through the real line reader in blocks of any size and on any
-// scan path, so that tests reach every block boundary with small inputs.
+// Input held in memory, read through the real line reader in blocks of any size and with any
+// set of kernels, so that tests reach every block boundary with small inputs.
 #pragma once
 
 #include <algorithm>
@@ -16,10 +16,10 @@ class MemoryInput {
   // With failAtEnd, reading past the bytes fails as a disk or a network share may, instead of
   // finding the end of the file.
   MemoryInput(std::string bytes, std::size_t blockSize = LineReader::kBlockSize,
-              MarkScan scan = FastestMarkScan(), bool failAtEnd = false)
+              const ByteKernels& kernels = FastestKernels(), bool failAtEnd = false)
       : bytes_(std::move(bytes)),
         reader_(std::make_unique<LineReader>(failAtEnd ? OpenFailing() : fmemopen(bytes_.data(), bytes_.size(), "rb"),
-                                             "memory", blockSize, scan)) {}
+                                             "memory", blockSize, kernels)) {}
 
   LineReader& reader() { return *reader_; }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "convert/convert_command.h"
 #include "convert/encoding_declaration.h"
@@ -26,12 +27,13 @@ class TextSink : public OutputSink {
 
 // The input in a temporary file, read in blocks of the given size: a file rather than memory, so
 // that the test runs with the Windows converter too.
-std::unique_ptr<LineReader> ReaderOf(const std::string& bytes, std::size_t blockSize) {
+std::unique_ptr<LineReader> ReaderOf(const std::string& bytes, std::size_t blockSize,
+                                     const ByteKernels& kernels = FastestKernels()) {
   std::FILE* file = std::tmpfile();
   if (file == nullptr) return nullptr;
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::rewind(file);
-  return std::make_unique<LineReader>(file, "temporary", blockSize);
+  return std::make_unique<LineReader>(file, "temporary", blockSize, kernels);
 }
 
 // The input in a file of its own that the reader opens by name, so that it can be read again.
@@ -77,16 +79,18 @@ class ReferenceEncoding : public testing::TestWithParam<EncodingCase> {};
 // every piece the encoder weighs and the page's start, and stop the weighing at the reference.
 TEST_P(ReferenceEncoding, WritesReferencesAsTheInputIsWritten) {
   const EncodingCase& c = GetParam();
-  for (const std::size_t blockSize : {std::size_t{1}, std::size_t{5}, LineReader::kBlockSize}) {
-    TextSink sink;
-    InputReferenceEncoder encoder(c.pane);
-    const auto reader = ReaderOf(PageOf(c), blockSize);
-    ASSERT_NE(reader, nullptr);
-    HtmlStandardExtractor(1, ColumnFlags{true}, sink, encoder).Run(*reader);
-    // Where so little decides, blocks of a few bytes give what the bytes in them say.
-    if (blockSize == 1 || c.cellAsRead.empty() || blockSize == LineReader::kBlockSize) {
-      const std::string& cell = blockSize == 1 && !c.cellAsRead.empty() ? c.cellAsRead : c.cell;
-      EXPECT_EQ(sink.text, "\"" + cell + "\"\n") << "blocks of " << blockSize;
+  for (const ByteKernels* kernels : RunnableKernels()) {
+    for (const std::size_t blockSize : {std::size_t{1}, std::size_t{5}, LineReader::kBlockSize}) {
+      TextSink sink;
+      InputReferenceEncoder encoder(c.pane, *kernels);
+      const auto reader = ReaderOf(PageOf(c), blockSize, *kernels);
+      ASSERT_NE(reader, nullptr);
+      HtmlStandardExtractor(1, ColumnFlags{true}, sink, encoder).Run(*reader);
+      // Where so little decides, blocks of a few bytes give what the bytes in them say.
+      if (blockSize == 1 || c.cellAsRead.empty() || blockSize == LineReader::kBlockSize) {
+        const std::string& cell = blockSize == 1 && !c.cellAsRead.empty() ? c.cellAsRead : c.cell;
+        EXPECT_EQ(sink.text, "\"" + cell + "\"\n") << kernels->name << ", blocks of " << blockSize;
+      }
     }
   }
 }
@@ -190,6 +194,12 @@ TEST(InputReferenceEncoder, AFileReadAgainIsTheFileOpened) {
        }},
   };
   for (const Change& change : changes) {
+#ifdef _WIN32
+    // A file deleted while it is open keeps its name on Windows unless the file system deletes
+    // the POSIX way (Wine keeps it): the new text then goes into the file being read, a
+    // change the reading rightly reports.
+    if (std::string_view(change.name) == "replaced") continue;
+#endif
     const NamedFile file(shiftJis);
     TextSink sink;
     InputReferenceEncoder encoder(PaneEncoding::kUtf8);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "convert/reference_encoder.h"
+#include "kernels/byte_kernels.h"
 #include "text/pane_encoding.h"
 
 // A reference is written in the encoding the page declares (Shift_JIS, Windows-31J, CP932,
@@ -22,7 +23,9 @@
 // those of its spans, and nothing needs to be kept but a span cut by a read.
 class InputReferenceEncoder : public ReferenceEncoder {
  public:
-  explicit InputReferenceEncoder(PaneEncoding paneEncoding) : paneEncoding_(paneEncoding) {}
+  // Tests pass each set of kernels that finds the spans.
+  explicit InputReferenceEncoder(PaneEncoding paneEncoding, const ByteKernels& kernels = FastestKernels())
+      : paneEncoding_(paneEncoding), kernels_(kernels) {}
 
   void Declare(std::string_view label) override;
   void See(std::string_view inputBytes) override;
@@ -42,6 +45,7 @@ class InputReferenceEncoder : public ReferenceEncoder {
   static std::optional<PaneEncoding> EncodingOfLabel(std::string_view label);
 
   const PaneEncoding paneEncoding_;
+  const ByteKernels& kernels_;
   std::optional<PaneEncoding> chosen_;
   std::string span_;  // a span that goes on in the next bytes
   EncodingWeights weights_;

@@ -1,5 +1,5 @@
-// Fuzzes the RFC 4180 reading of CSV, reading its input in blocks of a few bytes on every scan
-// path, against a plain rendering of its rules over the whole text held at once: a byte at a
+// Fuzzes the RFC 4180 reading of CSV, reading its input in blocks of a few bytes with every set
+// of kernels, against a plain rendering of its rules over the whole text held at once: a byte at a
 // time, quotes opening only at a field's first byte, every selected column given a cell.
 #include <cstdint>
 #include <cstdio>
@@ -121,7 +121,7 @@ void PrintEscaped(const char* title, std::string_view bytes) {
 
 void ReportMismatch(std::string_view text, const char* path, std::size_t blockSize, const Lines& slow,
                     const Lines& fast) {
-  std::fprintf(stderr, "standard CSV reading differs on the %s scan path, blocks of %zu\n", path, blockSize);
+  std::fprintf(stderr, "standard CSV reading differs with the %s kernels, blocks of %zu\n", path, blockSize);
   PrintEscaped("input", text);
   for (const std::string& line : slow) PrintEscaped("expected", line);
   for (const std::string& line : fast) PrintEscaped("got", line);
@@ -136,13 +136,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
   const Lines slow = SlowTable(text, columns);
 
-  static const std::vector<MarkScanPath> paths = RunnableMarkScans();
-  for (const MarkScanPath& path : paths) {
+  static const std::vector<const ByteKernels*> variants = RunnableKernels();
+  for (const ByteKernels* kernels : variants) {
     Collect fast;
-    MemoryInput input(text, blockSize, path.scan);
+    MemoryInput input(text, blockSize, *kernels);
     StandardCsvTableBuilder(columns, fast).Run(input.reader());
     if (fast.lines != slow) {
-      ReportMismatch(text, path.name, blockSize, slow, fast.lines);
+      ReportMismatch(text, kernels->name, blockSize, slow, fast.lines);
       __builtin_trap();
     }
   }

@@ -1,5 +1,5 @@
-// Fuzzes the CSV table building, reading its input in blocks of a few bytes on every scan path,
-// against a plain rendering of its rules over a plain reading: split at every comma, trim, drop
+// Fuzzes the CSV table building, reading its input in blocks of a few bytes with every set of
+// kernels, against a plain rendering of its rules over a plain reading: split at every comma, trim, drop
 // one quote at each end, keep the non-empty fields of the selected columns.
 #include <cstdint>
 #include <string>
@@ -53,12 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!line.empty()) slow.push_back(SlowRow(line, columns));
   slow.push_back("</table>");
 
-  static const std::vector<MarkScanPath> paths = RunnableMarkScans();
-  for (const MarkScanPath& path : paths) {
+  static const std::vector<const ByteKernels*> variants = RunnableKernels();
+  for (const ByteKernels* kernels : variants) {
     Collect fast;
-    MemoryInput input(text, blockSize, path.scan);
+    MemoryInput input(text, blockSize, *kernels);
     CsvTableBuilder(columns, fast).Run(input.reader());
-    if (fast.lines != slow) FailOnInput(path.name, data, size);
+    if (fast.lines != slow) FailOnInput(kernels->name, data, size);
   }
   return 0;
 }

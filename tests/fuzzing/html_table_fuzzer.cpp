@@ -1,5 +1,5 @@
-// Fuzzes the HTML table extraction, reading its input in blocks of a few bytes on every scan
-// path, against a plain, slow rendering of the same rules that takes whole lines from a plain
+// Fuzzes the HTML table extraction, reading its input in blocks of a few bytes with every set of
+// kernels, against a plain, slow rendering of the same rules that takes whole lines from a plain
 // reading and removes bytes from their front.
 #include <algorithm>
 #include <cstdint>
@@ -134,13 +134,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& line : PlainLines(text)) reference.Line(line);
   reference.Finish();
 
-  static const std::vector<MarkScanPath> paths = RunnableMarkScans();
-  for (const MarkScanPath& path : paths) {
+  static const std::vector<const ByteKernels*> variants = RunnableKernels();
+  for (const ByteKernels* kernels : variants) {
     Collect fast;
-    MemoryInput input(text, blockSize, path.scan);
+    MemoryInput input(text, blockSize, *kernels);
     HtmlTableExtractor(table, columns, fast).Run(input.reader());
     // The rows go over in blocks: Save is enabled once, with the first of them.
-    if (fast.lines != slow.lines || (fast.saves > 0) != (slow.saves > 0)) FailOnInput(path.name, data, size);
+    if (fast.lines != slow.lines || (fast.saves > 0) != (slow.saves > 0)) FailOnInput(kernels->name, data, size);
   }
   return 0;
 }

@@ -1,4 +1,4 @@
-// Fuzzes the line reader, in blocks of a few bytes and on every scan path, against a plain
+// Fuzzes the line reader, in blocks of a few bytes and with every set of kernels, against a plain
 // reading of the same bytes.
 #include <cstdint>
 #include <string>
@@ -15,12 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t blockSize = FuzzBlockSize(data[0]);
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::vector<std::string> expected = PlainLines(text);
-  static const std::vector<MarkScanPath> paths = RunnableMarkScans();
-  for (const MarkScanPath& path : paths) {
-    MemoryInput input(text, blockSize, path.scan);
+  static const std::vector<const ByteKernels*> variants = RunnableKernels();
+  for (const ByteKernels* kernels : variants) {
+    MemoryInput input(text, blockSize, *kernels);
     std::vector<std::string> lines;
     while (!input.reader().AtEnd()) lines.emplace_back(input.reader().NextLine());
-    if (lines != expected) FailOnInput(path.name, data, size);
+    if (lines != expected) FailOnInput(kernels->name, data, size);
   }
   return 0;
 }

@@ -1,0 +1,77 @@
+// tabuvex-core-bench: converts one file with the conversion core again and again, its lines
+// copied with CR LF as tabuvex-convert writes them and then dropped, and prints the least CPU
+// time of a run. Built for Linux and for Windows, so that the Windows core can be set beside
+// the Linux one on the same file and processor.
+//
+//   tabuvex-core-bench html|csv FILE [--standard] [RUNS]
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "bench/cpu_seconds.h"
+#include "convert/convert_command.h"
+#include "kernels/byte_kernels.h"
+
+namespace {
+
+class CrLfSink : public OutputSink {
+ public:
+  void AppendLines(std::string_view lines) override {
+    const std::size_t most = 2 * lines.size() + kKernelSlack;
+    if (most > size_) {
+      size_ = most;
+      store_ = std::make_unique_for_overwrite<char[]>(size_);
+    }
+    written_ += static_cast<std::size_t>(copy_(lines.data(), lines.data() + lines.size(), store_.get()) - store_.get());
+  }
+  void EnableSave() override {}
+  std::size_t Written() const { return written_; }
+
+ private:
+  const CrLfCopy copy_ = FastestKernels().copyWithCrLf;
+  std::size_t size_ = 0;
+  std::unique_ptr<char[]> store_;
+  std::size_t written_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: tabuvex-core-bench html|csv FILE [--standard] [RUNS]\n");
+    return 2;
+  }
+  ConvertRequest request;
+  request.InputKind = std::string_view(argv[1]) == "csv" ? ikCsv : ikHtml;
+  request.InputPath = argv[2];
+  request.TableText = "1";
+  request.ColumnSelected.fill(true);
+  int runs = 5;
+  for (int k = 3; k < argc; ++k) {
+    if (std::string_view(argv[k]) == "--standard")
+      request.StandardReading = true;
+    else
+      runs = std::atoi(argv[k]);
+  }
+  double least = 1e30;
+  std::size_t written = 0;
+  try {
+    for (int run = 0; run < runs; ++run) {
+      CrLfSink sink;
+      const double start = CpuSeconds();
+      Convert(request, sink);
+      least = std::min(least, CpuSeconds() - start);
+      written = sink.Written();
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "tabuvex-core-bench: %s\n", error.what());
+    return 1;
+  }
+  std::printf("%s %s%s: %.4f s CPU (least of %d), %zu bytes out, kernels %s\n", argv[1], argv[2],
+              request.StandardReading ? " --standard" : "", least, runs, written, FastestKernels().name);
+  return 0;
+}
