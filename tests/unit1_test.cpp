@@ -229,24 +229,15 @@ class Unit1Test : public QObject {
     WaitUntilIdle();
     return seen;
   }
-  // Opens the pane's context menu and picks `encoding` in its "文字コード" submenu; returns
-  // the encoding that was ticked before.
-  QString ChooseEncoding(const QString& encoding) {
-    QString ticked;
+  // Opens the pane's context menu, hands its "文字コード" item to `use`, and closes it.
+  void WithEncodingMenu(const std::function<void(QAction*)>& use) {
     auto* timer = new QTimer(form);
-    connect(timer, &QTimer::timeout, [&ticked, encoding, timer] {
+    connect(timer, &QTimer::timeout, [&use, timer] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (!menu) return;
       timer->stop();
-      for (QAction* item : menu->actions()) {
-        if (item->text() != "文字コード") continue;
-        QAction* chosen = nullptr;
-        for (QAction* choice : item->menu()->actions()) {
-          if (choice->isChecked()) ticked = choice->text();
-          if (choice->text() == encoding) chosen = choice;
-        }
-        if (chosen) chosen->trigger();
-      }
+      for (QAction* item : menu->actions())
+        if (item->text() == "文字コード") use(item);
       menu->close();
     });
     timer->start(5);
@@ -254,7 +245,25 @@ class Unit1Test : public QObject {
     QContextMenuEvent click(QContextMenuEvent::Mouse, where, Memo1()->viewport()->mapToGlobal(where));
     QApplication::sendEvent(Memo1()->viewport(), &click);
     delete timer;
+  }
+  // Picks `encoding` in the pane's "文字コード" submenu; returns the encoding that was ticked
+  // before.
+  QString ChooseEncoding(const QString& encoding) {
+    QString ticked;
+    WithEncodingMenu([&](QAction* item) {
+      QAction* chosen = nullptr;
+      for (QAction* choice : item->menu()->actions()) {
+        if (choice->isChecked()) ticked = choice->text();
+        if (choice->text() == encoding) chosen = choice;
+      }
+      if (chosen) chosen->trigger();
+    });
     return ticked;
+  }
+  bool EncodingMenuEnabled() {
+    bool enabled = false;
+    WithEncodingMenu([&enabled](QAction* item) { enabled = item->isEnabled(); });
+    return enabled;
   }
   void ConvertCsv(const QByteArray& bytes) {
     WriteBytes(Scratch("input.csv"), bytes);
@@ -749,6 +758,19 @@ class Unit1Test : public QObject {
     QTest::qWait(100);
     QCOMPARE(Memo1()->Text(), QString("<table border>\n<tr><td>a</td></tr>\n</table>\n"));
     QVERIFY(Button("Button2")->isEnabled() && Button("Button3")->isEnabled());
+  }
+
+  // The text of a running Convert or Save is theirs: it is not shown again meanwhile.
+  void theEncodingMenuWaitsForARun() {
+    const QString fifo = Fifo("slow.csv");
+    Choose(fifo);
+    Tick({1});
+    QTest::mouseClick(Button("Button2"), Qt::LeftButton);
+    FifoWriter writer(fifo, "a\n");
+    QVERIFY(!EncodingMenuEnabled());
+    writer.Release();
+    WaitUntilIdle();
+    QVERIFY(EncodingMenuEnabled());
   }
 
   void cancelLeavesThePaneAndSaveAsBefore() {

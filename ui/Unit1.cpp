@@ -348,6 +348,8 @@ void TForm1::Button4Click() {
 void TForm1::PaneMenuRequested(const QPoint& position) {
   const std::unique_ptr<QMenu> menu(ui->Memo1->createStandardContextMenu(position));
   QMenu* encodings = menu->addMenu("文字コード");
+  // While Convert or Save runs, the pane's text is theirs.
+  encodings->setEnabled(convertJob_ == nullptr && saveJob_ == nullptr);
   auto* choices = new QActionGroup(encodings);
   for (const PaneEncoding encoding : kPaneEncodings) {
     const std::string_view name = PaneEncodingName(encoding);
