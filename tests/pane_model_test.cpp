@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/case_name.h"
+#include "tests/failing_allocation.h"
 #include "text/pane_code_mark.h"
 #include "text/pane_cut.h"
 
@@ -246,6 +247,23 @@ TEST(PaneModelUndo, StaysBoundedButKeepsItsNewestStep) {
   EXPECT_LE(model.UndoUnits(), huge.size());
   ASSERT_TRUE(model.Undo());
   EXPECT_EQ(model.Length(), huge.size() - 3);
+}
+
+TEST(PaneModelUndo, APieceMemoryCannotHoldLeavesTheTextAsBefore) {
+  PaneModel model;
+  model.Append(u"abc\n");
+  const std::u16string piece = Lines(3 * kBlock, {7});
+  {
+    // A new block is an allocation of 128 KiB.
+    const FailingAllocation failing(kBlock * sizeof(char16_t), FailingAllocation::Threads::kThisOne);
+    EXPECT_THROW(model.Append(piece), std::bad_alloc);
+  }
+  EXPECT_EQ(model.Text(), u"abc\n");
+  EXPECT_EQ(model.LineCount(), 2u);
+  model.TakeBackTo(0);
+  EXPECT_EQ(model.Text(), u"");
+  model.Append(piece);
+  EXPECT_EQ(model.Text(), piece);
 }
 
 struct FindCase {

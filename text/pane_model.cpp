@@ -14,9 +14,20 @@ namespace {
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// Offsets of the line breaks in text, each plus `shift`, added to breaks.
+// Offsets of the line breaks in text, each plus `shift`, added to breaks. Runs of units are
+// first tested whole, in a loop the compiler turns into vector compares: a line of a table is
+// some tens of units, so most runs hold no break.
 void AddBreaks(std::u16string_view text, std::size_t shift, std::vector<std::uint32_t>& breaks) {
-  for (std::size_t k = 0; k < text.size(); ++k)
+  constexpr std::size_t kRun = 32;
+  std::size_t k = 0;
+  for (; k + kRun <= text.size(); k += kRun) {
+    bool any = false;
+    for (std::size_t j = 0; j < kRun; ++j) any |= text[k + j] == u'\n';
+    if (!any) continue;
+    for (std::size_t j = 0; j < kRun; ++j)
+      if (text[k + j] == u'\n') breaks.push_back(static_cast<std::uint32_t>(k + j + shift));
+  }
+  for (; k < text.size(); ++k)
     if (text[k] == u'\n') breaks.push_back(static_cast<std::uint32_t>(k + shift));
 }
 
@@ -478,7 +489,14 @@ void PaneModel::Append(std::u16string_view piece) {
   if (piece.empty()) return;
   const std::size_t at = length_;
   const std::size_t breaksBefore = lineBreaks_;
-  AppendUnits(piece);
+  try {
+    AppendUnits(piece);
+  } catch (...) {
+    // Memory ran out part way: the model is as before the piece, so the piece's insertion can
+    // be taken back with the steps it belongs to.
+    Cut(at, length_);
+    throw;
+  }
   redo_.clear();
   Step* open = !undo_.empty() && undo_.back().open ? &undo_.back() : nullptr;
   if (open && open->appending && open->at + open->inserted == at) {

@@ -176,7 +176,8 @@ class PaneModel {
 
   // A conversion's insertion: pieces at the end, behind what a user typed, copying nothing that
   // is there; the pieces appended until EndAppending are one undo step, which holds no text.
-  // The selection stays.
+  // The selection stays. When memory runs out part way, the text is left as it was before the
+  // piece and std::bad_alloc goes on.
   void Append(std::u16string_view piece);
   void EndAppending();
   // Takes back the text from `length` on, with no undo step, as a stopped conversion leaves the

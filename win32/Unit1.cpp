@@ -25,7 +25,6 @@
 #include "win32/form_scale.h"
 #include "win32/pane_clipboard.h"
 #include "win32/pane_control.h"
-#include "win32/pane_marks.h"
 #include "win32/pane_menu.h"
 #include "win32/pane_writer.h"
 #include "win32/save_encoding_choice.h"
@@ -411,10 +410,8 @@ LRESULT TForm1::HandlePaneMessage(HWND pane, UINT message, WPARAM wParam, LPARAM
       if (PastePaneText(pane)) return 0;
       break;
   }
-  BeforePaneMessage(pane, message, wParam, encoding);
-  const LRESULT result = ::DefSubclassProc(pane, message, wParam, lParam);
-  AfterPaneMessage(pane, message, wParam, encoding);
-  return result;
+  SetPaneCodeMarksJoin(pane, encoding != PaneEncoding::kUtf8);
+  return ::DefSubclassProc(pane, message, wParam, lParam);
 }
 
 LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -651,7 +648,7 @@ void TForm1::UnlockControls() {
 }
 
 void TForm1::Button4Click() {
-  ::SetWindowTextW(Memo1, L"");
+  ClearPane(Memo1);
   ::EnableWindow(Button3, FALSE);
 }
 

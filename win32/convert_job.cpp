@@ -16,7 +16,7 @@ ConvertJob::ConvertJob(HWND pane, WindowTasks& tasks, PaneEncoding encoding, Con
                        std::function<void()> ended)
     : pane_(pane),
       tasks_(tasks),
-      lengthBefore_(PaneLength(pane)),
+      lengthBefore_(PaneTextOf(pane).Length()),
       ended_(std::move(ended)),
       run_(*this, std::move(request),
            {.endsWithLineBreak = PaneEndsWithLineBreak(pane), .isEmpty = lengthBefore_ == 0, .encoding = encoding},
@@ -25,3 +25,9 @@ ConvertJob::ConvertJob(HWND pane, WindowTasks& tasks, PaneEncoding encoding, Con
 void ConvertJob::InsertPiece(const std::u16string& piece) { AppendToPane(pane_, piece); }
 
 void ConvertJob::TakeBackPieces() { CutPaneAt(pane_, lengthBefore_); }
+
+void ConvertJob::Ended() {
+  // The run's pieces are one step for Undo; a next run's are another.
+  EndPaneAppending(pane_);
+  ended_();
+}

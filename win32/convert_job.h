@@ -33,7 +33,7 @@ class ConvertJob : private ConvertHost {
   void Post(std::function<void()> task) override { tasks_.Post(std::move(task)); }
   void InsertPiece(const std::u16string& piece) override;
   void TakeBackPieces() override;
-  void Ended() override { ended_(); }
+  void Ended() override;
 
   const HWND pane_;
   WindowTasks& tasks_;

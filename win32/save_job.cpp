@@ -9,7 +9,7 @@ SaveJob::SaveJob(HWND pane, WindowTasks& tasks, PaneEncoding encoding, SaveEncod
       tasks_(tasks),
       text_(pane),
       ended_(std::move(ended)),
-      run_(*this, encoding, target, std::move(path), static_cast<std::int64_t>(PaneLength(pane))) {}
+      run_(*this, encoding, target, std::move(path), static_cast<std::int64_t>(PaneTextOf(pane).Length())) {}
 
 std::optional<std::u16string> SaveJob::NextPaneStretch() {
   if (text_.AtEnd()) return std::nullopt;

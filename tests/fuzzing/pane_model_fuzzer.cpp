@@ -112,6 +112,12 @@ void CompareLines(const PaneModel& model, const std::u16string& text, Choices& c
     check.That(model.PositionOf({line, at - start}) == at, "PositionOf");
     check.That(model.PositionFromCrLf(model.CrLfPosition(at)) == at, "CR LF position");
     check.That(model.At(at) == (at < text.size() ? text[at] : u'\0'), "At");
+    const std::size_t back = model.CharacterBoundary(at, true);
+    const std::size_t forward = model.CharacterBoundary(at, false);
+    check.That(back <= at && forward >= at && forward <= text.size(), "character boundary");
+    check.That(at == text.size() || model.NextCharacter(at) > at, "next character");
+    check.That(at == 0 || model.PreviousCharacter(at) < at, "previous character");
+    check.That(model.CharacterBoundary(back, true) == back, "a boundary stays");
   }
 }
 
@@ -238,6 +244,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PaneModel model;
   Reference reference;
   for (int edits = 0; edits < 200 && !choices.AtEnd(); ++edits) {
+    model.SetCodeMarksJoin(edits % 2 == 0);
     Edit(model, reference, choices, check);
     CompareReading(model, reference.text, choices, check);
     CompareLines(model, reference.text, choices, check);
