@@ -178,9 +178,16 @@ qint64 KeyDrawn(PaneView* pane, Qt::Key key, Qt::KeyboardModifiers modifiers = {
   return timer.nsecsElapsed() / 1000;
 }
 
-// Picks `encoding` in the pane's 文字コード menu; returns the milliseconds until it is shown.
-qint64 ShowIn(TForm1& form, PaneView* pane, const QString& encoding) {
+// Picks `encoding` in the pane's 文字コード menu; returns the milliseconds until it is shown, and
+// in longestGap the longest stretch in which a timer of the window did not fire.
+qint64 ShowIn(TForm1& form, PaneView* pane, const QString& encoding, qint64& longestGap) {
   QElapsedTimer timer;
+  QElapsedTimer sinceTick;
+  sinceTick.start();
+  longestGap = 0;
+  QTimer ticks;
+  QObject::connect(&ticks, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+  ticks.start(1);
   QTimer::singleShot(0, &form, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     for (QAction* item : menu ? menu->actions() : QList<QAction*>())
@@ -257,9 +264,12 @@ int Figures(const QString& csvPath, const QString& saveFolder, int columns, bool
                 static_cast<long long>(checked), static_cast<long long>(timer.elapsed()), bytes);
   }
   if (menu) {
-    for (const char* encoding : {"EUC-JP", "Shift-JIS"})
-      std::printf("menu to=%s ms=%lld peak_mib=%ld rss_mib=%ld\n", encoding,
-                  static_cast<long long>(ShowIn(form, pane, encoding)), PeakMemoryMiB(), ResidentMiB());
+    for (const char* encoding : {"EUC-JP", "Shift-JIS"}) {
+      qint64 longestGap = 0;
+      const qint64 elapsed = ShowIn(form, pane, encoding, longestGap);
+      std::printf("menu to=%s ms=%lld longest_gap_ms=%lld peak_mib=%ld rss_mib=%ld\n", encoding,
+                  static_cast<long long>(elapsed), static_cast<long long>(longestGap), PeakMemoryMiB(), ResidentMiB());
+    }
     return 0;
   }
   for (int again = 2; again <= 3; ++again) {

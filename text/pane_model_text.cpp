@@ -15,7 +15,8 @@ constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 // The pane's text as the bytes saving it as it is would write, but for the line breaks: the
 // bytes of each of the model's pieces, which end between characters. Throws UnencodableText
 // for a character the encoding cannot hold, naming its line in the whole text.
-std::vector<std::string> PaneBytes(const PaneModel& pane, PaneEncoding encoding) {
+std::vector<std::string> PaneBytes(const PaneModel& pane, PaneEncoding encoding,
+                                   const std::function<void()>& between) {
   std::vector<std::string> bytes;
   for (PaneModel::Pieces pieces = pane.Read(); !pieces.AtEnd();) {
     const std::size_t start = pieces.Position();
@@ -27,14 +28,15 @@ std::vector<std::string> PaneBytes(const PaneModel& pane, PaneEncoding encoding)
       found.line += pane.LineOf(start);
       throw UnencodableText(UnencodableMessage(found, encoding));
     }
+    between();
   }
   return bytes;
 }
 
 }  // namespace
 
-void ShowPaneTextIn(PaneModel& pane, PaneEncoding from, PaneEncoding to) {
-  std::vector<std::string> bytes = PaneBytes(pane, from);
+void ShowPaneTextIn(PaneModel& pane, PaneEncoding from, PaneEncoding to, const std::function<void()>& between) {
+  std::vector<std::string> bytes = PaneBytes(pane, from, between);
   pane.SetText({});
   pane.SetCodeMarksJoin(to != PaneEncoding::kUtf8);
   // The pieces' bytes are read again cut behind line feeds, where a character of any of the
@@ -51,6 +53,7 @@ void ShowPaneTextIn(PaneModel& pane, PaneEncoding from, PaneEncoding to) {
     text.resize(BytesToPaneText(std::string_view(lines).substr(0, cut), to, text.data()));
     pane.Append(text);
     lines.erase(0, cut);
+    between();
   }
   pane.EndAppending();
   pane.ForgetUndo();

@@ -366,7 +366,9 @@ void TForm1::ShowPaneIn(PaneEncoding encoding) {
   RunCommand(this, [&] {
     if (encoding == paneEncoding_) return;
     // Throws, changing nothing, when typed text cannot be written in the pane's encoding.
-    ShowPaneTextIn(ui->Memo1->Model(), paneEncoding_, encoding);
+    // The window goes on drawing meanwhile; what the user does waits until the text is shown.
+    ShowPaneTextIn(ui->Memo1->Model(), paneEncoding_, encoding,
+                   [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     paneEncoding_ = encoding;
   });
 }
