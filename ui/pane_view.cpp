@@ -236,7 +236,7 @@ int PaneView::CaretLayoutPosition(PaneSegment segment) const {
   return layout_.Preedit().text.isEmpty() ? caret : caret + preeditCursor_;
 }
 
-QRect PaneView::PositionRect(std::size_t position, std::size_t to) {
+QRect PaneView::PositionRect(std::size_t position, std::size_t to) const {
   const PaneSegment wanted = layout_.SegmentOf(position);
   const bool caret = position == model_.Caret() && !layout_.Preedit().text.isEmpty();
   PaneSegment segment = top_.segment;
@@ -471,9 +471,9 @@ QVariant PaneView::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImFont:
       return font();
     case Qt::ImCursorRectangle:
-      return const_cast<PaneView*>(this)->CaretRect().translated(viewport()->pos());
+      return CaretRect().translated(viewport()->pos());
     case Qt::ImAnchorRectangle:
-      return const_cast<PaneView*>(this)->CaretRect().translated(viewport()->pos());
+      return CaretRect().translated(viewport()->pos());
     case Qt::ImCursorPosition:
       return within(caret);
     case Qt::ImAnchorPosition:

@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+// The form gives the pane a memo's wrap mode, QPlainTextEdit's enumeration.
 #include <QPlainTextEdit>
 
 #include "text/pane_encoding.h"
@@ -101,8 +102,8 @@ class PaneView : public QAbstractScrollArea, private PaneModelObserver {
   int CaretLayoutPosition(PaneSegment segment) const;
   // The rectangle in the viewport of the text between two positions of one row, at least as
   // wide as a caret; empty when it is not in view.
-  QRect PositionRect(std::size_t position, std::size_t to);
-  QRect CaretRect() { return PositionRect(model_.Caret(), model_.Caret()); }
+  QRect PositionRect(std::size_t position, std::size_t to) const;
+  QRect CaretRect() const { return PositionRect(model_.Caret(), model_.Caret()); }
   // Scrolls as little as shows the row of the position.
   void EnsureVisible(std::size_t position);
   void EnsureCaretVisible() { EnsureVisible(model_.Caret()); }
@@ -118,7 +119,8 @@ class PaneView : public QAbstractScrollArea, private PaneModelObserver {
   void CopyToSelection() const;
   void TellInputMethod();
 
-  // Mutable for the caret's steps, which follow the encoding the pane reads.
+  // Mutable for the caret's steps, which follow the encoding the pane reads, and for the
+  // layouts made when a position is first asked for.
   mutable PaneModel model_;
   mutable PaneLayout layout_{model_};
   const PaneEncoding* encoding_ = nullptr;
