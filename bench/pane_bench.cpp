@@ -32,7 +32,7 @@
 #include <QTimer>
 
 #include "ui/Unit1.h"
-#include "ui/pane_view.h"
+#include "ui/pane_widget.h"
 #include "convert/convert_command.h"
 #include "tests/modal_answers.h"
 #include "text/pane_append.h"
@@ -83,7 +83,7 @@ qint64 PressAndWait(TForm1& form, const char* button, qint64* firstProgress = nu
 }
 
 // The pane's lines; the last is the empty one behind the final line break.
-int PaneLines(TForm1& form) { return static_cast<int>(form.findChild<PaneView*>("Memo1")->Model().LineCount()) - 1; }
+int PaneLines(TForm1& form) { return static_cast<int>(form.findChild<PaneWidget*>("Memo1")->Model().LineCount()) - 1; }
 
 // The measured windows start from nothing the user chose, and leave nothing to the user.
 QString PrivateSettings() {
@@ -143,7 +143,7 @@ int LongLine(const QString& csvPath) {
   TForm1 form(PrivateSettings());
   PrepareConvert(form, csvPath);
   const qint64 shown = PressAndWait(form, "Button2");
-  auto* memo = form.findChild<PaneView*>("Memo1");
+  auto* memo = form.findChild<PaneWidget*>("Memo1");
   memo->SetCursorPosition(memo->Model().Length() - 1);
   QElapsedTimer timer;
   timer.start();
@@ -170,7 +170,7 @@ long ResidentMiB() {
 }
 
 // A key typed where the caret stands, until the pane has drawn it.
-qint64 KeyDrawn(PaneView* pane, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+qint64 KeyDrawn(PaneWidget* pane, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
   QElapsedTimer timer;
   timer.start();
   QTest::keyClick(pane, key, modifiers);
@@ -180,7 +180,7 @@ qint64 KeyDrawn(PaneView* pane, Qt::Key key, Qt::KeyboardModifiers modifiers = {
 
 // Picks `encoding` in the pane's 文字コード menu; returns the milliseconds until it is shown, and
 // in longestGap the longest stretch in which a timer of the window did not fire.
-qint64 ShowIn(TForm1& form, PaneView* pane, const QString& encoding, qint64& longestGap) {
+qint64 ShowIn(TForm1& form, PaneWidget* pane, const QString& encoding, qint64& longestGap) {
   QElapsedTimer timer;
   QElapsedTimer sinceTick;
   sinceTick.start();
@@ -217,7 +217,7 @@ int Figures(const QString& csvPath, const QString& saveFolder, int columns, bool
   for (int k = 1; k <= 8; ++k)
     form.findChild<QCheckBox*>(QString("CheckBox%1").arg(k))->setChecked(k <= columns);
   form.findChild<QCheckBox*>("CheckBox9")->setChecked(standard);
-  auto* pane = form.findChild<PaneView*>("Memo1");
+  auto* pane = form.findChild<PaneWidget*>("Memo1");
   QCoreApplication::processEvents();
   std::printf("empty rss_mib=%ld peak_mib=%ld\n", ResidentMiB(), PeakMemoryMiB());
   const long cpuBefore = CpuMilliseconds();

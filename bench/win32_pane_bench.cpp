@@ -15,13 +15,14 @@
 #include <richedit.h>
 
 #include "convert/convert_command.h"
+#include "form/pane_recoding.h"
+#include "tests/win32/modal_answers.h"
 #include "text/pane_append.h"
 #include "text/pane_encoding.h"
 #include "text/pane_text.h"
 #include "win32/Unit1.h"
-#include "tests/win32/modal_answers.h"
+#include "win32/form_pane.h"
 #include "win32/pane_control.h"
-#include "win32/pane_writer.h"
 #include "win32/wide_text.h"
 
 namespace {
@@ -256,7 +257,8 @@ int RealWindow(const std::string& csvPath, int columns, const std::wstring& save
     for (const auto& [from, to] : {std::pair{PaneEncoding::kShiftJis, PaneEncoding::kUtf8},
                                    std::pair{PaneEncoding::kUtf8, PaneEncoding::kShiftJis}}) {
       const auto start = Clock::now();
-      ShowPaneIn(pane, from, to);
+      FormPane shown(pane);
+      ShowPaneIn(shown, from, to);
       ::UpdateWindow(pane);
       std::printf("encoding %s ms=%lld peak_mib=%lld\n", std::string(PaneEncodingName(to)).c_str(),
                   MillisecondsSince(start), PeakMemoryMiB());

@@ -134,6 +134,14 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
       putMarkup(AtRecordEnd[column]);
       rowStart = static_cast<std::size_t>(out - out_.get());
       putMarkup(RowOpening);
+      // Long rows go out as soon as they end, not a block's worth at a time.
+      if (rowStart >= kHandOverBytes) {
+        sink_.AppendLines({out_.get(), rowStart});
+        const std::size_t opened = static_cast<std::size_t>(out - out_.get()) - rowStart;
+        std::memmove(out_.get(), out_.get() + rowStart, opened);
+        out = out_.get() + opened;
+        rowStart = 0;
+      }
     }
     // A wholly empty line leaves the row opened for it as it is, for the record after it.
     field = Field::kStart;

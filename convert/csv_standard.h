@@ -27,6 +27,8 @@ class StandardCsvTableBuilder {
   enum class Field { kStart, kPlain, kQuoted, kQuoteSeen };
   // Columns 1 to 8, and 9 for every field past the eighth.
   static constexpr std::size_t kColumnStates = 9;
+  // Rows ended are handed over once they reach this many bytes, within a block too.
+  static constexpr std::size_t kHandOverBytes = std::size_t{1} << 20;
   // Markup written between two texts, kept in a room of fixed size so that it is copied whole.
   static constexpr std::size_t kMarkupRoom = 80;
   struct Markup {

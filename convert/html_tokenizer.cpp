@@ -32,10 +32,6 @@ std::uint64_t EqualBytes(std::uint64_t word, unsigned char c) {
 std::uint64_t BelowBang(std::uint64_t word) { return ~(((word & kLow7) + Repeated(0x5F)) | word) & kTops; }
 #endif
 
-std::string_view RowOrCellName(HtmlName name) {
-  return name == HtmlName::kTd ? "td" : name == HtmlName::kTr ? "tr" : "th";
-}
-
 std::string_view RawTextName(HtmlName name) {
   switch (name) {
     case HtmlName::kScript: return "script";
@@ -53,14 +49,14 @@ std::string_view RawTextName(HtmlName name) {
 // UTF-8 no-break space (C2 A0) to fold, so that it goes into a cell as it is: single blanks
 // between other bytes are kept. Many bytes at a time; the block's padding covers what is read
 // past lt. A0 at the start may follow a C2 the text before ended with.
-[[gnu::always_inline]] inline bool IsPlainText(const char* p, const char* lt) {
+[[gnu::always_inline]] inline bool IsPlainText(const char* p, const char* lt, std::size_t longest) {
   const auto length = static_cast<std::size_t>(lt - p);
   if (length == 0) return true;
+  if (length > longest) return false;
   if (p[0] == ' ' || lt[-1] == ' ' || p[0] == '\xA0') return false;
 #ifdef __SSE2__
   // Sixteen bytes at a time, a bit per byte.
   std::uint32_t spaceBefore = 0;
-  std::uint32_t c2Before = 0;
   for (std::size_t k = 0; k < length; k += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
     const std::uint32_t inRun = length - k >= 16 ? 0xFFFF : (1u << (length - k)) - 1;
@@ -68,15 +64,17 @@ std::string_view RawTextName(HtmlName name) {
     const __m128i low = _mm_and_si128(_mm_cmplt_epi8(chunk, _mm_set1_epi8(0x21)),
                                       _mm_cmpgt_epi8(chunk, _mm_set1_epi8(-1)));
     const auto spaces = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')))) & inRun;
+    // An A0 behind a C2, read from one byte before, which the reader's buffer holds ahead of
+    // every block.
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k - 1));
+    const __m128i noBreak = _mm_and_si128(_mm_cmpeq_epi8(before, _mm_set1_epi8('\xC2')),
+                                          _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\xA0')));
     const auto other = (static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(
-                            low, _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('&')),
-                                              _mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')))))) & ~spaces) & inRun;
-    const auto c2 = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\xC2')))) & inRun;
-    const auto a0 = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\xA0')))) & inRun;
-    if (other != 0 || (spaces & ((spaces << 1) | spaceBefore)) != 0 || (a0 & ((c2 << 1) | c2Before)) != 0)
-      return false;
+                            _mm_or_si128(low, noBreak), _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('&')),
+                                                                     _mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')))))) &
+                        ~spaces) & inRun;
+    if (other != 0 || (spaces & ((spaces << 1) | spaceBefore)) != 0) return false;
     spaceBefore = spaces >> 15;
-    c2Before = c2 >> 15;
   }
 #else
   std::uint64_t spaceBefore = 0;
@@ -141,7 +139,7 @@ const char* HtmlTokenizer::Step(const char* p, const char* end) {
     // Tags mostly follow each other, as "</td><td>" does.
     const char* lt = *p == '<' ? p : NextLt(p);
     if (tree_.Capturing()) {
-      if (IsPlainText(p, lt)) {
+      if (IsPlainText(p, lt, longestPlainText_)) {
         if (lt != p) text_.AppendPlain({p, static_cast<std::size_t>(lt - p)});
       } else {
         const char* stop = text_.Take(p, lt, CellText::Stops::kTagsAndReferences);
@@ -152,12 +150,12 @@ const char* HtmlTokenizer::Step(const char* p, const char* end) {
       }
     }
     if (lt == end) return end;
-    const char* after = end - lt >= 16 ? WholeCell(lt, end) : nullptr;
-    if (after == nullptr && end - lt >= 16) after = CommonTag(lt, end);
+    const char* after = end - lt >= wholeCellRoom_ ? WholeCell(lt, end) : nullptr;
+    if (after == nullptr && end - lt >= commonTagRoom_) after = CommonTag(lt, end);
     if (after == nullptr) {
       state_ = State::kTagOpen;
       const std::uint32_t fold = Load4(lt) | kFold12;
-      learnFrom_ = end - lt >= 4 && (fold == Word("<td ") || fold == Word("<th ")) ? lt + 3 : nullptr;
+      learnFrom_ = end - lt >= learnRoom_ && (fold == Word("<td ") || fold == Word("<th ")) ? lt + 3 : nullptr;
       return lt + 1;
     }
     // A long row's line goes out as soon as it ends.
@@ -194,7 +192,7 @@ const char* HtmlTokenizer::WholeCell(const char* lt, const char* end) {
   }
   const bool th = (fold12 & 0xFF0000) == (Word("<th>") & 0xFF0000);
   const char* close = NextLt(text);
-  if (IsPlainText(text, close) && end - close >= 5 && close[4] == '>' && (Load4(close) | kFold23) == (th ? Word("</th") : Word("</td")) &&
+  if (IsPlainText(text, close, longestPlainText_) && end - close >= 5 && close[4] == '>' && (Load4(close) | kFold23) == (th ? Word("</th") : Word("</td")) &&
       tree_.WholeCell({text, static_cast<std::size_t>(close - text)})) {
     text_.Restart();
     return close + 5;
@@ -209,11 +207,11 @@ const char* HtmlTokenizer::CommonTag(const char* lt, const char* end) {
   const std::uint32_t fold12 = word | kFold12;
   const std::uint32_t fold23 = word | kFold23;
   const auto start = [&](HtmlName name, std::uint32_t colspan, std::uint32_t rowspan, const char* after) {
-    Apply(tree_.StartTag({name, RowOrCellName(name), colspan, rowspan}));
+    Apply(tree_.StartRowOrCell(name, colspan, rowspan));
     return after;
   };
   const auto endTag = [&](HtmlName name) {
-    Apply(tree_.EndTag({name, RowOrCellName(name)}));
+    Apply(tree_.EndRowOrCell(name));
     return lt + 5;
   };
   if (fold12 == Word("<td>")) return start(HtmlName::kTd, 1, 1, lt + 4);

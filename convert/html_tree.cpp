@@ -18,6 +18,10 @@ bool IsTablePart(HtmlName name) {
   }
 }
 
+std::string_view RowOrCellName(HtmlName name) {
+  return name == HtmlName::kTd ? "td" : name == HtmlName::kTr ? "tr" : "th";
+}
+
 }  // namespace
 
 HtmlTableTree::HtmlTableTree(std::int64_t TableNumber, const ColumnFlags& ColumnSelected)
@@ -26,6 +30,43 @@ HtmlTableTree::HtmlTableTree(std::int64_t TableNumber, const ColumnFlags& Column
 void HtmlTableTree::NoteContent() { plain_ = templates_ == 0 && !select_ && !foreign_.Active(); }
 
 unsigned HtmlTableTree::StartTag(const Tag& tag) {
+  const HtmlName name = tag.name;
+  // Most tags meet none of the content below: told by two compares.
+  if (!plain_ || name >= HtmlName::kTemplate) {
+    bool read = false;
+    const unsigned effect = StartInContent(tag, read);
+    if (!read) return effect;
+  }
+  if (name == HtmlName::kTable) {
+    ++tableCount_;
+    if (phase_ == Phase::kBefore) {
+      ++tablesOpen_;
+      if (tableCount_ == tableNumber_) phase_ = Phase::kInside;
+      return kNothing;
+    }
+  }
+  if (phase_ != Phase::kInside) return kNothing;
+  if (!nested_.empty()) return StartNested(name);
+  return StartInTable(name, tag.colspan, tag.rowspan);
+}
+
+unsigned HtmlTableTree::StartRowOrCell(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan) {
+  if (!plain_) return StartTag({name, RowOrCellName(name), colspan, rowspan});
+  if (phase_ != Phase::kInside) return kNothing;
+  if (!nested_.empty()) return StartNested(name);
+  return StartInTable(name, colspan, rowspan);
+}
+
+unsigned HtmlTableTree::EndRowOrCell(HtmlName name) {
+  if (!plain_) return EndTag({name, RowOrCellName(name)});
+  if (phase_ != Phase::kInside) return kNothing;
+  if (!nested_.empty()) return EndNested(name);
+  return EndInTable(name);
+}
+
+// Template contents, foreign content and select: sets `read` where the tag is then read as
+// the table's rules read it.
+unsigned HtmlTableTree::StartInContent(const Tag& tag, bool& read) {
   const HtmlName name = tag.name;
   // https://html.spec.whatwg.org/#the-template-element: its contents are a document apart.
   if (templates_ > 0) {
@@ -56,20 +97,24 @@ unsigned HtmlTableTree::StartTag(const Tag& tag) {
     NoteContent();
     return kNothing;
   }
-  if (name == HtmlName::kTable) {
-    ++tableCount_;
-    if (phase_ == Phase::kBefore) {
-      ++tablesOpen_;
-      if (tableCount_ == tableNumber_) phase_ = Phase::kInside;
-      return kNothing;
-    }
-  }
-  if (phase_ != Phase::kInside) return kNothing;
-  if (!nested_.empty()) return StartNested(name);
-  return StartInTable(name, tag.colspan, tag.rowspan);
+  read = true;
+  return kNothing;
 }
 
 unsigned HtmlTableTree::EndTag(const Tag& tag) {
+  const HtmlName name = tag.name;
+  if (!plain_) {
+    bool read = false;
+    const unsigned effect = EndInContent(tag, read);
+    if (!read) return effect;
+  }
+  if (name == HtmlName::kTable && phase_ == Phase::kBefore && tablesOpen_ > 0) --tablesOpen_;
+  if (phase_ != Phase::kInside) return kNothing;
+  if (!nested_.empty()) return EndNested(name);
+  return EndInTable(name);
+}
+
+unsigned HtmlTableTree::EndInContent(const Tag& tag, bool& read) {
   const HtmlName name = tag.name;
   if (templates_ > 0) {
     if (name == HtmlName::kTemplate && --templates_ == 0) {
@@ -84,10 +129,8 @@ unsigned HtmlTableTree::EndTag(const Tag& tag) {
     if (foreign) return kNothing;
   }
   if (select_ && !SelectLets(name, false)) return kNothing;
-  if (name == HtmlName::kTable && phase_ == Phase::kBefore && tablesOpen_ > 0) --tablesOpen_;
-  if (phase_ != Phase::kInside) return kNothing;
-  if (!nested_.empty()) return EndNested(name);
-  return EndInTable(name);
+  read = true;
+  return kNothing;
 }
 
 // https://html.spec.whatwg.org/#parsing-main-inselect and #parsing-main-inselectintable: in a
@@ -104,7 +147,8 @@ bool HtmlTableTree::SelectLets(HtmlName name, bool start) {
 
 // https://html.spec.whatwg.org/#parsing-main-intable and the modes of its parts, for the
 // wanted table itself.
-unsigned HtmlTableTree::StartInTable(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan) {
+[[gnu::always_inline]] inline unsigned HtmlTableTree::StartInTable(HtmlName name, std::uint32_t colspan,
+                                                                    std::uint32_t rowspan) {
   switch (name) {
     case HtmlName::kTable:
       // In a cell or the caption a table nests; between cells it ends the wanted table.
@@ -157,7 +201,7 @@ unsigned HtmlTableTree::StartInTable(HtmlName name, std::uint32_t colspan, std::
   }
 }
 
-unsigned HtmlTableTree::EndInTable(HtmlName name) {
+[[gnu::always_inline]] inline unsigned HtmlTableTree::EndInTable(HtmlName name) {
   switch (name) {
     case HtmlName::kTable:
       EndTable();
@@ -254,13 +298,16 @@ unsigned HtmlTableTree::EndCell() {
   cellOpen_ = false;
   capturing_ = false;
   // What was open in the cell closes with it.
-  select_ = false;
-  foreign_.Leave();
-  NoteContent();
+  if (!plain_) {
+    select_ = false;
+    foreign_.Leave();
+    NoteContent();
+  }
   return kCellChanged;
 }
 
 void HtmlTableTree::EndRow() {
+  if (!grid_.RowOpen()) return;
   grid_.EndRow();
   if (holdingFooter_ && lines_.size() - footStart_ + footer_.size() > kLongestHeldFooter) holdingFooter_ = false;
   linesWaiting_ = ReadyLength() >= kHandOverBytes;

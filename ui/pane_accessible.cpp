@@ -7,7 +7,7 @@
 #include <QAccessibleWidget>
 #include <QTextBoundaryFinder>
 
-#include "ui/pane_view.h"
+#include "ui/pane_widget.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ class PaneAccessible : public QAccessibleWidget,
                        public QAccessibleTextInterface,
                        public QAccessibleEditableTextInterface {
  public:
-  explicit PaneAccessible(PaneView* pane) : QAccessibleWidget(pane, QAccessible::EditableText) {}
+  explicit PaneAccessible(PaneWidget* pane) : QAccessibleWidget(pane, QAccessible::EditableText) {}
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -120,7 +120,7 @@ class PaneAccessible : public QAccessibleWidget,
   }
 
  private:
-  PaneView* Pane() const { return static_cast<PaneView*>(widget()); }
+  PaneWidget* Pane() const { return static_cast<PaneWidget*>(widget()); }
   const PaneModel& Model() const { return Pane()->Model(); }
   std::size_t Offset(int offset) const { return std::min<std::size_t>(std::max(offset, 0), Model().Length()); }
 
@@ -151,8 +151,8 @@ class PaneAccessible : public QAccessibleWidget,
 namespace {
 
 QAccessibleInterface* PaneInterface(const QString& className, QObject* object) {
-  if (className == QLatin1String("PaneView") && object && object->isWidgetType())
-    return new PaneAccessible(static_cast<PaneView*>(object));
+  if (className == QLatin1String("PaneWidget") && object && object->isWidgetType())
+    return new PaneAccessible(static_cast<PaneWidget*>(object));
   return nullptr;
 }
 
@@ -163,7 +163,7 @@ void InstallPaneAccessibility() {
   std::call_once(installed, [] { QAccessible::installFactory(PaneInterface); });
 }
 
-void TellAccessibility(PaneView* pane, PaneMoved moved) {
+void TellAccessibility(PaneWidget* pane, PaneMoved moved) {
   if (!QAccessible::isActive()) return;
   const PaneModel& model = pane->Model();
   if (moved == PaneMoved::kSelection) {
@@ -177,7 +177,7 @@ void TellAccessibility(PaneView* pane, PaneMoved moved) {
   QAccessible::updateAccessibility(&event);
 }
 
-void TellAccessibility(PaneView* pane, const PaneChange& change) {
+void TellAccessibility(PaneWidget* pane, const PaneChange& change) {
   if (!QAccessible::isActive()) return;
   if (change.removed == 0 && change.inserted <= kToldUnits) {
     QAccessibleTextInsertEvent event(pane, static_cast<int>(change.at),

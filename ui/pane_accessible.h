@@ -3,12 +3,12 @@
 
 #include "text/pane_model.h"
 
-class PaneView;
+class PaneWidget;
 
 // Registers, once, the interface that screen readers get for a pane.
 void InstallPaneAccessibility();
 
 enum class PaneMoved { kCaret, kSelection };
 // Tells assistive technology, when any listens, what changed in the pane.
-void TellAccessibility(PaneView* pane, PaneMoved moved);
-void TellAccessibility(PaneView* pane, const PaneChange& change);
+void TellAccessibility(PaneWidget* pane, PaneMoved moved);
+void TellAccessibility(PaneWidget* pane, const PaneChange& change);

@@ -2,7 +2,7 @@
 #include <QKeyEvent>
 
 #include "text/pane_typed_text.h"
-#include "ui/pane_view.h"
+#include "ui/pane_widget.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ bool IsTyped(const QKeyEvent* event) {
 
 }  // namespace
 
-void PaneView::keyPressEvent(QKeyEvent* event) {
+void PaneWidget::keyPressEvent(QKeyEvent* event) {
   if (CommandKey(event) || MoveKey(event) || EditKey(event)) {
     event->accept();
     return;
@@ -37,7 +37,7 @@ void PaneView::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
-bool PaneView::CommandKey(QKeyEvent* event) {
+bool PaneWidget::CommandKey(QKeyEvent* event) {
   const QKeyCombination key = event->keyCombination();
   if (event->matches(QKeySequence::Copy)) {
     Copy();
@@ -58,7 +58,7 @@ bool PaneView::CommandKey(QKeyEvent* event) {
   return true;
 }
 
-bool PaneView::MoveKey(QKeyEvent* event) {
+bool PaneWidget::MoveKey(QKeyEvent* event) {
   struct Move {
     QKeySequence::StandardKey move;
     QKeySequence::StandardKey select;
@@ -114,7 +114,7 @@ bool PaneView::MoveKey(QKeyEvent* event) {
   return false;
 }
 
-bool PaneView::EditKey(QKeyEvent* event) {
+bool PaneWidget::EditKey(QKeyEvent* event) {
   const int key = event->key();
   const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
   const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && (modifiers & ~Qt::ShiftModifier) == 0;
@@ -137,7 +137,7 @@ bool PaneView::EditKey(QKeyEvent* event) {
 // Backspace takes one code point, so that an accent can be typed again; a code mark goes with
 // its character, or the key would seem to do nothing and change the saved code. The model's
 // steps over characters say both.
-void PaneView::Delete(bool forwards, bool word) {
+void PaneWidget::Delete(bool forwards, bool word) {
   if (readOnly_) return;
   FollowEncoding();
   if (model_.Anchor() == model_.Caret()) {

@@ -13,8 +13,6 @@ class PaneInsertion {
   explicit PaneInsertion(PaneModel& pane) : pane_(pane), lengthBefore_(pane.Length()) {}
 
   void Insert(std::u16string_view piece) { pane_.Append(piece); }
-  // The conversion has ended: what it left is one step.
-  void Finish() { pane_.EndAppending(); }
   // Leaves the pane as it was before the first piece, its undo steps included.
   void TakeBack() { pane_.TakeBackTo(lengthBefore_); }
 

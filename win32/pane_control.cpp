@@ -20,6 +20,8 @@ constexpr int kWheelLines = 3;
 // While a conversion appends, the scroll bars follow at most this often: under Wine each update
 // costs milliseconds, 0.4 s of a million-line Convert when made for every piece.
 constexpr ULONGLONG kScrollBarsEveryMs = 100;
+// The timer that brings them up to date once the conversion pauses or ends.
+constexpr UINT_PTR kScrollBarsTimer = 1;
 
 bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 bool Pressed(int key) { return ::GetKeyState(key) < 0; }
@@ -209,8 +211,12 @@ void PaneControl::Append(std::u16string_view piece) {
   } else {
     model_.Append(piece);
   }
-  if (::GetTickCount64() - scrollBarsShown_ >= kScrollBarsEveryMs) UpdateScrollBars();
-  else scrollBarsBehind_ = true;
+  if (::GetTickCount64() - scrollBarsShown_ >= kScrollBarsEveryMs) {
+    UpdateScrollBars();
+  } else if (!scrollBarsBehind_) {
+    scrollBarsBehind_ = true;
+    ::SetTimer(window_, kScrollBarsTimer, static_cast<UINT>(kScrollBarsEveryMs), nullptr);
+  }
   // Lines that arrive in view are drawn at once, even while the window's thread is busy.
   if (firstNewLine < topLine_ + VisibleLines() + 1) {
     ::InvalidateRect(window_, nullptr, FALSE);
@@ -735,6 +741,11 @@ LRESULT PaneControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       ScrollTo(static_cast<std::size_t>(std::max<long long>(0, top)), left_);
       return 0;
     }
+    case WM_TIMER:
+      if (wParam != kScrollBarsTimer) break;
+      ::KillTimer(window_, kScrollBarsTimer);
+      if (scrollBarsBehind_) UpdateScrollBars();
+      return 0;
     case WM_VSCROLL: Scroll(SB_VERT, LOWORD(wParam)); return 0;
     case WM_HSCROLL: Scroll(SB_HORZ, LOWORD(wParam)); return 0;
     default: return EditMessage(message, wParam, lParam);

@@ -298,10 +298,11 @@ class SlowReading {
   const bool refuses_;
 };
 
-void Report(std::string_view text, const char* path, std::size_t blockSize, std::string_view fast,
+void Report(std::string_view text, const char* path, std::size_t blockSize, unsigned off, std::string_view fast,
             std::string_view slow) {
-  std::fprintf(stderr, "standard reading differs with the %s kernels, blocks of %zu, input of %zu bytes:\n",
-               path, blockSize, text.size());
+  std::fprintf(stderr,
+               "standard reading differs with the %s kernels, blocks of %zu, fast paths off %x, input of %zu bytes:\n",
+               path, blockSize, off, text.size());
   for (const std::string_view part : {text, std::string_view("\nfast reading:\n"), fast,
                                       std::string_view("slow reading:\n"), slow})
     std::fwrite(part.data(), 1, part.size(), stderr);
@@ -321,15 +322,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& line : PlainLines(text)) plain += line + '\n';
   const std::string slow = SlowReading(table, columns, plain).Run();
 
+  // Every kernel set, with every fast path of the tokeniser on and off.
   static const std::vector<const ByteKernels*> variants = RunnableKernels();
   for (const ByteKernels* kernels : variants) {
-    Collect fast;
-    DeclarationEncoder encoder;
-    MemoryInput input(text, blockSize, *kernels);
-    HtmlStandardExtractor(table, columns, fast, encoder).Run(input.reader());
-    if (fast.text != slow || (fast.saves > 0) != !slow.empty()) {
-      Report(text, kernels->name, blockSize, fast.text, slow);
-      __builtin_trap();
+    for (unsigned off = 0; off < 16; ++off) {
+      const HtmlFastPaths shortcuts{(off & 1) == 0, (off & 2) == 0, (off & 4) == 0, (off & 8) == 0};
+      Collect fast;
+      DeclarationEncoder encoder;
+      MemoryInput input(text, blockSize, *kernels);
+      HtmlStandardExtractor(table, columns, fast, encoder, shortcuts).Run(input.reader());
+      if (fast.text != slow || (fast.saves > 0) != !slow.empty()) {
+        Report(text, kernels->name, blockSize, off, fast.text, slow);
+        __builtin_trap();
+      }
     }
   }
   return 0;

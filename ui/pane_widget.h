@@ -20,12 +20,12 @@ class QMimeData;
 // that shows as no character travels through the pane as a private-use stand-in, and a
 // character read from another of its codes carries an invisible code mark; the clipboard gives
 // other programs readable text and another pane every byte (ui/pane_clipboard.h).
-class PaneView : public QAbstractScrollArea, private PaneModelObserver {
+class PaneWidget : public QAbstractScrollArea, private PaneModelObserver {
   Q_OBJECT
 
  public:
-  explicit PaneView(QWidget* parent = nullptr);
-  ~PaneView() override;
+  explicit PaneWidget(QWidget* parent = nullptr);
+  ~PaneWidget() override;
 
   // The pane's encoding, which decides whether marks are codes or text; it is read on every
   // copy and every step of the caret, so it must outlive the pane. UTF-8 until this is called.

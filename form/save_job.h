@@ -1,14 +1,13 @@
-// One Save run for the Win32 window: the engine's host over the result pane's text.
+// One Save run for the window: the engine's host over the result pane's text.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
-#include <windows.h>
-
 #include "engine/save_run.h"
-#include "win32/pane_writer.h"
-#include "win32/window_tasks.h"
+#include "form/form_tasks.h"
+#include "form/pane_view.h"
 
 // The pane's text goes out a stretch at a time; the pane must not change until the run has
 // ended. A stop, like a failure, leaves the old file whole and no temporary file behind.
@@ -16,7 +15,7 @@ class SaveJob : private SaveHost {
  public:
   // encoding: the pane's; target: the code its text is written in; ended: called on the
   // window's thread when the run has ended.
-  SaveJob(HWND pane, WindowTasks& tasks, PaneEncoding encoding, SaveEncoding target, std::string path,
+  SaveJob(const PaneView& pane, FormTasks& tasks, PaneEncoding encoding, SaveEncoding target, std::string path,
           std::function<void()> ended);
 
   void Start() { run_.Start(); }
@@ -24,18 +23,19 @@ class SaveJob : private SaveHost {
   void Stop() { run_.Stop(); }
 
   const RunControl& Control() const { return run_.Control(); }
-  // Valid once ended: the message of the error that ended the save, if any.
+  // Valid once ended: the message of the error that ended the save (a refused character
+  // included), if any.
   const std::string& ErrorMessage() const { return run_.ErrorMessage(); }
 
  private:
   void Post(std::function<void()> task) override { tasks_.Post(std::move(task)); }
-  std::optional<std::u16string> NextPaneStretch() override;
-  void ReadPaneFromStart() override { text_ = PaneTextStretches(pane_); }
+  std::optional<std::u16string> NextPaneStretch() override { return text_->Next(); }
+  void ReadPaneFromStart() override { text_ = pane_.ReadText(); }
   void Ended() override { ended_(); }
 
-  const HWND pane_;
-  WindowTasks& tasks_;
-  PaneTextStretches text_;
+  const PaneView& pane_;
+  FormTasks& tasks_;
+  std::unique_ptr<PaneTextReader> text_;
   const std::function<void()> ended_;
   SaveRun run_;  // last: it stops before the pane's reader goes
 };

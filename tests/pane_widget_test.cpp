@@ -1,5 +1,5 @@
 // The result pane's own tests: the real widget driven by keys, the mouse and the input method.
-#include "ui/pane_view.h"
+#include "ui/pane_widget.h"
 
 #include <memory>
 #include <string>
@@ -25,11 +25,11 @@ QString Lines(int count, const QString& line) {
 
 }  // namespace
 
-class PaneViewTest : public QObject {
+class PaneWidgetTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<PaneView> pane;
+  std::unique_ptr<PaneWidget> pane;
   PaneEncoding encoding = PaneEncoding::kUtf8;
 
   void Fill(const QString& text) {
@@ -55,7 +55,7 @@ class PaneViewTest : public QObject {
  private slots:
   void init() {
     encoding = PaneEncoding::kUtf8;
-    pane = std::make_unique<PaneView>();
+    pane = std::make_unique<PaneWidget>();
     pane->ReadEncodingFrom(encoding);
     pane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     pane->resize(200, 160);
@@ -252,5 +252,5 @@ class PaneViewTest : public QObject {
   }
 };
 
-QTEST_MAIN(PaneViewTest)
-#include "pane_view_test.moc"
+QTEST_MAIN(PaneWidgetTest)
+#include "pane_widget_test.moc"

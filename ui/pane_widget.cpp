@@ -1,5 +1,5 @@
 // The result pane: a view over the pane's text that lays out and draws only the lines shown.
-#include "ui/pane_view.h"
+#include "ui/pane_widget.h"
 
 #include <algorithm>
 #include <utility>
@@ -40,7 +40,7 @@ std::u16string ToU16(const QString& text) {
 
 }  // namespace
 
-PaneView::PaneView(QWidget* parent) : QAbstractScrollArea(parent) {
+PaneWidget::PaneWidget(QWidget* parent) : QAbstractScrollArea(parent) {
   InstallPaneAccessibility();
   model_.SetObserver(this);
   setAttribute(Qt::WA_InputMethodEnabled);
@@ -53,16 +53,16 @@ PaneView::PaneView(QWidget* parent) : QAbstractScrollArea(parent) {
   UpdateScrollBars();
 }
 
-PaneView::~PaneView() { model_.SetObserver(nullptr); }
+PaneWidget::~PaneWidget() { model_.SetObserver(nullptr); }
 
-QString PaneView::Text() const { return ToQString(model_.Text()); }
+QString PaneWidget::Text() const { return ToQString(model_.Text()); }
 
-void PaneView::SetCursorPosition(std::size_t position, bool keepAnchor) {
+void PaneWidget::SetCursorPosition(std::size_t position, bool keepAnchor) {
   goalX_ = -1;
   SetCaret(position, keepAnchor);
 }
 
-void PaneView::SetCaret(std::size_t position, bool keepAnchor) {
+void PaneWidget::SetCaret(std::size_t position, bool keepAnchor) {
   FollowEncoding();
   position = model_.CharacterBoundary(std::min(position, model_.Length()), true);
   const bool selecting = keepAnchor || model_.Anchor() != model_.Caret();
@@ -74,15 +74,15 @@ void PaneView::SetCaret(std::size_t position, bool keepAnchor) {
   TellAccessibility(this, selecting ? PaneMoved::kSelection : PaneMoved::kCaret);
 }
 
-void PaneView::Clear() { model_.Clear(); }
+void PaneWidget::Clear() { model_.Clear(); }
 
-void PaneView::setReadOnly(bool readOnly) {
+void PaneWidget::setReadOnly(bool readOnly) {
   readOnly_ = readOnly;
   setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
   viewport()->update();
 }
 
-void PaneView::setLineWrapMode(QPlainTextEdit::LineWrapMode mode) {
+void PaneWidget::setLineWrapMode(QPlainTextEdit::LineWrapMode mode) {
   wraps_ = mode != QPlainTextEdit::NoWrap;
   // While lines wrap there is nothing to scroll to sideways.
   if (wraps_) setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -90,11 +90,11 @@ void PaneView::setLineWrapMode(QPlainTextEdit::LineWrapMode mode) {
   UpdateScrollBars();
 }
 
-int PaneView::TextLeft() const { return kMargin - (wraps_ ? 0 : horizontalScrollBar()->value()); }
+int PaneWidget::TextLeft() const { return kMargin - (wraps_ ? 0 : horizontalScrollBar()->value()); }
 
-int PaneView::TextWidth() const { return std::max(1, viewport()->width() - 2 * kMargin); }
+int PaneWidget::TextWidth() const { return std::max(1, viewport()->width() - 2 * kMargin); }
 
-void PaneView::TextChanged(const PaneChange& change) {
+void PaneWidget::TextChanged(const PaneChange& change) {
   // Lines after an edit within a line keep their numbers and their layouts.
   if (change.linesRemoved == 0 && change.linesInserted == 0) {
     layout_.ForgetLine(change.firstLine);
@@ -118,7 +118,7 @@ void PaneView::TextChanged(const PaneChange& change) {
   TellAccessibility(this, change);
 }
 
-void PaneView::UpdateScrollBars() {
+void PaneWidget::UpdateScrollBars() {
   settingScrollBar_ = true;
   QScrollBar* bar = verticalScrollBar();
   const int rows = std::max(1, viewport()->height() / fontMetrics().lineSpacing());
@@ -138,7 +138,7 @@ void PaneView::UpdateScrollBars() {
   settingScrollBar_ = false;
 }
 
-void PaneView::ShowTop() {
+void PaneWidget::ShowTop() {
   topPosition_ = layout_.SegmentRange(top_.segment).from;
   settingScrollBar_ = true;
   verticalScrollBar()->setValue(static_cast<int>(layout_.ScrollUnit(top_.segment)));
@@ -146,7 +146,7 @@ void PaneView::ShowTop() {
   viewport()->update();
 }
 
-void PaneView::scrollContentsBy(int, int dy) {
+void PaneWidget::scrollContentsBy(int, int dy) {
   if (settingScrollBar_) return;
   if (dy != 0) {
     top_ = {layout_.SegmentAtUnit(static_cast<std::size_t>(verticalScrollBar()->value())), 0};
@@ -155,7 +155,7 @@ void PaneView::scrollContentsBy(int, int dy) {
   viewport()->update();
 }
 
-void PaneView::ScrollRows(long long rows) {
+void PaneWidget::ScrollRows(long long rows) {
   layout_.MoveRows(top_, rows);
   // Not past the last page.
   const int maximum = verticalScrollBar()->maximum();
@@ -165,9 +165,9 @@ void PaneView::ScrollRows(long long rows) {
   ShowTop();
 }
 
-int PaneView::VisibleRows() const { return std::max(1, viewport()->height() / fontMetrics().lineSpacing()); }
+int PaneWidget::VisibleRows() const { return std::max(1, viewport()->height() / fontMetrics().lineSpacing()); }
 
-void PaneView::EnsureVisible(std::size_t position) {
+void PaneWidget::EnsureVisible(std::size_t position) {
   const PaneRow caret = layout_.RowOf(position);
   const auto order = [](const PaneRow& row) {
     return std::make_tuple(row.segment.line, row.segment.index, row.row);
@@ -188,14 +188,14 @@ void PaneView::EnsureVisible(std::size_t position) {
   ShowTop();
 }
 
-void PaneView::resizeEvent(QResizeEvent* event) {
+void PaneWidget::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   if (wraps_) layout_.SetWidth(TextWidth());
   top_.row = 0;
   UpdateScrollBars();
 }
 
-void PaneView::changeEvent(QEvent* event) {
+void PaneWidget::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
     layout_.SetFont(font());
@@ -203,7 +203,7 @@ void PaneView::changeEvent(QEvent* event) {
   }
 }
 
-void PaneView::paintEvent(QPaintEvent* event) {
+void PaneWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   const PaneRange selection = model_.Selection();
   const bool caretDrawn = caretShown_ && hasFocus() && !readOnly_;
@@ -231,12 +231,12 @@ void PaneView::paintEvent(QPaintEvent* event) {
   }
 }
 
-int PaneView::CaretLayoutPosition(PaneSegment segment) const {
+int PaneWidget::CaretLayoutPosition(PaneSegment segment) const {
   const int caret = layout_.LayoutPosition(segment, model_.Caret());
   return layout_.Preedit().text.isEmpty() ? caret : caret + preeditCursor_;
 }
 
-QRect PaneView::PositionRect(std::size_t position, std::size_t to) const {
+QRect PaneWidget::PositionRect(std::size_t position, std::size_t to) const {
   const PaneSegment wanted = layout_.SegmentOf(position);
   const bool caret = position == model_.Caret() && !layout_.Preedit().text.isEmpty();
   PaneSegment segment = top_.segment;
@@ -259,7 +259,7 @@ QRect PaneView::PositionRect(std::size_t position, std::size_t to) const {
   return {};
 }
 
-std::size_t PaneView::PositionAt(QPoint point) {
+std::size_t PaneWidget::PositionAt(QPoint point) {
   PaneSegment segment = top_.segment;
   qreal y = -layout_.Layout(segment).lineAt(top_.row).y();
   if (point.y() < 0) point.setY(0);
@@ -278,7 +278,7 @@ std::size_t PaneView::PositionAt(QPoint point) {
   }
 }
 
-std::size_t PaneView::PositionRowsAway(std::size_t position, long long rows) {
+std::size_t PaneWidget::PositionRowsAway(std::size_t position, long long rows) {
   PaneRow place = layout_.RowOf(position);
   const QTextLayout& from = layout_.Layout(place.segment);
   const int at = layout_.LayoutPosition(place.segment, position);
@@ -288,7 +288,7 @@ std::size_t PaneView::PositionRowsAway(std::size_t position, long long rows) {
   return layout_.ModelPosition(place.segment, row.xToCursor(goalX_));
 }
 
-std::size_t PaneView::RowEdge(std::size_t position, bool end) {
+std::size_t PaneWidget::RowEdge(std::size_t position, bool end) {
   const PaneRow place = layout_.RowOf(position);
   const QTextLine row = layout_.Layout(place.segment).lineAt(place.row);
   const int edge = end ? row.textStart() + row.textLength() : row.textStart();
@@ -299,7 +299,7 @@ std::size_t PaneView::RowEdge(std::size_t position, bool end) {
   return found;
 }
 
-std::size_t PaneView::WordEdge(std::size_t position, bool forwards) const {
+std::size_t PaneWidget::WordEdge(std::size_t position, bool forwards) const {
   // Words are looked for near the caret, in its line, not in the whole text.
   constexpr std::size_t kReach = 256;
   const std::size_t line = model_.LineOf(position);
@@ -322,7 +322,7 @@ std::size_t PaneView::WordEdge(std::size_t position, bool forwards) const {
   }
 }
 
-void PaneView::RestartBlink() {
+void PaneWidget::RestartBlink() {
   caretShown_ = true;
   const int flash = QApplication::cursorFlashTime();
   if (flash > 0 && hasFocus()) {
@@ -332,7 +332,7 @@ void PaneView::RestartBlink() {
   }
 }
 
-void PaneView::timerEvent(QTimerEvent* event) {
+void PaneWidget::timerEvent(QTimerEvent* event) {
   if (event->timerId() == blink_.timerId()) {
     caretShown_ = !caretShown_;
     viewport()->update();
@@ -347,19 +347,19 @@ void PaneView::timerEvent(QTimerEvent* event) {
   }
 }
 
-void PaneView::focusInEvent(QFocusEvent* event) {
+void PaneWidget::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
   RestartBlink();
   viewport()->update();
 }
 
-void PaneView::focusOutEvent(QFocusEvent* event) {
+void PaneWidget::focusOutEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusOutEvent(event);
   blink_.stop();
   viewport()->update();
 }
 
-void PaneView::mousePressEvent(QMouseEvent* event) {
+void PaneWidget::mousePressEvent(QMouseEvent* event) {
   const std::size_t at = PositionAt(event->position().toPoint());
   if (event->button() == Qt::LeftButton && tripleClick_.isActive()) {
     // A third click soon after a double click takes the whole line.
@@ -379,7 +379,7 @@ void PaneView::mousePressEvent(QMouseEvent* event) {
   }
 }
 
-void PaneView::mouseMoveEvent(QMouseEvent* event) {
+void PaneWidget::mouseMoveEvent(QMouseEvent* event) {
   if (!selecting_ || !(event->buttons() & Qt::LeftButton)) return;
   lastMouse_ = event->position().toPoint();
   const bool outside = lastMouse_.y() < 0 || lastMouse_.y() >= viewport()->height();
@@ -390,14 +390,14 @@ void PaneView::mouseMoveEvent(QMouseEvent* event) {
   SetCaret(at, true);
 }
 
-void PaneView::mouseReleaseEvent(QMouseEvent* event) {
+void PaneWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   selecting_ = false;
   dragScroll_.stop();
   CopyToSelection();
 }
 
-void PaneView::mouseDoubleClickEvent(QMouseEvent* event) {
+void PaneWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const std::size_t at = PositionAt(event->position().toPoint());
   SetCursorPosition(WordEdge(model_.NextCharacter(at), false));
@@ -406,7 +406,7 @@ void PaneView::mouseDoubleClickEvent(QMouseEvent* event) {
   tripleClick_.start(QApplication::doubleClickInterval(), this);
 }
 
-void PaneView::wheelEvent(QWheelEvent* event) {
+void PaneWidget::wheelEvent(QWheelEvent* event) {
   const int steps = event->angleDelta().y() / 120;
   if (steps == 0) {
     QAbstractScrollArea::wheelEvent(event);
@@ -416,7 +416,7 @@ void PaneView::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
-void PaneView::inputMethodEvent(QInputMethodEvent* event) {
+void PaneWidget::inputMethodEvent(QInputMethodEvent* event) {
   if (readOnly_) {
     event->ignore();
     return;
@@ -450,7 +450,7 @@ void PaneView::inputMethodEvent(QInputMethodEvent* event) {
   event->accept();
 }
 
-QVariant PaneView::inputMethodQuery(Qt::InputMethodQuery query) const {
+QVariant PaneWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
   // The line around the caret, not the whole of a line that may be a mebibyte long.
   constexpr std::size_t kReach = 1024;
   const std::size_t caret = model_.Caret();
@@ -495,13 +495,13 @@ QVariant PaneView::inputMethodQuery(Qt::InputMethodQuery query) const {
   }
 }
 
-bool PaneView::focusNextPrevChild(bool next) {
+bool PaneWidget::focusNextPrevChild(bool next) {
   // Tab is a character of an editable pane unless it moves the focus, as the form asks.
   if (!tabChangesFocus_ && !readOnly_) return false;
   return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
-bool PaneView::event(QEvent* event) {
+bool PaneWidget::event(QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     // The pane's own keys come to it even when the window has a shortcut for them.
     auto* key = static_cast<QKeyEvent*>(event);
@@ -514,7 +514,7 @@ bool PaneView::event(QEvent* event) {
   return QAbstractScrollArea::event(event);
 }
 
-void PaneView::dragEnterEvent(QDragEnterEvent* event) {
+void PaneWidget::dragEnterEvent(QDragEnterEvent* event) {
   if (readOnly_ || !CanPaste(event->mimeData())) {
     event->ignore();
     return;
@@ -522,7 +522,7 @@ void PaneView::dragEnterEvent(QDragEnterEvent* event) {
   event->acceptProposedAction();
 }
 
-void PaneView::dragMoveEvent(QDragMoveEvent* event) {
+void PaneWidget::dragMoveEvent(QDragMoveEvent* event) {
   if (readOnly_ || !CanPaste(event->mimeData())) {
     event->ignore();
     return;
@@ -530,7 +530,7 @@ void PaneView::dragMoveEvent(QDragMoveEvent* event) {
   event->acceptProposedAction();
 }
 
-void PaneView::dropEvent(QDropEvent* event) {
+void PaneWidget::dropEvent(QDropEvent* event) {
   if (readOnly_ || !CanPaste(event->mimeData())) {
     event->ignore();
     return;
@@ -540,7 +540,7 @@ void PaneView::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
 }
 
-void PaneView::ReplaceWith(const std::u16string& text, PaneEdit kind) {
+void PaneWidget::ReplaceWith(const std::u16string& text, PaneEdit kind) {
   FollowEncoding();
   model_.ReplaceSelection(text, kind);
   goalX_ = -1;
@@ -549,53 +549,53 @@ void PaneView::ReplaceWith(const std::u16string& text, PaneEdit kind) {
   TellInputMethod();
 }
 
-void PaneView::TellInputMethod() {
+void PaneWidget::TellInputMethod() {
   // The input method's window follows the caret.
   if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
 }
 
-void PaneView::Copy() const {
+void PaneWidget::Copy() const {
   const PaneRange selection = model_.Selection();
   if (selection.from == selection.to) return;
   QApplication::clipboard()->setMimeData(PaneMimeData(model_.Text(selection.from, selection.to - selection.from), Encoding()));
 }
 
-void PaneView::CopyToSelection() const {
+void PaneWidget::CopyToSelection() const {
   const PaneRange selection = model_.Selection();
   if (selection.from == selection.to || !QApplication::clipboard()->supportsSelection()) return;
   QApplication::clipboard()->setMimeData(PaneMimeData(model_.Text(selection.from, selection.to - selection.from), Encoding()),
                                          QClipboard::Selection);
 }
 
-void PaneView::Cut() {
+void PaneWidget::Cut() {
   if (readOnly_ || model_.Anchor() == model_.Caret()) return;
   Copy();
   ReplaceWith({}, PaneEdit::kOther);
 }
 
-void PaneView::Paste() {
+void PaneWidget::Paste() {
   if (readOnly_ || !CanPaste(QApplication::clipboard()->mimeData())) return;
   ReplaceWith(PastedText(QApplication::clipboard()->mimeData()), PaneEdit::kOther);
 }
 
-void PaneView::SelectAll() {
+void PaneWidget::SelectAll() {
   model_.Select(0, model_.Length());
   viewport()->update();
   TellAccessibility(this, PaneMoved::kSelection);
   CopyToSelection();
 }
 
-void PaneView::Undo() {
+void PaneWidget::Undo() {
   if (readOnly_ || !model_.Undo()) return;
   EnsureCaretVisible();
 }
 
-void PaneView::Redo() {
+void PaneWidget::Redo() {
   if (readOnly_ || !model_.Redo()) return;
   EnsureCaretVisible();
 }
 
-QMenu* PaneView::createStandardContextMenu(const QPoint&) {
+QMenu* PaneWidget::createStandardContextMenu(const QPoint&) {
   // The captions of Qt's own text boxes, so that Qt's translations name them.
   const auto caption = [](const char* text, QKeySequence::StandardKey key) {
     const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
@@ -605,21 +605,21 @@ QMenu* PaneView::createStandardContextMenu(const QPoint&) {
   const bool selected = model_.Anchor() != model_.Caret();
   auto* menu = new QMenu(this);
   if (!readOnly_) {
-    menu->addAction(caption("&Undo", QKeySequence::Undo), this, &PaneView::Undo)->setEnabled(model_.CanUndo());
-    menu->addAction(caption("&Redo", QKeySequence::Redo), this, &PaneView::Redo)->setEnabled(model_.CanRedo());
+    menu->addAction(caption("&Undo", QKeySequence::Undo), this, &PaneWidget::Undo)->setEnabled(model_.CanUndo());
+    menu->addAction(caption("&Redo", QKeySequence::Redo), this, &PaneWidget::Redo)->setEnabled(model_.CanRedo());
     menu->addSeparator();
-    menu->addAction(caption("Cu&t", QKeySequence::Cut), this, &PaneView::Cut)->setEnabled(selected);
+    menu->addAction(caption("Cu&t", QKeySequence::Cut), this, &PaneWidget::Cut)->setEnabled(selected);
   }
-  menu->addAction(caption("&Copy", QKeySequence::Copy), this, &PaneView::Copy)->setEnabled(selected);
+  menu->addAction(caption("&Copy", QKeySequence::Copy), this, &PaneWidget::Copy)->setEnabled(selected);
   if (!readOnly_) {
-    menu->addAction(caption("&Paste", QKeySequence::Paste), this, &PaneView::Paste)
+    menu->addAction(caption("&Paste", QKeySequence::Paste), this, &PaneWidget::Paste)
         ->setEnabled(CanPaste(QApplication::clipboard()->mimeData()));
     menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Delete"), this,
                     [this] { ReplaceWith({}, PaneEdit::kOther); })
         ->setEnabled(selected);
   }
   menu->addSeparator();
-  menu->addAction(caption("Select All", QKeySequence::SelectAll), this, &PaneView::SelectAll)
+  menu->addAction(caption("Select All", QKeySequence::SelectAll), this, &PaneWidget::SelectAll)
       ->setEnabled(model_.Length() > 0);
   return menu;
 }
