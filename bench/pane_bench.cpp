@@ -202,6 +202,8 @@ qint64 ShowIn(TForm1& form, PaneWidget* pane, const QString& encoding, qint64& l
   QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), pane->viewport()->mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(pane->viewport(), &click);
   pane->viewport()->repaint();
+  // A window that never turned to its timers meanwhile did not answer for the whole time.
+  longestGap = std::max(longestGap, sinceTick.elapsed());
   return timer.elapsed();
 }
 
