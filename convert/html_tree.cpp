@@ -27,7 +27,7 @@ std::string_view RowOrCellName(HtmlName name) {
 HtmlTableTree::HtmlTableTree(std::int64_t TableNumber, const ColumnFlags& ColumnSelected)
     : tableNumber_(TableNumber), grid_(ColumnSelected, lines_) {}
 
-void HtmlTableTree::NoteContent() { plain_ = templates_ == 0 && !select_ && !foreign_.Active(); }
+void HtmlTableTree::NoteContent() { plain_ = templates_ == 0 && !select_ && !foreign_.Active() && nested_.empty(); }
 
 unsigned HtmlTableTree::StartTag(const Tag& tag) {
   const HtmlName name = tag.name;
@@ -50,18 +50,15 @@ unsigned HtmlTableTree::StartTag(const Tag& tag) {
   return StartInTable(name, tag.colspan, tag.rowspan);
 }
 
+// Plain content has no table nested in the wanted one open either.
 unsigned HtmlTableTree::StartRowOrCell(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan) {
   if (!plain_) return StartTag({name, RowOrCellName(name), colspan, rowspan});
-  if (phase_ != Phase::kInside) return kNothing;
-  if (!nested_.empty()) return StartNested(name);
-  return StartInTable(name, colspan, rowspan);
+  return phase_ == Phase::kInside ? StartInTable(name, colspan, rowspan) : kNothing;
 }
 
 unsigned HtmlTableTree::EndRowOrCell(HtmlName name) {
   if (!plain_) return EndTag({name, RowOrCellName(name)});
-  if (phase_ != Phase::kInside) return kNothing;
-  if (!nested_.empty()) return EndNested(name);
-  return EndInTable(name);
+  return phase_ == Phase::kInside ? EndInTable(name) : kNothing;
 }
 
 // Template contents, foreign content and select: sets `read` where the tag is then read as
@@ -154,6 +151,7 @@ bool HtmlTableTree::SelectLets(HtmlName name, bool start) {
       // In a cell or the caption a table nests; between cells it ends the wanted table.
       if (cellOpen_ || inCaption_) {
         nested_.push_back(false);
+        NoteContent();
         return kBlank;
       }
       EndTable();
@@ -273,6 +271,7 @@ unsigned HtmlTableTree::EndNested(HtmlName name) {
   switch (name) {
     case HtmlName::kTable:
       nested_.pop_back();
+      NoteContent();
       return kBlank;
     case HtmlName::kTr:
     case HtmlName::kTd:
@@ -309,7 +308,11 @@ unsigned HtmlTableTree::EndCell() {
 void HtmlTableTree::EndRow() {
   if (!grid_.RowOpen()) return;
   grid_.EndRow();
-  if (holdingFooter_ && lines_.size() - footStart_ + footer_.size() > kLongestHeldFooter) holdingFooter_ = false;
+  if (!holdingFooter_) {
+    linesWaiting_ = lines_.size() >= kHandOverBytes;
+    return;
+  }
+  if (lines_.size() - footStart_ + footer_.size() > kLongestHeldFooter) holdingFooter_ = false;
   linesWaiting_ = ReadyLength() >= kHandOverBytes;
 }
 
@@ -345,6 +348,7 @@ void HtmlTableTree::EndTable() {
   lines_.Append(footer_.View(footer_.size()));
   footer_ = ByteBuffer();
   nested_.clear();
+  NoteContent();
   phase_ = Phase::kAfter;
 }
 

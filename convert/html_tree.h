@@ -116,7 +116,7 @@ class HtmlTableTree {
   bool select_ = false;
   bool selectInTable_ = false;
   ForeignContent foreign_;
-  bool plain_ = true;  // no template, select or foreign content open
+  bool plain_ = true;  // no template, select, foreign content or nested table open
   ByteBuffer lines_;   // ahead of grid_, which writes to it
   TableGrid grid_;
   // The lines of the tfoot rows, held until the table ends, and where an open tfoot's start.

@@ -194,7 +194,8 @@ class PaneModel {
   std::size_t UndoUnits() const;
 
   // The first match of needle after `from` (the last before it, backwards), or nothing. A match
-  // ending before a character's code marks takes them in.
+  // ends at a character's boundary: one ending inside a surrogate pair takes its other half,
+  // and, where code marks join, one ending before a character's marks takes them in.
   std::optional<PaneRange> Find(std::u16string_view needle, std::size_t from, PaneFindOptions options = {}) const;
 
  private:

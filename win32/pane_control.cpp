@@ -9,7 +9,7 @@
 #include <richedit.h>
 #include <windowsx.h>
 
-#include "text/pane_code_mark.h"
+#include "text/invisible_character.h"
 #include "text/pane_stand_in.h"
 #include "win32/within_memory.h"
 
@@ -76,9 +76,12 @@ class FontDc {
   HGDIOBJ old_;
 };
 
+// A byte order mark, a control or a format character shows nothing, as in the Linux pane,
+// though the font has a box for it: it takes no room and is not drawn.
+bool ShowsNothing(wchar_t unit) { return unit != L'\t' && IsInvisible(unit); }
+
 // Where each character of a line ends, from its start, with a tab reaching the next multiple of
-// the tab width, as in the edit control. A code mark takes no room: it is drawn as nothing,
-// as the edit control draws it, though a font may have a box for it.
+// the tab width, as in the edit control.
 std::vector<int> CharacterEnds(HDC dc, std::wstring_view text, int tabWidth) {
   std::vector<int> ends(text.size());
   int x = 0;
@@ -91,14 +94,17 @@ std::vector<int> CharacterEnds(HDC dc, std::wstring_view text, int tabWidth) {
     const std::size_t to = std::min(text.find(L'\t', from), text.size());
     SIZE size{};
     ::GetTextExtentExPointW(dc, text.data() + from, static_cast<int>(to - from), 0, nullptr, ends.data() + from, &size);
-    int measured = 0;
-    for (std::size_t k = from; k < to; ++k) {
-      const int advance = ends[k] - measured;
-      measured = ends[k];
-      if (!IsCodeMark(text[k])) x += advance;
-      ends[k] = x;
-    }
+    for (std::size_t k = from; k < to; ++k) ends[k] += x;
+    x = ends[to - 1];
     from = to;
+  }
+  int hidden = 0;
+  int before = 0;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const int end = ends[k];
+    if (ShowsNothing(text[k])) hidden += end - before;
+    before = end;
+    ends[k] = end - hidden;
   }
   return ends;
 }
@@ -564,11 +570,11 @@ void PaneControl::PaintLine(HDC dc, std::size_t line, int y, int width) const {
     if (bounds[part] >= bounds[part + 1]) continue;
     const std::size_t pieceFrom = bounds[part] - start;
     const std::size_t pieceTo = bounds[part + 1] - start;
-    // Drawn at the measured places, a tab as a blank as wide as it reaches, a code mark not at all.
+    // Drawn at the measured places, a tab as a blank as wide as it reaches.
     std::wstring piece;
     std::vector<int> advances;
     for (std::size_t k = pieceFrom; k < pieceTo; ++k) {
-      if (IsCodeMark(text[k])) continue;
+      if (ShowsNothing(text[k])) continue;
       piece += text[k] == L'\t' ? L' ' : text[k];
       advances.push_back(ends[k] - startOf(k));
     }
@@ -757,8 +763,8 @@ LRESULT CALLBACK PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   if (message == WM_NCCREATE) ::SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(new PaneControl(window)));
   PaneControl* control = ControlOf(window);
   if (!control) return ::DefWindowProcW(window, message, wParam, lParam);
-  const LRESULT result =
-      AnsweredWithinMemory(::GetParent(window), [&] { return control->Handle(message, wParam, lParam); });
+  const LRESULT result = AnsweredWithinMemory(window, message, wParam, lParam,
+                                              [&] { return control->Handle(message, wParam, lParam); });
   if (message == WM_NCDESTROY) {
     ::SetWindowLongPtrW(window, 0, 0);
     delete control;
@@ -787,8 +793,6 @@ const PaneModel& PaneTextOf(HWND pane) { return ControlOf(pane)->Model(); }
 void AppendPaneText(HWND pane, std::u16string_view piece) { ControlOf(pane)->Append(piece); }
 
 void EndPaneAppending(HWND pane) { ControlOf(pane)->EndAppending(); }
-
-void SetPaneText(HWND pane, std::u16string_view text) { ControlOf(pane)->SetText(text); }
 
 void TruncatePaneText(HWND pane, std::size_t length) { ControlOf(pane)->Truncate(length); }
 

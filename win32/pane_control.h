@@ -31,8 +31,6 @@ const PaneModel& PaneTextOf(HWND pane);
 // the pieces until EndPaneAppending are one undo step, and the scroll bars may wait for it.
 void AppendPaneText(HWND pane, std::u16string_view piece);
 void EndPaneAppending(HWND pane);
-// Replaces the whole text, forgetting the undo history.
-void SetPaneText(HWND pane, std::u16string_view text);
 // Takes back what was added behind a length, as a stopped conversion leaves the pane as before.
 void TruncatePaneText(HWND pane, std::size_t length);
 // Empties the pane as one step that Undo brings back.

@@ -949,6 +949,24 @@ DWORD Caret(HWND pane) {
   return start == end ? end : MAXDWORD;
 }
 
+// A byte order mark, as a second page brings it, shows nothing and takes no room, as in the
+// Linux pane: the caret behind it stands where it would without it.
+TEST_F(Unit1Test, AByteOrderMarkTakesNoRoom) {
+  const HWND pane = Control(L"Memo1");
+  ::SetFocus(pane);
+  const auto caretAfter = [&](const std::wstring& text, DWORD at) {
+    ::SetWindowTextW(pane, text.c_str());
+    ::SendMessageW(pane, EM_SETSEL, at, at);
+    POINT caret{};
+    ::GetCaretPos(&caret);
+    return caret.x;
+  };
+  const LONG plain = caretAfter(L"ab", 2);
+  EXPECT_GT(plain, caretAfter(L"ab", 1));
+  EXPECT_EQ(caretAfter(L"a\uFEFFb", 3), plain);
+  EXPECT_EQ(caretAfter(L"a\u200Bb", 3), plain);
+}
+
 TEST_F(Unit1Test, AKanjiOfTwoCodesShowsAsItselfAndKeepsItsCode) {
   // 髙 is FB FC and 﨑 FA B1, and both have a code among the NEC-selected IBM extensions.
   const std::string row = "\xEE\xE0\x82\xB3\xED\x95";
