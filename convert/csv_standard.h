@@ -46,7 +46,6 @@ class StandardCsvTableBuilder {
   Markup RowOpening;
   const unsigned SelectedBits;  // bit k - 1 for column k
   OutputSink& sink_;
-  PlainRunCopy copyPlainRun_ = nullptr;  // the reader's
 
   // Where the record being read stands; it may go on over many blocks.
   Field field_ = Field::kStart;

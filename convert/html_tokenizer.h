@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "convert/cell_text.h"
 #include "convert/character_reference_reader.h"
@@ -75,6 +76,8 @@ class HtmlTokenizer {
   const char* blockBytes_ = nullptr;
   const std::uint32_t* marks_ = nullptr;
   std::size_t nextMark_ = 0;
+  // The bytes of the block that keep a text from going into a cell as it stands.
+  std::vector<std::uint64_t> unplain_;
 
   // The attributes of the last td or th start tag read in full, from the blank behind its name
   // to its ">": the cells of a table mostly repeat them, and the same bytes give the same

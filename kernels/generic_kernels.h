@@ -76,6 +76,22 @@ KERNEL std::size_t CopyPlainRun(char* out, const char* text, std::size_t length)
   }
 }
 
+// A space at the end of one group and one at the start of the next are two in a row.
+KERNEL void MarkUnplain(const char* bytes, std::size_t size, std::uint64_t* bits) {
+  std::uint64_t spaceBefore = 0;
+  for (std::size_t group = 0; group < size; group += kMarkGroup) {
+    std::uint64_t spaces = 0;
+    std::uint64_t other = 0;
+    for (std::size_t k = 0; k < kMarkGroup; k += Bytes::kWidth) {
+      const Bytes chunk = Bytes::Load(bytes + group + k);
+      spaces |= std::uint64_t{chunk.Equal(' ').Bits()} << k;
+      other |= std::uint64_t{(chunk.Below(0x21) | chunk.Equal('&') | chunk.Equal('"')).Bits()} << k;
+    }
+    bits[group / kMarkGroup] = (other & ~spaces) | (spaces & ((spaces << 1) | spaceBefore));
+    spaceBefore = spaces >> 63;
+  }
+}
+
 KERNEL const char* FirstNonAscii(const char* p, const char* end) {
   for (; static_cast<std::size_t>(end - p) >= Bytes::kWidth; p += Bytes::kWidth) {
     const std::uint64_t found = Bytes::Load(p).NonAscii().Bits();
