@@ -32,7 +32,7 @@ volatile std::size_t sunk = 0;
 // In place: the blocks are whole groups, and the zero bytes after the file pad the last one.
 void ScanMarks(const ByteKernels& kernels, const std::string& bytes) {
   static_assert(kBlock % kMarkGroup == 0);
-  std::vector<std::uint32_t> positions(PositionsRoom(kBlock));
+  static std::vector<std::uint32_t> positions(PositionsRoom(kBlock));
   const std::size_t size = bytes.size() - kKernelSlack;
   for (std::size_t at = 0; at < size; at += kBlock)
     sunk = sunk + kernels.scanMarks(bytes.data() + at, std::min(kBlock, size - at), '<', positions.data());
