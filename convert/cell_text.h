@@ -37,8 +37,12 @@ class CellText {
     Restart();
     bytes_ += '\n';
   }
-  // Takes text from p up to `stop` or "&", which it leaves to the caller, or to end.
-  const char* Take(const char* p, const char* end, char stop);
+  // Where Take stops, leaving the byte to the caller: at a "<" and an "&", at a "<", or at
+  // nothing before end.
+  enum class Stops { kTagsAndReferences, kTags, kNone };
+  // Takes text from p to end or up to where it stops. A NUL is dropped, and a no-break space in
+  // UTF-8 (C2 A0) is a blank.
+  const char* Take(const char* p, const char* end, Stops stops);
 
   // Where the text stands, for a reference to go back to once it knows what it stands for.
   struct Mark {
@@ -56,6 +60,7 @@ class CellText {
   std::size_t Size() const { return bytes_.size(); }
 
  private:
+  void FoldNoBreakSpace();
   void OpenText() {
     if (blankPending_) bytes_ += ' ';
     blankPending_ = false;

@@ -1,6 +1,8 @@
 // Takes one table out of an HTML page as a browser reads it and writes its rows as CSV lines.
 #include "convert/html_standard.h"
 
+#include <new>
+
 #include "convert/convert_error.h"
 #include "convert/page_encoding.h"
 
@@ -16,16 +18,33 @@ HtmlStandardExtractor::HtmlStandardExtractor(std::int32_t TableNumber, const Col
 void HtmlStandardExtractor::Run(LineReader& reader) {
   PageEncoding page(reader, encoder_);
   references_.StartRun(page);
-  for (;;) {
-    const ScannedBlock block = reader.NextBlock('<');
-    page.Block({block.bytes, block.size});
-    tokenizer_.Read(block);
+  try {
+    for (;;) {
+      const ScannedBlock block = reader.NextBlock('<');
+      page.Block({block.bytes, block.size});
+      tokenizer_.Begin(block);
+      while (!tokenizer_.ReadOn()) HandOverWithin();
+      HandOverWithin();
+      if (block.last || !tree_.Going()) break;
+    }
+    tree_.Finish();
     HandOver();
-    if (text_.Size() > LineReader::kLongestLine) throw OutOfMemoryError();
-    if (block.last || !tree_.Going()) break;
+  } catch (const OutOfMemoryError&) {
+    HandOver();
+    throw;
+  } catch (const std::bad_alloc&) {
+    // The lines of the rows before the one that took the memory stay.
+    HandOver();
+    throw OutOfMemoryError();
   }
-  tree_.Finish();
+}
+
+// A row, or a cell's text, longer than a line may be is refused rather than gathered until
+// memory runs out.
+void HtmlStandardExtractor::HandOverWithin() {
   HandOver();
+  if (text_.Size() > LineReader::kLongestLine || tree_.OpenRowLength() > LineReader::kLongestLine)
+    throw OutOfMemoryError();
 }
 
 // Hands the rows ended so far to the sink in one piece.

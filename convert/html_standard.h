@@ -15,8 +15,10 @@
 // The page is read as the HTML standard reads it, for what matters here, in named parts: the
 // tokeniser (HtmlTokenizer, its tags read by HtmlTagReader), the character references in text
 // (CharacterReferenceReader), the table rules (HtmlTableTree, laid out by TableGrid) and the
-// text of the open cell (CellText). One pass over the bytes, a block at a time, memory staying
-// that of a row.
+// text of the open cell (CellText). One pass over the bytes, a block at a time: a row's line
+// is handed on soon after it ends, so memory stays that of a row (and its spans) and a block.
+// A row whose line would pass LineReader::kLongestLine, or a run out of memory, stops the
+// reading with OutOfMemoryError, the lines before it handed on.
 class HtmlStandardExtractor {
  public:
   HtmlStandardExtractor(std::int32_t TableNumber, const ColumnFlags& ColumnSelected, OutputSink& sink,
@@ -26,6 +28,7 @@ class HtmlStandardExtractor {
 
  private:
   void HandOver();
+  void HandOverWithin();
 
   HtmlTableTree tree_;
   CellText text_;

@@ -23,6 +23,7 @@ void HtmlTagReader::Start(char c, bool endTag) {
   colspanSeen_ = rowspanSeen_ = false;
   colspan_ = rowspan_ = 1;
   attributeKind_ = SpanAttribute::kNone;
+  slash_ = false;
 }
 
 void HtmlTagReader::StartBehindName(std::string_view name) {
@@ -39,6 +40,8 @@ const char* HtmlTagReader::Read(const char* p, const char* end) {
       if (state_ == State::kAttributeName) EndAttributeName();
       return p + 1;
     }
+    slash_ = c == '/' && state_ != State::kAttributeValueDoubleQuoted && state_ != State::kAttributeValueSingleQuoted &&
+             state_ != State::kAttributeValueUnquoted;
     Step(c);
   }
   return nullptr;
@@ -52,8 +55,8 @@ void HtmlTagReader::Step(char c) {
       if (blank || c == '/') {
         state_ = State::kBeforeAttributeName;
       } else {
-        if (nameLength_ < kLongestKnownName) name_[nameLength_] = Lower(c);
-        if (nameLength_ <= kLongestKnownName) ++nameLength_;
+        if (nameLength_ < kLongestKeptName) name_[nameLength_] = Lower(c);
+        if (nameLength_ <= kLongestKeptName) ++nameLength_;
       }
       break;
     case State::kBeforeAttributeName:

@@ -24,7 +24,13 @@ class HtmlTagReader {
   HtmlName Name() const {
     return nameLength_ <= kLongestKnownName ? HtmlNameOf({name_, nameLength_}) : HtmlName::kOther;
   }
+  // The name as written in small letters, or empty past kLongestKeptName bytes.
+  std::string_view KeptName() const {
+    return nameLength_ <= kLongestKeptName ? std::string_view(name_, nameLength_) : std::string_view();
+  }
   bool EndTag() const { return endTag_; }
+  // Whether a "/" came right before the ">".
+  bool SelfClosing() const { return slash_; }
   // colspan 1 to 1000; rowspan 0 to 65534, 0 reaching to the end of the row group.
   std::uint32_t Colspan() const { return colspan_; }
   std::uint32_t Rowspan() const { return rowspan_; }
@@ -52,8 +58,9 @@ class HtmlTagReader {
 
   State state_ = State::kTagName;
   bool endTag_ = false;
-  char name_[kLongestKnownName] = {};
-  std::size_t nameLength_ = 0;  // past kLongestKnownName: a name of no interest
+  char name_[kLongestKeptName] = {};
+  std::size_t nameLength_ = 0;  // past kLongestKeptName: a name of no interest
+  bool slash_ = false;          // the last byte read was a "/" outside a value
   char attribute_[7] = {};
   std::size_t attributeLength_ = 0;
   SpanAttribute attributeKind_ = SpanAttribute::kNone;

@@ -12,37 +12,53 @@ namespace {
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 
+std::string_view RowOrCellName(HtmlName name) {
+  return name == HtmlName::kTd ? "td" : name == HtmlName::kTr ? "tr" : "th";
+}
+
 std::string_view RawTextName(HtmlName name) {
   switch (name) {
     case HtmlName::kScript: return "script";
     case HtmlName::kStyle: return "style";
     case HtmlName::kTextarea: return "textarea";
+    case HtmlName::kXmp: return "xmp";
+    case HtmlName::kIframe: return "iframe";
+    case HtmlName::kNoembed: return "noembed";
+    case HtmlName::kNoframes: return "noframes";
     default: return "title";
   }
 }
 
-// Whether text has no blank to collapse, no reference and no quote to double, so that it goes
-// into a cell as it is: single blanks between other bytes are kept. The bytes that forbid it
-// were marked for the whole block at once.
+// Whether text has no blank to collapse, no reference, no quote to double, no NUL to drop and no
+// UTF-8 no-break space (C2 A0) to fold, so that it goes into a cell as it is: single blanks
+// between other bytes are kept. The bytes that forbid it were marked for the whole block at once.
+// A0 at the start may follow a C2 the text before ended with.
 [[gnu::always_inline]] inline bool IsPlainText(const char* p, const char* lt, const char* block,
                                                const std::uint64_t* unplain) {
   if (p == lt) return true;
-  if (p[0] == ' ' || lt[-1] == ' ') return false;
+  if (p[0] == ' ' || lt[-1] == ' ' || p[0] == '\xA0') return false;
   return !AnyUnplain(unplain, static_cast<std::size_t>(p - block), static_cast<std::size_t>(lt - block));
 }
 
 }  // namespace
 
-void HtmlTokenizer::Read(const ScannedBlock& block) {
-  const char* p = block.bytes;
-  const char* const end = block.bytes + block.size;
+void HtmlTokenizer::Begin(const ScannedBlock& block) {
+  at_ = block.bytes;
+  end_ = block.bytes + block.size;
   blockBytes_ = block.bytes;
   marks_ = block.positions;
   unplain_.resize(UnplainRoom(block.size));
   block.kernels->markUnplain(block.bytes, block.size, unplain_.data());
   nextMark_ = 0;
   learnFrom_ = nullptr;
-  while (p < end && tree_.Going()) p = Step(p, end);
+}
+
+bool HtmlTokenizer::ReadOn() {
+  while (at_ < end_ && tree_.Going()) {
+    if (tree_.LinesWaiting()) return false;
+    at_ = Step(at_, end_);
+  }
+  return true;
 }
 
 const char* HtmlTokenizer::Step(const char* p, const char* end) {
@@ -57,6 +73,7 @@ const char* HtmlTokenizer::Step(const char* p, const char* end) {
     case State::kRcdata:
     case State::kRawtext: return RawText(p, end);
     case State::kRawTextEndTag: return RawTextEndTag(p);
+    case State::kPlaintext: return Plaintext(p, end);
     case State::kCharacterReference: return CharacterReference(p);
   }
   return end;
@@ -72,7 +89,7 @@ const char* HtmlTokenizer::Step(const char* p, const char* end) {
       if (IsPlainText(p, lt, blockBytes_, unplain_.data())) {
         if (lt != p) text_.AppendPlain({p, static_cast<std::size_t>(lt - p)});
       } else {
-        const char* stop = text_.Take(p, lt, '<');
+        const char* stop = text_.Take(p, lt, CellText::Stops::kTagsAndReferences);
         if (stop != lt) {
           StartReference(State::kData);
           return stop + 1;
@@ -88,6 +105,8 @@ const char* HtmlTokenizer::Step(const char* p, const char* end) {
       learnFrom_ = end - lt >= 4 && (fold == Word("<td ") || fold == Word("<th ")) ? lt + 3 : nullptr;
       return lt + 1;
     }
+    // A long row's line goes out as soon as it ends.
+    if (tree_.LinesWaiting()) return after;
     p = after;
   }
 }
@@ -135,11 +154,11 @@ const char* HtmlTokenizer::CommonTag(const char* lt, const char* end) {
   const std::uint32_t fold12 = word | kFold12;
   const std::uint32_t fold23 = word | kFold23;
   const auto start = [&](HtmlName name, std::uint32_t colspan, std::uint32_t rowspan, const char* after) {
-    Apply(tree_.StartTag(name, colspan, rowspan));
+    Apply(tree_.StartTag({name, RowOrCellName(name), colspan, rowspan}));
     return after;
   };
   const auto endTag = [&](HtmlName name) {
-    Apply(tree_.EndTag(name));
+    Apply(tree_.EndTag({name, RowOrCellName(name)}));
     return lt + 5;
   };
   if (fold12 == Word("<td>")) return start(HtmlName::kTd, 1, 1, lt + 4);
@@ -257,15 +276,18 @@ const char* HtmlTokenizer::Comment(const char* p, const char* end) {
   return p;
 }
 
-// Text of textarea and title, with its references, where it is wanted; of script and style,
-// none. Either runs to its own end tag.
+// RCDATA is text with its references where it is wanted; RAWTEXT is text without, that of
+// script and style none. Either runs to its own end tag.
 const char* HtmlTokenizer::RawText(const char* p, const char* end) {
-  if (state_ == State::kRawtext || !tree_.Capturing()) {
+  if ((state_ == State::kRawtext && rawIsNoText_) || !tree_.Capturing()) {
     const void* lt = std::memchr(p, '<', static_cast<std::size_t>(end - p));
     if (lt == nullptr) return end;
     p = static_cast<const char*>(lt);
+  } else if (state_ == State::kRawtext) {
+    p = text_.Take(p, end, CellText::Stops::kTags);
+    if (p == end) return p;
   } else {
-    p = text_.Take(p, end, '<');
+    p = text_.Take(p, end, CellText::Stops::kTagsAndReferences);
     if (p == end) return p;
     if (*p == '&') {
       StartReference(State::kRcdata);
@@ -277,6 +299,12 @@ const char* HtmlTokenizer::RawText(const char* p, const char* end) {
   rawHeld_[0] = '<';
   rawHeldLength_ = 1;
   return p + 1;
+}
+
+// https://html.spec.whatwg.org/#plaintext-state: the rest of the input is text.
+const char* HtmlTokenizer::Plaintext(const char* p, const char* end) {
+  if (tree_.Capturing()) text_.Take(p, end, CellText::Stops::kNone);
+  return end;
 }
 
 // "</" and the element's own name in either case, then a blank, "/" or ">", end it; anything
@@ -294,7 +322,7 @@ const char* HtmlTokenizer::RawTextEndTag(const char* p) {
     return p;
   }
   state_ = returnState_;
-  if (state_ == State::kRcdata && tree_.Capturing()) text_.AppendPlain({rawHeld_, rawHeldLength_});
+  if ((state_ == State::kRcdata || !rawIsNoText_) && tree_.Capturing()) text_.AppendPlain({rawHeld_, rawHeldLength_});
   return p;
 }
 
@@ -339,17 +367,25 @@ void HtmlTokenizer::Learn(const char* after) {
 
 void HtmlTokenizer::EmitTag() {
   const HtmlName name = tag_.Name();
+  const HtmlTableTree::Tag tag{name, tag_.KeptName(), tag_.Colspan(), tag_.Rowspan(), tag_.SelfClosing()};
   state_ = State::kData;
   if (tag_.EndTag()) {
-    Apply(tree_.EndTag(name));
+    Apply(tree_.EndTag(tag));
     return;
   }
+  // In svg and math no element holds raw text.
+  const bool html = tree_.HtmlHere();
   const bool cell = name == HtmlName::kTd || name == HtmlName::kTh;
-  Apply(tree_.StartTag(name, cell ? tag_.Colspan() : 1, cell ? tag_.Rowspan() : 1));
-  if (IsRawText(name) || IsEscapableRawText(name)) {
-    state_ = IsRawText(name) ? State::kRawtext : State::kRcdata;
-    rawName_ = RawTextName(name);
+  Apply(tree_.StartTag(cell ? tag : HtmlTableTree::Tag{name, tag.written, 1, 1, tag.selfClosing}));
+  if (!html) return;
+  switch (ContentOf(name)) {
+    case HtmlContent::kMarkup: return;
+    case HtmlContent::kRcdata: state_ = State::kRcdata; break;
+    case HtmlContent::kRawtext: state_ = State::kRawtext; break;
+    case HtmlContent::kPlaintext: state_ = State::kPlaintext; return;
   }
+  rawName_ = RawTextName(name);
+  rawIsNoText_ = IsTextOfNoPage(name);
 }
 
 void HtmlTokenizer::Apply(unsigned effect) {

@@ -24,8 +24,11 @@ class HtmlTokenizer {
   HtmlTokenizer(HtmlTableTree& tree, CellText& text, CharacterReferenceReader& references)
       : tree_(tree), text_(text), references_(references) {}
 
-  // Reads the block through, or up to where the wanted table ends.
-  void Read(const ScannedBlock& block);
+  // Starts on a block.
+  void Begin(const ScannedBlock& block);
+  // Reads the block on, through or up to where the wanted table ends (true), or up to where
+  // lines wait to be taken (false): it then goes on where it stopped.
+  bool ReadOn();
 
  private:
   enum class State {
@@ -41,6 +44,7 @@ class HtmlTokenizer {
     // https://html.spec.whatwg.org/#rcdata-less-than-sign-state, and the end tag open and end
     // tag name states after it, of RCDATA and RAWTEXT alike
     kRawTextEndTag,
+    kPlaintext,           // https://html.spec.whatwg.org/#plaintext-state
     kCharacterReference,  // https://html.spec.whatwg.org/#character-reference-state
   };
 
@@ -59,6 +63,7 @@ class HtmlTokenizer {
   const char* BogusComment(const char* p, const char* end);
   const char* RawText(const char* p, const char* end);
   const char* RawTextEndTag(const char* p);
+  const char* Plaintext(const char* p, const char* end);
   const char* CharacterReference(const char* p);
   void StartReference(State back);
   void EmitTag();
@@ -71,8 +76,10 @@ class HtmlTokenizer {
   State state_ = State::kData;
   State returnState_ = State::kData;  // of a character reference
 
-  // The block being read, where its "<" and line feeds stand, and the first of those not yet
-  // passed.
+  // The block being read, how far, where its "<" and line feeds stand, and the first of those
+  // not yet passed.
+  const char* at_ = nullptr;
+  const char* end_ = nullptr;
   const char* blockBytes_ = nullptr;
   const std::uint32_t* marks_ = nullptr;
   std::size_t nextMark_ = 0;
@@ -96,6 +103,7 @@ class HtmlTokenizer {
 
   // Raw text and the end tag being matched in it, as written.
   std::string_view rawName_;
+  bool rawIsNoText_ = false;  // script and style
   char rawHeld_[2 + kLongestKnownName] = {};
   std::size_t rawHeldLength_ = 0;
 };

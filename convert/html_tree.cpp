@@ -2,47 +2,114 @@
 // as the HTML tree builder decides where rows and cells end.
 #include "convert/html_tree.h"
 
+namespace {
+
+bool IsTablePart(HtmlName name) {
+  switch (name) {
+    case HtmlName::kCaption:
+    case HtmlName::kTable:
+    case HtmlName::kTbody:
+    case HtmlName::kTfoot:
+    case HtmlName::kThead:
+    case HtmlName::kTr:
+    case HtmlName::kTd:
+    case HtmlName::kTh: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 HtmlTableTree::HtmlTableTree(std::int64_t TableNumber, const ColumnFlags& ColumnSelected)
     : tableNumber_(TableNumber), grid_(ColumnSelected, lines_) {}
 
-unsigned HtmlTableTree::EndCell() {
-  if (!cellOpen_) return kNothing;
-  grid_.EndCell();
-  cellOpen_ = false;
-  capturing_ = false;
-  return kCellChanged;
-}
+void HtmlTableTree::NoteContent() { plain_ = templates_ == 0 && !select_ && !foreign_.Active(); }
 
-void HtmlTableTree::EndRow() { grid_.EndRow(); }
-
-void HtmlTableTree::EndTable() {
-  EndCell();
-  EndRow();
-  grid_.EndGroup();
-  phase_ = Phase::kAfter;
-}
-
-unsigned HtmlTableTree::StartTag(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan) {
+unsigned HtmlTableTree::StartTag(const Tag& tag) {
+  const HtmlName name = tag.name;
+  // https://html.spec.whatwg.org/#the-template-element: its contents are a document apart.
+  if (templates_ > 0) {
+    if (name == HtmlName::kTemplate) ++templates_;
+    return kNothing;
+  }
+  // https://html.spec.whatwg.org/#parsing-main-inforeign
+  if (!foreign_.HtmlHere()) {
+    const bool foreign = foreign_.TakeStartTag(tag.written, tag.selfClosing);
+    NoteContent();
+    if (foreign) return kNothing;
+  }
+  if (name == HtmlName::kSvg || name == HtmlName::kMath) {
+    foreign_.Enter(tag.written, tag.selfClosing);
+    NoteContent();
+    return kNothing;
+  }
+  if (name == HtmlName::kTemplate) {
+    ++templates_;
+    capturing_ = false;
+    NoteContent();
+    return kNothing;
+  }
+  if (select_ && !SelectLets(name, true)) return kNothing;
+  if (name == HtmlName::kSelect) {
+    select_ = true;
+    selectInTable_ = phase_ == Phase::kInside || tablesOpen_ > 0;
+    NoteContent();
+    return kNothing;
+  }
   if (name == HtmlName::kTable) {
     ++tableCount_;
     if (phase_ == Phase::kBefore) {
+      ++tablesOpen_;
       if (tableCount_ == tableNumber_) phase_ = Phase::kInside;
       return kNothing;
     }
   }
   if (phase_ != Phase::kInside) return kNothing;
-  // Inside a table nested in a cell (or the caption) only its boundaries count, as blanks.
-  if (depth_ > 0) {
-    if (name == HtmlName::kTable) ++depth_;
-    if (name == HtmlName::kTable || name == HtmlName::kTr || name == HtmlName::kTd || name == HtmlName::kTh)
-      return kBlank;
-    return name == HtmlName::kBr ? kLineFeed : kNothing;
+  if (!nested_.empty()) return StartNested(name);
+  return StartInTable(name, tag.colspan, tag.rowspan);
+}
+
+unsigned HtmlTableTree::EndTag(const Tag& tag) {
+  const HtmlName name = tag.name;
+  if (templates_ > 0) {
+    if (name == HtmlName::kTemplate && --templates_ == 0) {
+      capturing_ = cellOpen_ && cellSelected_;
+      NoteContent();
+    }
+    return kNothing;
   }
+  if (foreign_.Active()) {
+    const bool foreign = foreign_.TakeEndTag(tag.written);
+    NoteContent();
+    if (foreign) return kNothing;
+  }
+  if (select_ && !SelectLets(name, false)) return kNothing;
+  if (name == HtmlName::kTable && phase_ == Phase::kBefore && tablesOpen_ > 0) --tablesOpen_;
+  if (phase_ != Phase::kInside) return kNothing;
+  if (!nested_.empty()) return EndNested(name);
+  return EndInTable(name);
+}
+
+// https://html.spec.whatwg.org/#parsing-main-inselect and #parsing-main-inselectintable: in a
+// select another select or an input closes it, and in a table the table's own tags close it
+// and are then read; any other tag is ignored.
+bool HtmlTableTree::SelectLets(HtmlName name, bool start) {
+  const bool closes = name == HtmlName::kSelect || (selectInTable_ && IsTablePart(name)) ||
+                      (start && (name == HtmlName::kInput || name == HtmlName::kKeygen || name == HtmlName::kTextarea));
+  if (!closes) return false;
+  select_ = false;
+  NoteContent();
+  return name != HtmlName::kSelect;
+}
+
+// https://html.spec.whatwg.org/#parsing-main-intable and the modes of its parts, for the
+// wanted table itself.
+unsigned HtmlTableTree::StartInTable(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan) {
   switch (name) {
     case HtmlName::kTable:
       // In a cell or the caption a table nests; between cells it ends the wanted table.
       if (cellOpen_ || inCaption_) {
-        ++depth_;
+        nested_.push_back(false);
         return kBlank;
       }
       EndTable();
@@ -51,8 +118,11 @@ unsigned HtmlTableTree::StartTag(HtmlName name, std::uint32_t colspan, std::uint
     case HtmlName::kTh: {
       const unsigned effect = EndCell();
       inCaption_ = false;
-      if (!grid_.RowOpen()) grid_.StartRow();
-      capturing_ = grid_.PlaceCell(colspan, rowspan).selected;
+      if (!grid_.RowOpen()) {
+        if (group_ == Group::kNone) group_ = Group::kBody;
+        grid_.StartRow();
+      }
+      cellSelected_ = capturing_ = grid_.PlaceCell(colspan, rowspan).selected;
       cellOpen_ = true;
       cellIsTh_ = name == HtmlName::kTh;
       return effect | kCellChanged;
@@ -61,6 +131,7 @@ unsigned HtmlTableTree::StartTag(HtmlName name, std::uint32_t colspan, std::uint
       const unsigned effect = EndCell();
       inCaption_ = false;
       EndRow();
+      if (group_ == Group::kNone) group_ = Group::kBody;
       grid_.StartRow();
       return effect;
     }
@@ -72,7 +143,10 @@ unsigned HtmlTableTree::StartTag(HtmlName name, std::uint32_t colspan, std::uint
     case HtmlName::kCol: {
       const unsigned effect = EndCell();
       EndRow();
-      grid_.EndGroup();
+      EndGroup();
+      if (name == HtmlName::kTbody) StartGroup(Group::kBody);
+      if (name == HtmlName::kThead) StartGroup(Group::kHead);
+      if (name == HtmlName::kTfoot) StartGroup(Group::kFoot);
       inCaption_ = name == HtmlName::kCaption;
       return effect;
     }
@@ -83,14 +157,7 @@ unsigned HtmlTableTree::StartTag(HtmlName name, std::uint32_t colspan, std::uint
   }
 }
 
-unsigned HtmlTableTree::EndTag(HtmlName name) {
-  if (phase_ != Phase::kInside) return kNothing;
-  if (depth_ > 0) {
-    if (name == HtmlName::kTable) --depth_;
-    if (name == HtmlName::kTable || name == HtmlName::kTr || name == HtmlName::kTd || name == HtmlName::kTh)
-      return kBlank;
-    return name == HtmlName::kBr ? kLineFeed : kNothing;
-  }
+unsigned HtmlTableTree::EndInTable(HtmlName name) {
   switch (name) {
     case HtmlName::kTable:
       EndTable();
@@ -107,9 +174,12 @@ unsigned HtmlTableTree::EndTag(HtmlName name) {
     case HtmlName::kTbody:
     case HtmlName::kThead:
     case HtmlName::kTfoot: {
+      // The end tag of a group that is not open is ignored.
+      const Group group = name == HtmlName::kTbody ? Group::kBody : name == HtmlName::kThead ? Group::kHead : Group::kFoot;
+      if (group != group_) return kNothing;
       const unsigned effect = EndCell();
       EndRow();
-      grid_.EndGroup();
+      EndGroup();
       return effect;
     }
     case HtmlName::kCaption:
@@ -121,6 +191,114 @@ unsigned HtmlTableTree::EndTag(HtmlName name) {
     default:
       return kNothing;
   }
+}
+
+// Inside a table nested in a cell (or the caption) only its boundaries count, as blanks; a
+// table start tag between its cells ends it and starts the next at the same depth.
+unsigned HtmlTableTree::StartNested(HtmlName name) {
+  switch (name) {
+    case HtmlName::kTable:
+      if (nested_.back()) nested_.push_back(false);
+      else nested_.back() = false;
+      return kBlank;
+    case HtmlName::kTd:
+    case HtmlName::kTh:
+      nested_.back() = true;
+      return kBlank;
+    case HtmlName::kCaption:
+      nested_.back() = true;
+      return kNothing;
+    case HtmlName::kTr:
+      nested_.back() = false;
+      return kBlank;
+    case HtmlName::kTbody:
+    case HtmlName::kThead:
+    case HtmlName::kTfoot:
+    case HtmlName::kColgroup:
+    case HtmlName::kCol:
+      nested_.back() = false;
+      return kNothing;
+    case HtmlName::kBr:
+      return kLineFeed;
+    default:
+      return kNothing;
+  }
+}
+
+unsigned HtmlTableTree::EndNested(HtmlName name) {
+  switch (name) {
+    case HtmlName::kTable:
+      nested_.pop_back();
+      return kBlank;
+    case HtmlName::kTr:
+    case HtmlName::kTd:
+    case HtmlName::kTh:
+      nested_.back() = false;
+      return kBlank;
+    case HtmlName::kCaption:
+    case HtmlName::kTbody:
+    case HtmlName::kThead:
+    case HtmlName::kTfoot:
+      nested_.back() = false;
+      return kNothing;
+    case HtmlName::kBr:
+      return kLineFeed;
+    default:
+      return kNothing;
+  }
+}
+
+unsigned HtmlTableTree::EndCell() {
+  if (!cellOpen_) return kNothing;
+  grid_.EndCell();
+  cellOpen_ = false;
+  capturing_ = false;
+  // What was open in the cell closes with it.
+  select_ = false;
+  foreign_.Leave();
+  NoteContent();
+  return kCellChanged;
+}
+
+void HtmlTableTree::EndRow() {
+  grid_.EndRow();
+  if (holdingFooter_ && lines_.size() - footStart_ + footer_.size() > kLongestHeldFooter) holdingFooter_ = false;
+  linesWaiting_ = ReadyLength() >= kHandOverBytes;
+}
+
+void HtmlTableTree::DropLines() {
+  const std::size_t ready = ReadyLength();
+  grid_.DropLines(ready);
+  if (holdingFooter_) footStart_ -= ready;
+  linesWaiting_ = false;
+}
+
+// Every row is closed when a group starts.
+void HtmlTableTree::StartGroup(Group group) {
+  group_ = group;
+  if (group != Group::kFoot || footer_.size() > kLongestHeldFooter) return;
+  holdingFooter_ = true;
+  footStart_ = lines_.size();
+}
+
+// No cell reaches below the last row of its group; a tfoot's rows are set aside.
+void HtmlTableTree::EndGroup() {
+  grid_.EndGroup();
+  group_ = Group::kNone;
+  if (!holdingFooter_) return;
+  footer_.Append(lines_.View(lines_.size()).substr(footStart_));
+  lines_.Truncate(footStart_);
+  holdingFooter_ = false;
+}
+
+void HtmlTableTree::EndTable() {
+  EndCell();
+  EndRow();
+  EndGroup();
+  lines_.Append(footer_.View(footer_.size()));
+  footer_ = ByteBuffer();
+  nested_.clear();
+  phase_ = Phase::kAfter;
 }
 
 void HtmlTableTree::Finish() {

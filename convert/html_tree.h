@@ -5,15 +5,22 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "convert/byte_buffer.h"
 #include "convert/columns.h"
+#include "convert/foreign_content.h"
 #include "convert/html_names.h"
 #include "convert/table_grid.h"
 
-// Tables are numbered by their start tags in the order of the page, nested ones included. The
-// wanted table's rows are its own tr elements, directly or in a row group, not those of a table
-// nested in one of its cells; a row or cell ends at its end tag or where the tree builder
-// implies it. The text of the open cell is built by the caller in CellText().
+// Tables are numbered by their start tags in the order of the page, nested ones included, those
+// in template contents and in a select outside tables not. The wanted table's rows are its own
+// tr elements, directly or in a row group, not those of a table nested in one of its cells; a
+// row or cell ends at its end tag or where the tree builder implies it, and an end tag that
+// closes nothing open (a stray </tbody>) does nothing. Template contents are no part of the
+// table; svg and math are foreign content (ForeignContent). The rows of a tfoot come after the
+// table's other rows, as the HTML table model orders them. The text of the open cell is built
+// by the caller in CellText().
 class HtmlTableTree {
  public:
   HtmlTableTree(std::int64_t TableNumber, const ColumnFlags& ColumnSelected);
@@ -25,16 +32,24 @@ class HtmlTableTree {
     kBlank = 2,        // a boundary of a nested table
     kLineFeed = 4,     // a br
   };
-  // colspan and rowspan as read from a start tag's attributes, already in their ranges.
-  unsigned StartTag(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan);
-  unsigned EndTag(HtmlName name);
+  // A start or end tag: its name, its name as written where it is none of HtmlName's (up to
+  // kLongestKeptName bytes, for foreign content), colspan and rowspan as read from its
+  // attributes, already in their ranges, and whether it closes itself ("<svg/>").
+  struct Tag {
+    HtmlName name;
+    std::string_view written = {};
+    std::uint32_t colspan = 1;
+    std::uint32_t rowspan = 1;
+    bool selfClosing = false;
+  };
+  unsigned StartTag(const Tag& tag);
+  unsigned EndTag(const Tag& tag);
   // A td or th start tag with no spans, its text (nothing in it to collapse or escape) and its
   // end tag, taken at once; false, with nothing done, where the tree is not in the plain state
   // of a row between cells of the wanted table that this needs. Here, as it runs for nearly
   // every cell of a table.
   bool WholeCell(std::string_view text) {
-    return phase_ == Phase::kInside && depth_ == 0 && !inCaption_ && !cellOpen_ && grid_.RowOpen() &&
-           grid_.WholeCell(text);
+    return phase_ == Phase::kInside && plain_ && !cellOpen_ && grid_.RowOpen() && grid_.WholeCell(text);
   }
   // The end of the input ends every open element.
   void Finish();
@@ -43,29 +58,64 @@ class HtmlTableTree {
   bool Going() const { return phase_ != Phase::kAfter; }
   // Whether the open cell's text reaches a selected column, so that text is wanted.
   bool Capturing() const { return capturing_; }
-  // Whether a td or th start tag would now be read as a cell of the wanted table: its colspan
-  // and rowspan matter.
-  bool ReadsSpans() const { return phase_ == Phase::kInside && depth_ == 0; }
+  // Whether an element's content is read as its name says (raw text, say) here: HTML content.
+  bool HtmlHere() const { return foreign_.HtmlHere(); }
   std::string& CellText() { return grid_.CellText(); }
-  // The CSV lines of the rows ended so far, which the caller takes away with DropLines.
-  std::string_view Lines() const { return lines_.View(grid_.FinishedLength()); }
-  void DropLines() { grid_.DropFinished(); }
+  // The CSV lines of the rows ended so far, which the caller takes away with DropLines; the
+  // rows of an open tfoot are held back.
+  std::string_view Lines() const { return lines_.View(ReadyLength()); }
+  void DropLines();
+  // How long the open row's line is so far.
+  std::size_t OpenRowLength() const { return lines_.size() - grid_.FinishedLength(); }
+  // Whether the lines ended wait to be taken before more are made: a row's line goes out as
+  // soon as it is complete, where it is long, so that memory stays that of a row.
+  bool LinesWaiting() const { return linesWaiting_; }
+
+  // A tfoot's rows past this many bytes of lines stand where they are instead.
+  static constexpr std::size_t kLongestHeldFooter = std::size_t{4} << 20;
+  // Lines ended are handed over once they reach this many bytes.
+  static constexpr std::size_t kHandOverBytes = std::size_t{1} << 20;
 
  private:
   enum class Phase { kBefore, kInside, kAfter };
+  enum class Group { kNone, kBody, kHead, kFoot };
 
+  unsigned StartInTable(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan);
+  unsigned EndInTable(HtmlName name);
+  unsigned StartNested(HtmlName name);
+  unsigned EndNested(HtmlName name);
+  bool SelectLets(HtmlName name, bool start);
   unsigned EndCell();
   void EndRow();
+  void StartGroup(Group group);
+  void EndGroup();
   void EndTable();
+  void NoteContent();
+  std::size_t ReadyLength() const { return holdingFooter_ ? footStart_ : grid_.FinishedLength(); }
 
   const std::int64_t tableNumber_;
   std::int64_t tableCount_ = 0;
+  std::int64_t tablesOpen_ = 0;  // before the wanted one, as their start and end tags count
   Phase phase_ = Phase::kBefore;
-  std::int64_t depth_ = 0;  // tables open inside the wanted one
+  // Of each table open inside the wanted one, innermost last: whether a cell or its caption
+  // is open in it, where a table start tag nests one more.
+  std::vector<bool> nested_;
+  Group group_ = Group::kNone;
   bool inCaption_ = false;
   bool cellOpen_ = false;
   bool cellIsTh_ = false;
+  bool cellSelected_ = false;
   bool capturing_ = false;
-  ByteBuffer lines_;  // ahead of grid_, which writes to it
+  std::int64_t templates_ = 0;  // template elements open
+  bool select_ = false;
+  bool selectInTable_ = false;
+  ForeignContent foreign_;
+  bool plain_ = true;  // no template, select or foreign content open
+  ByteBuffer lines_;   // ahead of grid_, which writes to it
   TableGrid grid_;
+  // The lines of the tfoot rows, held until the table ends, and where an open tfoot's start.
+  ByteBuffer footer_;
+  bool holdingFooter_ = false;
+  std::size_t footStart_ = 0;
+  bool linesWaiting_ = false;
 };

@@ -60,14 +60,18 @@ class InputFile {
     bool operator==(const Look&) const = default;
   };
 
+  // How long one wait for data lasts before the stop request is looked at again.
+  static constexpr int kWaitSliceMs = 50;
+
   void RememberOpened();
-  bool LookAt(Look& look) const;
   void CheckUnchanged(bool atEnd);
-  bool WaitForData();
+  // The platform's part, in input_file_posix.cpp or input_file_win32.cpp.
+  bool LookAt(Look& look) const;
+  // Where the first read starts, or -1 where the file is not to be held to its size.
+  std::int64_t StartPosition() const;
+  // Reads the descriptor or handle, as Read does.
+  std::size_t ReadNative(char* buffer, std::size_t size, bool& atEnd);
   void NoteFailure();
-#ifdef _WIN32
-  std::size_t ReadHandle(char* buffer, std::size_t size, bool& atEnd);
-#endif
 
   int fd_ = -1;
   // Windows: the file opened for overlapped reads, the event its reads signal, and where

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "convert/convert_error.h"
+
 TableGrid::TableGrid(const ColumnFlags& ColumnSelected, ByteBuffer& lines)
     : selectedBits_(ColumnBits(ColumnSelected)), lines_(lines) {}
 
@@ -68,11 +70,19 @@ void TableGrid::EndCell() {
 
 void TableGrid::EndRow() {
   if (!rowOpen_) return;
-  rowOpen_ = false;
   if (!rowHasCell_ || selectedBits_ == 0) {
+    rowOpen_ = false;
     lines_.Truncate(rowStart_);
     return;
   }
+  // Room for the rest of the line first, while the row is still open: where memory runs out,
+  // what was written of it is no line, and the lines before it stand.
+  std::size_t rest = 3 * kColumns + 1;
+  if (!straight_)
+    for (const Column& column : columns_) rest += column.covered ? column.text.size() : 0;
+  if (lines_.size() - rowStart_ + rest > kLongestRow) throw OutOfMemoryError();
+  lines_.Room(rest);
+  rowOpen_ = false;
   if (straight_) {
     for (std::uint32_t k = written_; k < kColumns; ++k) {
       written_ = k;

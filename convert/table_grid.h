@@ -64,16 +64,16 @@ class TableGrid {
     return true;
   }
   // Ends the row's line when the row holds a cell and a column is selected, and drops it
-  // otherwise.
+  // otherwise. Throws OutOfMemoryError, the row left open, for a line longer than kLongestRow.
   void EndRow();
+  static constexpr std::size_t kLongestRow = std::size_t{256} << 20;
   // How many bytes at the start of the lines are whole lines: an open row may be written in
   // part behind them.
   std::size_t FinishedLength() const { return rowOpen_ ? rowStart_ : lines_.size(); }
-  // Removes the whole lines, once the caller has taken them.
-  void DropFinished() {
-    const std::size_t finished = FinishedLength();
-    lines_.DropFront(finished);
-    if (rowOpen_) rowStart_ -= finished;
+  // Removes the first `length` bytes of the whole lines, once the caller has taken them.
+  void DropLines(std::size_t length) {
+    lines_.DropFront(length);
+    if (rowOpen_) rowStart_ -= length;
   }
   // No cell reaches below the last row of its group.
   void EndGroup();

@@ -39,9 +39,10 @@ using ByteBelowSearch = const char* (*)(const char* p, const char* end, unsigned
 
 // Sets a bit for each byte below size that keeps a cell's text of the standard reading from
 // going into the cell as it stands: every byte below 0x21 but a space (the other blanks, line
-// ends, controls), '&', '"', and a space right behind a space. Bit k % 64 of bits[k / 64] stands
-// for byte k; bits needs UnplainRoom(size) words. Reads up to the next whole group past size,
-// as the mark scan does: a call a block, and a text is then told plain without a call.
+// ends, controls, NUL), '&', '"', a space right behind a space, and A0 right behind C2 (a UTF-8
+// no-break space). Bit k % 64 of bits[k / 64] stands for byte k; bits needs UnplainRoom(size)
+// words. Reads up to the next whole group past size, as the mark scan does: one call a block,
+// and a text is then told plain without a call.
 using UnplainMarking = void (*)(const char* bytes, std::size_t size, std::uint64_t* bits);
 
 // One word more than the bits, for the whole words AnyUnplain reads.
@@ -73,7 +74,7 @@ struct ByteKernels {
   UnplainMarking markUnplain;
 };
 
-// The widest set this processor runs, chosen on the first call.
+// The set that runs fastest on this processor, chosen on the first call.
 const ByteKernels& FastestKernels();
 // Every set this processor can run, the portable one first, so that tests and fuzz targets can
 // hold them against each other.

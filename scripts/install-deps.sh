@@ -1,23 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running Tabuvex need, when missing.
-# With --windows first, also what the Windows program's cross-build and its tests under Wine
-# need. Extra package names given as arguments are installed too.
+# Installs the Debian packages that Tabuvex needs, when missing: with --run only what building
+# and running the program need; otherwise also what its tests and packages need. With
+# --windows, also what the Windows program's cross-build and its tests under Wine need. Extra
+# package names given after the options are installed too.
 set -euo pipefail
 
 windows=false
-if [ "${1:-}" = --windows ]; then
-  windows=true
+run_only=false
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --windows) windows=true ;;
+    --run) run_only=true ;;
+    *) break ;;
+  esac
   shift
-fi
+done
 
+# Building: the compiler, Qt, ICU, zlib; Python writes the table of character references and the
+# icon's drawing, rsvg-convert renders the icons. Running: the form's font and the toolkit's
+# Japanese texts.
 packages=(
   cmake g++ make
-  qt6-base-dev qt6-base-dev-tools
-  libgtest-dev libicu-dev desktop-file-utils acl
-  fonts-ipafont-gothic qt6-translations-l10n python3 librsvg2-bin
-  lintian appstream dpkg-dev file zlib1g-dev python3-openpyxl libreoffice-calc-nogui
+  qt6-base-dev qt6-base-dev-tools libicu-dev zlib1g-dev python3 librsvg2-bin
+  fonts-ipafont-gothic qt6-translations-l10n
   "$@"
 )
+# The tests (openpyxl and Calc read workbooks back), and checking the packages.
+if ! $run_only; then
+  packages+=(libgtest-dev desktop-file-utils acl lintian appstream dpkg-dev file python3-openpyxl
+    libreoffice-calc-nogui)
+fi
 if $windows; then
   packages+=(
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest

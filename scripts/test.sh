@@ -9,13 +9,13 @@ export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
 # --- Release build: build/ ---
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTABUVEX_WERROR=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTABUVEX_WERROR=ON -DTABUVEX_BUILD_TESTS=ON
 cmake --build build --parallel "$jobs"
 ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
 
 # --- Sanitizer build: build-asan/ ---
 # Any leak fails a test, the toolkit's included: none needs suppressing today.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTABUVEX_WERROR=ON -DTABUVEX_SANITIZE=ON
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTABUVEX_WERROR=ON -DTABUVEX_SANITIZE=ON -DTABUVEX_BUILD_TESTS=ON
 cmake --build build-asan --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600

@@ -60,6 +60,17 @@ bool ReadPosition(std::string_view text, RememberedChoices& choices) {
   return true;
 }
 
+// "width,height", each a size some screen can show.
+bool ReadSize(std::string_view text, RememberedChoices& choices) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return false;
+  const auto width = ReadInteger(text.substr(0, comma), 1, kFarthestCoordinate);
+  const auto height = ReadInteger(text.substr(comma + 1), 1, kFarthestCoordinate);
+  if (!width || !height) return false;
+  choices.windowSize = WindowSize{*width, *height};
+  return true;
+}
+
 constexpr RememberedEntry kEntries[] = {
     {"InputFolder", [](const RememberedChoices& c) { return c.inputFolder; },
      [](std::string_view text, RememberedChoices& c) { return ReadFolder(text, c.inputFolder); }},
@@ -100,6 +111,12 @@ constexpr RememberedEntry kEntries[] = {
                                : std::string();
      },
      ReadPosition},
+    {"WindowSize",
+     [](const RememberedChoices& c) {
+       return c.windowSize ? std::to_string(c.windowSize->width) + "," + std::to_string(c.windowSize->height)
+                           : std::string();
+     },
+     ReadSize},
 };
 
 }  // namespace

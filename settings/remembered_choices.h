@@ -19,6 +19,14 @@ struct WindowPosition {
   bool operator==(const WindowPosition&) const = default;
 };
 
+// The window's client size, in the pixels of its design (at 96 DPI on Windows).
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+
+  bool operator==(const WindowSize&) const = default;
+};
+
 // The user's last choices. Each starts as a first start has it, so that a run with nothing
 // remembered looks exactly like one before anything was.
 struct RememberedChoices {
@@ -29,6 +37,7 @@ struct RememberedChoices {
   bool standardReading = false;  // the standard reading choice of the window
   SaveEncoding saveEncoding = SaveEncoding::kAsIs;
   std::optional<WindowPosition> windowPosition;  // checked against the screens by the window
+  std::optional<WindowSize> windowSize;  // not maximised; never below the designed size
 
   bool operator==(const RememberedChoices&) const = default;
 };

@@ -52,7 +52,7 @@ std::vector<std::string> Texts() {
                                     std::string(127, 'y') + "\x1a", std::string(100, '\x80')};
   std::mt19937 random(20261215);
   using namespace std::string_literals;  // the zero byte is one of them
-  const std::string common = "<,\n\r\x1a\x80\xff\0 a&>\"?@ \t"s;
+  const std::string common = "<,\n\r\x1a\x80\xff\0 a&>\"?@ \t\xC2\xA0"s;
   for (std::size_t size = 1; size <= 3 * kMarkGroup + 1; ++size) {
     std::string text(size, '\0');
     for (char& c : text)
@@ -123,6 +123,7 @@ TEST(ByteKernels, TheSearchesFindTheFirstByteOfTheirKind) {
 bool UnplainPlainly(const std::string& text, std::size_t k) {
   const auto c = static_cast<unsigned char>(text[k]);
   if (c == ' ') return k > 0 && text[k - 1] == ' ';
+  if (c == 0xA0) return k > 0 && text[k - 1] == '\xC2';
   return c < 0x21 || c == '&' || c == '"';
 }
 

@@ -6,14 +6,22 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <thread>
 
 namespace {
 
 constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
 std::atomic<std::size_t> failingFrom{kNever};
+std::atomic<bool> oneThreadOnly{false};
+std::thread::id failingThread;  // written before failingFrom, read after it
+
+bool Fails(std::size_t bytes) noexcept {
+  if (bytes < failingFrom.load()) return false;
+  return !oneThreadOnly.load() || std::this_thread::get_id() == failingThread;
+}
 
 void* Allocate(std::size_t bytes) noexcept {
-  if (bytes >= failingFrom.load(std::memory_order_relaxed)) return nullptr;
+  if (Fails(bytes)) return nullptr;
   return std::malloc(bytes == 0 ? 1 : bytes);
 }
 
@@ -25,7 +33,11 @@ void* AllocateOrThrow(std::size_t bytes) {
 
 }  // namespace
 
-FailingAllocation::FailingAllocation(std::size_t bytes) { failingFrom.store(bytes); }
+FailingAllocation::FailingAllocation(std::size_t bytes, Threads threads) {
+  failingThread = std::this_thread::get_id();
+  oneThreadOnly.store(threads == Threads::kThisOne);
+  failingFrom.store(bytes);
+}
 FailingAllocation::~FailingAllocation() { failingFrom.store(kNever); }
 
 void* operator new(std::size_t bytes) { return AllocateOrThrow(bytes); }

@@ -4,10 +4,12 @@
 #include <cstddef>
 
 // While one lives, every allocation through operator new of at least `bytes` fails with
-// std::bad_alloc, on every thread; smaller ones, and the toolkit's own (malloc), go on.
+// std::bad_alloc, on every thread or on the one that made it only; smaller ones, and the
+// toolkit's own (malloc), go on.
 class FailingAllocation {
  public:
-  explicit FailingAllocation(std::size_t bytes);
+  enum class Threads { kEvery, kThisOne };
+  explicit FailingAllocation(std::size_t bytes, Threads threads = Threads::kEvery);
   ~FailingAllocation();
   FailingAllocation(const FailingAllocation&) = delete;
   FailingAllocation& operator=(const FailingAllocation&) = delete;

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 constexpr ColumnFlags kAll{true, true, true, true, true, true, true, true};
 constexpr ColumnFlags kFirst{true};
 constexpr ColumnFlags kSecond{false, true};
@@ -117,10 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
         StandardCase{"ImpliedEnds", "<table><tr><td>a<td>b<tr><th>c</table>", 1, kSecond, "\"b\"\n\"\"\n"},
         StandardCase{"CellWithoutRow", "<table><td>a</td></table>", 1, kFirst, "\"a\"\n"},
         StandardCase{"OtherEndTagDoesNotEndCell", "<table><tr><td>a</th>b</td></table>", 1, kFirst, "\"ab\"\n"},
-        StandardCase{"RowGroupsWhereTheyStand",
+        // A tfoot's rows come after the body, as the HTML table model orders them.
+        StandardCase{"FooterAfterTheBody",
                      "<table><caption>cap</caption><thead><tr><th>h</thead><tfoot><tr><td>f</tfoot>"
                      "<tbody><tr><td>b</tbody></table>",
-                     1, kFirst, "\"h\"\n\"f\"\n\"b\"\n"},
+                     1, kFirst, "\"h\"\n\"b\"\n\"f\"\n"},
+        StandardCase{"FootersInTheirOrderAtTheEnd",
+                     "<table><tfoot><tr><td>f1</tfoot><tr><td>b1<tfoot><tr><td>f2<tbody><tr><td>b2</table>"
+                     "<table><tr><td>next</table>",
+                     1, kFirst, "\"b1\"\n\"b2\"\n\"f1\"\n\"f2\"\n"},
         StandardCase{"EmptyRowsGiveNoLine", "<table><tr></tr><tr><td></td></tr></table>", 1, kFirst, "\"\"\n"},
         StandardCase{"NoColumnNoLine", "<table><tr><td>a</td></table>", 1, ColumnFlags{}, ""},
         StandardCase{"TagsInEitherCase", "<TaBle><TR><Td>a</tD></TABLE>", 1, kFirst, "\"a\"\n"},
@@ -136,6 +143,52 @@ INSTANTIATE_TEST_SUITE_P(
                      "\"a\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\n"},
         StandardCase{"TableNotInFile", "<table><tr><td>a</table>", 2, kAll, ""},
         StandardCase{"TableZero", "<table><tr><td>a</table>", 0, kAll, ""},
+        // The cases below failed before: the tree builder's rules for stray end tags,
+        // templates, raw text, select and foreign content.
+        StandardCase{"StrayGroupEndTagIsIgnored", "<table><td></thead>A", 1, kFirst, "\"A\"\n"},
+        StandardCase{"StrayFooterEndKeepsTheRowspan",
+                     "<table><tr><td rowspan=2>a</td><td>b</td></tr></tfoot><tr><td>c</td></tr></table>", 1,
+                     kFirstThree, "\"a\",\"b\",\"\"\n\"a\",\"c\",\"\"\n"},
+        StandardCase{"OtherGroupsEndTagIsIgnored", "<table><tbody><tr><td>a</thead>b<tr><td>c</tbody><tr><td>d", 1,
+                     kFirst, "\"ab\"\n\"c\"\n\"d\"\n"},
+        StandardCase{"TemplateIsNoPartOfTheTable",
+                     "<table><template><tr><td>T</td></tr></template><tr><td>R</td></tr></table>", 1, kFirst,
+                     "\"R\"\n"},
+        StandardCase{"TemplateInACellIsNoText",
+                     "<table><tr><td>a<template>b<template></template><td>x</template>c</td></table>", 1, kAll,
+                     "\"ac\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\n"},
+        StandardCase{"TableInTemplateIsNotCounted",
+                     "<template><table><tr><td>T</table></template><table><tr><td>R</table>", 1, kFirst, "\"R\"\n"},
+        StandardCase{"TableInXmpIsNotCounted",
+                     "<xmp><table><tr><td>X</td></tr></table></xmp><table><tr><td>Y</td></tr></table>", 1, kFirst,
+                     "\"Y\"\n"},
+        StandardCase{"TablesInRawTextAreNotCounted",
+                     "<iframe><table></iframe><noembed><table></noembed><noframes><table></NOFRAMES>"
+                     "<table><tr><td>Y</table>",
+                     1, kFirst, "\"Y\"\n"},
+        StandardCase{"RawTextInACellIsText", "<table><tr><td><xmp>a &amp; <b></xmp>!</td></table>", 1, kFirst,
+                     "\"a &amp; <b>!\"\n"},
+        StandardCase{"PlaintextRunsToTheEnd", "<table><tr><td><plaintext></plaintext> &amp;", 1, kFirst,
+                     "\"</plaintext> &amp;\"\n"},
+        StandardCase{"TableInSelectIsNotCounted",
+                     "<select><table><tr><td>X</table></select><table><tr><td>Y</table>", 1, kFirst, "\"Y\"\n"},
+        StandardCase{"SelectInACell", "<table><tr><td><select><option>a<br>b<td>c</table>", 1, kFirstThree,
+                     "\"ab\",\"c\",\"\"\n"},
+        StandardCase{"CellInSvgIsForeign", "<table><tr><td>a<svg><td>b</td></svg>c</td><td>d</td></table>", 1,
+                     kFirstThree, "\"abc\",\"d\",\"\"\n"},
+        StandardCase{"SvgStyleIsText", "<table><tr><td><svg><style>s</style><path/><td>t</svg>u</td></table>", 1,
+                     kFirstThree, "\"stu\",\"\",\"\"\n"},
+        StandardCase{"BreakOutOfMath", "<table><tr><td><math><td>a<br>b</math>c</td><td>d</table>", 1, kFirstThree,
+                     "\"a\nbc\",\"d\",\"\"\n"},
+        StandardCase{"SecondNestedTableInOneCell",
+                     "<table><tr><td>x<table><tr><td>a</td></tr><table><tr><td>b</td></tr></table>y</td>"
+                     "<td>z</td></tr></table>",
+                     1, kFirstThree, "\"x a b y\",\"z\",\"\"\n"},
+        StandardCase{"NulIsDropped", "<table><tr><td>a\0" "b\0</td><td><textarea>\0" "c</textarea></table>"s, 1,
+                     kFirstThree, "\"ab\",\"c\",\"\"\n"},
+        StandardCase{"LiteralNoBreakSpaceIsABlank",
+                     "<table><tr><td>\xC2\xA0" "a\xC2\xA0 \xC2\xA0" "b\xC2\xA0</td><td>\xC2 \xA0|\xA0|\xC2</table>", 1,
+                     kFirstThree, "\"a b\",\"\xC2 \xA0|\xA0|\xC2\",\"\"\n"},
         StandardCase{"ReaderDropsReturnsAndStopsAt26", "<table><tr><td>a\r\nb</td></tr>\r\n<tr><td>c\x1a</table>",
                      1, kFirst, "\"a b\"\n\"c\"\n"}),
     CaseName());

@@ -1,6 +1,7 @@
 // Tests for the choice of the pane's encoding from the bytes a conversion appends to it.
 #include "text/pane_encoding.h"
 
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -46,6 +47,61 @@ class Choice : public testing::TestWithParam<ChoiceCase> {};
 TEST_P(Choice, FollowsTheBytes) { EXPECT_EQ(PaneEncodingOf(GetParam().bytes), GetParam().chosen); }
 
 INSTANTIATE_TEST_SUITE_P(PaneEncoding, Choice, testing::ValuesIn(kChoiceCases), CaseName());
+
+struct StreamCase {
+  const char* name;
+  bool paneIsEmpty;
+  std::vector<std::string> lines;
+  PaneEncoding chosen;  // from a UTF-8 pane
+};
+
+std::vector<std::string> Repeated(const std::string& line, std::size_t bytes) {
+  return std::vector<std::string>(bytes / line.size() + 1, line);
+}
+
+std::vector<std::string> Then(std::vector<std::string> lines, const std::string& last) {
+  lines.push_back(last);
+  return lines;
+}
+
+// EUC-JP kana, which Shift-JIS reads as half-width katakana; E0 40 only Shift-JIS reads.
+const std::string kEucKana = "\xA4\xA2\xA4\xA4\xA4\xA6\xA4\xA8\xA4\xAA" "123\n";
+
+const std::vector<StreamCase> kStreamCases = {
+    {"APaneWithTextKeepsItsEncoding", false, {"\xE8\xA1\xA8\n"}, PaneEncoding::kUtf8},
+    {"AsciiSaysNothingUntilAKanji", true, Then(Repeated("ascii\n", 3 << 20), "\x95\x5C\x82\xCC\n"),
+     PaneEncoding::kShiftJis},
+    // Everything up to the end of the line a mebibyte in decides; what comes later does not.
+    {"ALineOfShiftJisWithinTheStretch", true, Then(Repeated(kEucKana, 1 << 19), "\xE0\x40\n"),
+     PaneEncoding::kShiftJis},
+    {"ALineOfShiftJisPastTheStretch", true, Then(Repeated(kEucKana, 2 << 20), "\xE0\x40\n"), PaneEncoding::kEucJp},
+    // Bytes no encoding reads say nothing, whatever follows them.
+    {"NoEncodingReadsTheStretch", true, {"\xFF\xFF\n", "\x95\x5C\x82\xCC\n"}, PaneEncoding::kUtf8},
+};
+
+class StreamChoice : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(StreamChoice, IsMadeByTheFirstMebibyteThatSaysSomething) {
+  const StreamCase& c = GetParam();
+  PaneEncodingChoice choice(PaneEncoding::kUtf8, c.paneIsEmpty);
+  for (const std::string& line : c.lines) choice.See(line);
+  choice.Finish();
+  EXPECT_FALSE(choice.Waiting());
+  EXPECT_EQ(choice.Current(), c.chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(PaneEncoding, StreamChoice, testing::ValuesIn(kStreamCases), CaseName());
+
+TEST(PaneEncoding, BytesWaitForTheChoiceFromTheFirstThatIsNotAscii) {
+  PaneEncodingChoice choice(PaneEncoding::kUtf8, true);
+  choice.See("ascii\n");
+  EXPECT_FALSE(choice.Waiting());
+  choice.See(kEucKana);
+  EXPECT_TRUE(choice.Waiting());
+  choice.Finish();
+  EXPECT_FALSE(choice.Waiting());
+  EXPECT_EQ(choice.Current(), PaneEncoding::kEucJp);
+}
 
 TEST(PaneEncoding, StartsInTheSystemsCharset) {
   EXPECT_EQ(PaneEncodingForCharset("UTF-8"), PaneEncoding::kUtf8);

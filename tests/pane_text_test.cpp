@@ -258,6 +258,14 @@ const std::vector<EncodeCase> kEncodeCases = {
     {"EUC_JP_mark_after_a_stand_in", u"\uF7A4\u200C", "1 行目の「U+200C」は EUC-JP で保存できません",
      kEucJp, true},
     {"UTF_8_marks_are_text", u"髙\u200C\u200D", "髙\u200C\u200D"},
+    // What shows nothing is named by its code: a byte order mark where a second page began, a
+    // C1 control, a zero-width space, a tag beyond the first plane.
+    {"Shift_JIS_byte_order_mark", u"a\u2029\uFEFFb", "2 行目の「U+FEFF」は Shift-JIS で保存できません",
+     kShiftJis, true},
+    {"Shift_JIS_control", u"\u0085", "1 行目の「U+0085」は Shift-JIS で保存できません", kShiftJis, true},
+    {"Shift_JIS_zero_width_space", u"x\u200B", "1 行目の「U+200B」は Shift-JIS で保存できません", kShiftJis,
+     true},
+    {"Shift_JIS_tag", u"\U000E0001", "1 行目の「U+E0001」は Shift-JIS で保存できません", kShiftJis, true},
 };
 
 std::string EncodeName(const testing::TestParamInfo<EncodeCase>& info) {

@@ -46,6 +46,7 @@ TEST_F(ChoiceFileTest, WhatIsWrittenComesBack) {
   choices.standardReading = true;
   choices.saveEncoding = SaveEncoding::kUtf8Bom;
   choices.windowPosition = WindowPosition{-20, 1200};
+  choices.windowSize = WindowSize{900, 640};
   ChoiceFile written(Path("sub/tabuvex.ini"));
   WriteChoices(written, choices);
   ChoiceFile read(Path("sub/tabuvex.ini"));
@@ -117,14 +118,17 @@ INSTANTIATE_TEST_SUITE_P(
                    TableAndColumns("2", {})},
         BrokenCase{"BadValues",
                    "Columns=1010000x\r\nStandardReading=yes\r\nSaveEncoding=latin1\r\nWindowPosition=10\r\n", {}},
-        BrokenCase{"PositionOffAnyScreenCoordinate", "WindowPosition=40000,5\r\n", {}}),
+        BrokenCase{"PositionOffAnyScreenCoordinate", "WindowPosition=40000,5\r\n", {}},
+        BrokenCase{"SizeOfNothing", "WindowSize=0,300\r\n", {}},
+        BrokenCase{"SizeBeyondAnyScreen", "WindowSize=900,40000\r\n", {}},
+        BrokenCase{"SizeWithOneNumber", "WindowSize=900\r\n", {}}),
     CaseName());
 
 TEST(RememberedChoices, TheKeysOfTheFileStayAsTheyAre) {
   std::vector<std::string_view> keys;
   for (const RememberedEntry& entry : RememberedEntries()) keys.push_back(entry.key);
   const std::vector<std::string_view> expected = {"InputFolder", "SaveFolder",   "TableNumber", "Columns",
-                                                  "StandardReading", "SaveEncoding", "WindowPosition"};
+                                                  "StandardReading", "SaveEncoding", "WindowPosition", "WindowSize"};
   EXPECT_EQ(keys, expected);
 }
 

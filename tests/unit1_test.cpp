@@ -25,6 +25,7 @@
 #include <QCompleter>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -307,8 +308,12 @@ class Unit1Test : public QObject {
   void startsWithOnlyTheChoiceControlsEnabled() {
     QCOMPARE(form->windowTitle(), QString("Tabuvex"));
     QCOMPARE(form->size(), QSize(298, 296));
-    QCOMPARE(form->minimumSize(), form->maximumSize());
-    QVERIFY(!(form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(form->minimumSize(), QSize(298, 296));
+    QVERIFY(form->maximumSize().width() > 298 && form->maximumSize().height() > 296);
+    QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QVERIFY(!(form->windowFlags() & Qt::WindowMinimizeButtonHint));
+    // Lines wrap at the pane's width: there is nothing to scroll sideways.
+    QCOMPARE(Memo1()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(Control<QLabel>("Label1")->text(), QString(10, QChar(0x3000)));
     QCOMPARE(Button("BitBtn1")->text(), QString("閉じる(&C)"));
     QVERIFY(!Button("BitBtn1")->icon().isNull());
@@ -324,6 +329,29 @@ class Unit1Test : public QObject {
     QCOMPARE(Control<QCheckBox>("CheckBox9")->text(), QString("標準の読み方"));
     QVERIFY(!Control<QCheckBox>("CheckBox9")->toolTip().isEmpty());
     QVERIFY(Memo1()->isEnabled() && !Memo1()->isReadOnly());
+  }
+
+  // Grown, the edit group and its pane take the room and the pane's buttons keep under it; the
+  // rest stays. Shrunk below its design, the window stands as designed.
+  void aGrownWindowGivesTheRoomToThePane() {
+    QMap<QString, QRect> designed;
+    for (QWidget* widget : form->findChildren<QWidget*>())
+      if (!widget->objectName().isEmpty()) designed[widget->objectName()] = widget->geometry();
+    form->resize(900, 650);
+    QCOMPARE(Control<QGroupBox>("GroupBox2")->geometry(), QRect(144, 72, 145 + 602, 193 + 354));
+    QCOMPARE(Memo1()->geometry(), QRect(8, 16, 129 + 602, 145 + 354));
+    QCOMPARE(Button("Button3")->geometry(), designed["Button3"].translated(0, 354));
+    QCOMPARE(Button("Button4")->geometry(), designed["Button4"].translated(0, 354));
+    QCOMPARE(ProgressPanel()->geometry(), designed["ProgressPanel"].translated(0, 354));
+    const QStringList following = {"GroupBox2", "Memo1", "Button3", "Button4", "ProgressPanel"};
+    for (auto each = designed.cbegin(); each != designed.cend(); ++each) {
+      if (following.contains(each.key()) || !each.key().front().isUpper()) continue;
+      QCOMPARE(Control<QWidget>(each.key().toUtf8().constData())->geometry(), each.value());
+    }
+    form->resize(200, 150);
+    QCOMPARE(form->size(), QSize(298, 296));
+    for (auto each = designed.cbegin(); each != designed.cend(); ++each)
+      if (each.key().front().isUpper()) QCOMPARE(Control<QWidget>(each.key().toUtf8().constData())->geometry(), each.value());
   }
 
   void rendersCaptionsInAJapaneseGothic() {
@@ -978,9 +1006,12 @@ class Unit1Test : public QObject {
     Save(Scratch("出力/list.csv"), "UTF-8 (BOM 付き)");
     Tick({9});
     form->move(120, 40);
+    form->resize(700, 500);
     Restart();
 
     QCOMPARE(form->pos(), QPoint(120, 40));
+    QCOMPARE(form->size(), QSize(700, 500));
+    QCOMPARE(Memo1()->size(), QSize(129 + 402, 145 + 204));
     QCOMPARE(TickedColumns(), QString("10100000"));
     QVERIFY(Control<QCheckBox>("CheckBox9")->isChecked());
     Control<QCheckBox>("CheckBox9")->setChecked(false);
@@ -1015,6 +1046,9 @@ class Unit1Test : public QObject {
         << QByteArray("[General]\nInputFolder=/no/such/folder\nWindowPosition=\"-30000,5\"\nTableNumber=2\n")
         << "00000000" << "2";
     QTest::newRow("truncated") << QByteArray("[General]\nTableNumber=2\nColumns=1") << "00000000" << "2";
+    // Only the first mebibyte is read.
+    QTest::newRow("longer than a mebibyte")
+        << "[General]\nColumns=00100000\n" + QByteArray(2 << 20, 'j') + "\nTableNumber=5\n" << "00100000" << "";
   }
 
   void aBrokenSettingsFileStartsWithTheDefaultsOrItsValidPart() {
@@ -1031,7 +1065,9 @@ class Unit1Test : public QObject {
     QCOMPARE(Dialog(QFileDialog::AcceptOpen)->directory().absolutePath(), QDir::currentPath());
     // Closing writes the file anew, whole.
     QVERIFY(form->close());
-    QVERIFY(ReadBytes(SettingsFile()).contains("Columns=" + columns.toLatin1()));
+    const QByteArray written = ReadBytes(SettingsFile());
+    QVERIFY(written.contains("Columns=" + columns.toLatin1()));
+    QVERIFY(written.size() < 1000);
   }
 
   void theMenuShowsTheBytesAgainInAnotherEncoding() {

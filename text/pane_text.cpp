@@ -3,6 +3,7 @@
 #include "text/pane_text.h"
 
 #include "text/charset_tables.h"
+#include "text/invisible_character.h"
 #include "text/pane_code_mark.h"
 #include "text/pane_stand_in.h"
 
@@ -214,19 +215,23 @@ std::string UnencodableMessage(const Unencodable& found, PaneEncoding encoding) 
   static const char kHex[] = "0123456789ABCDEF";
   std::string character;
   const auto append = [&character](unsigned char b) { character += static_cast<char>(b); };
+  const bool pair = found.character.size() == 2;
+  const char32_t code = found.character.empty() ? 0
+                        : pair ? 0x10000 + ((char32_t{found.character[0]} - 0xD800) << 10) + (found.character[1] - 0xDC00)
+                               : found.character[0];
+  const bool halfOfAPair = !pair && code >= 0xD800 && code <= 0xDFFF;
   if (found.character.size() == 1 && IsStandIn(found.character[0])) {
     // A stand-in is a byte that is no character here; the user knows it by its value.
     const unsigned byte = found.character[0] - kStandInFirst;
     character = std::string("0x") + kHex[byte >> 4] + kHex[byte & 0xF];
-  } else if (found.character.size() == 2) {
-    EmitUtf8(0x10000 + ((char32_t{found.character[0]} - 0xD800) << 10) + (found.character[1] - 0xDC00), append);
-  } else if (!found.character.empty() && (found.character[0] < 0xD800 || found.character[0] > 0xDFFF) &&
-             !IsCodeMark(found.character[0])) {
-    EmitUtf8(found.character[0], append);
-  } else if (!found.character.empty()) {
-    // Half of a surrogate pair has no UTF-8 of its own, and a mark shows nothing: a code names it.
+  } else if (!found.character.empty() && (halfOfAPair || IsCodeMark(found.character[0]) || IsInvisible(code))) {
+    // Half of a surrogate pair has no UTF-8 of its own, and a mark, a control or a format
+    // character shows nothing: a code names it.
     character = "U+";
-    for (int shift = 12; shift >= 0; shift -= 4) character += kHex[found.character[0] >> shift & 0xF];
+    const int digits = code > 0xFFFF ? (code > 0xFFFFF ? 6 : 5) : 4;
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) character += kHex[code >> shift & 0xF];
+  } else if (!found.character.empty()) {
+    EmitUtf8(code, append);
   }
   return std::to_string(found.line) + " 行目の「" + character + "」は " +
          std::string(PaneEncodingName(encoding)) + " で保存できません";

@@ -37,6 +37,7 @@
 #include "text/pane_text.h"
 #include "ui/convert_job.h"
 #include "ui/error_box.h"
+#include "ui/growing_layout.h"
 #include "ui/pane_writer.h"
 #include "ui/progress_panel.h"
 #include "ui/save_encoding_box.h"
@@ -119,11 +120,12 @@ TForm1::TForm1(const QString& settingsFile, QWidget* parent)
   formFont.setPixelSize(kFormFontPixels);
   setFont(formFont);
 
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  // The form's designed size and place, from the form description: the generated code
-  // sizes a top-level form but does not place it.
-  setFixedSize(size());
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  // The form's designed size, the least it takes, and its place, from the form description:
+  // the generated code sizes a top-level form but does not place it.
+  layout_ = std::make_unique<GrowingLayout>(this);
+  setMinimumSize(size());
   move(TABUVEX_FORM_LEFT, TABUVEX_FORM_TOP);
   ui->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
   ui->Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -162,6 +164,7 @@ void TForm1::RestoreChoices() {
     const QPoint topLeft(position->left, position->top);
     if (QGuiApplication::screenAt(topLeft) != nullptr) move(topLeft);
   }
+  if (const auto grown = choices.windowSize) resize(QSize(grown->width, grown->height).expandedTo(minimumSize()));
   if (choices.tableText) ui->Edit2->setText(QString::fromStdString(*choices.tableText));
   const std::initializer_list<QCheckBox*> boxes = {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3, ui->CheckBox4,
                                                     ui->CheckBox5, ui->CheckBox6, ui->CheckBox7, ui->CheckBox8};
@@ -184,7 +187,12 @@ void TForm1::RememberChoices() {
                      ui->CheckBox5->isChecked(), ui->CheckBox6->isChecked(), ui->CheckBox7->isChecked(), ui->CheckBox8->isChecked()};
   choices.standardReading = ui->CheckBox9->isChecked();
   choices.saveEncoding = ChosenSaveEncoding(saveEncodingBox_);
-  choices.windowPosition = WindowPosition{pos().x(), pos().y()};
+  // A maximised window is remembered as it stands when it is restored: its frame is where it
+  // was, as far from its client area as now.
+  const QRect normal = isMaximized() ? normalGeometry() : geometry();
+  const QPoint framePlace = normal.topLeft() - (geometry().topLeft() - pos());
+  choices.windowPosition = WindowPosition{framePlace.x(), framePlace.y()};
+  choices.windowSize = WindowSize{normal.width(), normal.height()};
   WriteChoices(*settings_, choices);
 }
 
@@ -300,6 +308,11 @@ void TForm1::SaveEnded() {
 void TForm1::StopRunning() {
   if (convertJob_ != nullptr) convertJob_->Stop();
   if (saveJob_ != nullptr) saveJob_->Stop();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  layout_->Apply();
+  QWidget::resizeEvent(event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

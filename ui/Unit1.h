@@ -14,6 +14,7 @@
 #include "settings/remembered_choices.h"
 
 class ConvertJob;
+class GrowingLayout;
 class QComboBox;
 namespace Ui {
 class TForm1;
@@ -43,6 +44,8 @@ class TForm1 : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Closing stops a command that is running and remembers the user's choices.
   void closeEvent(QCloseEvent* event) override;
+  // The edit group, the pane and its buttons take the room of a window grown larger.
+  void resizeEvent(QResizeEvent* event) override;
 
  private slots:
   void Button1Click();  // choose the input file
@@ -89,6 +92,7 @@ class TForm1 : public QWidget {
   SaveJob* saveJob_ = nullptr;        // while Save runs
   std::vector<std::pair<QWidget*, bool>> lockedControls_;  // each with its state before
 
+  std::unique_ptr<GrowingLayout> layout_;
   std::unique_ptr<ChoiceStore> settings_;
   RememberedChoices remembered_;  // as read at start, then as written last
 };

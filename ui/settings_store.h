@@ -8,7 +8,10 @@
 #include "settings/remembered_choices.h"
 
 class QSettings;
+class QTemporaryFile;
 
+// Only the first mebibyte of the file is read: a longer file is no file of ours, and its first
+// entries are taken, as the Windows program takes them.
 class SettingsStore : public ChoiceStore {
  public:
   // path: the file; empty for the user's own, Tabuvex/tabuvex.ini in the configuration folder.
@@ -20,5 +23,10 @@ class SettingsStore : public ChoiceStore {
   void Write(const Entries& entries) override;
 
  private:
-  std::unique_ptr<QSettings> settings_;
+  // Writes a new file beside the long one and puts it in its place.
+  void ReplaceLongFile(const Entries& entries);
+
+  const QString path_;
+  std::unique_ptr<QTemporaryFile> firstPart_;  // a copy of a long file's first mebibyte
+  std::unique_ptr<QSettings> settings_;        // over the file, or over that copy
 };

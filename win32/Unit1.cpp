@@ -16,6 +16,7 @@
 
 #include "convert/convert_command.h"
 #include "convert/convert_error.h"
+#include "form/form_layout.h"
 #include "form/input_choice.h"
 #include "io/save_bytes.h"
 #include "win32/caption_size.h"
@@ -35,9 +36,9 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"TForm1";
 constexpr int kFormFontPixels = 12;
-// A fixed dialog border: the window moves but neither resizes nor minimises.
-constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+// A sizing border and a maximise box: the window grows, and its designed size is the least.
+constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX;
+constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
 constexpr wchar_t kFileFilter[] = L"すべて(*.*)\0*.*\0";
 // The dialogs' file name buffer: room for any path Windows can name.
 constexpr std::size_t kPathRoom = 32768;
@@ -193,6 +194,11 @@ void TForm1::RestoreChoices() {
     if (::MonitorFromPoint(POINT{position->left, position->top}, MONITOR_DEFAULTTONULL) != nullptr)
       ::SetWindowPos(Form1, nullptr, position->left, position->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  if (const auto grown = choices.windowSize) {
+    clientSize_ = {std::max<LONG>(grown->width, kForm1Window.clientWidth),
+                   std::max<LONG>(grown->height, kForm1Window.clientHeight)};
+    SizeClient();
+  }
   if (choices.tableText) SetWindowUtf8(Edit2, *choices.tableText);
   const HWND boxes[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8};
   for (std::size_t k = 0; k < choices.columns.size(); ++k)
@@ -215,9 +221,14 @@ void TForm1::RememberChoices() {
     choices.columns[k] = ::SendMessageW(boxes[k], BM_GETCHECK, 0, 0) == BST_CHECKED;
   choices.standardReading = ::SendMessageW(CheckBox9, BM_GETCHECK, 0, 0) == BST_CHECKED;
   choices.saveEncoding = saveEncoding_;
+  // A maximised window is remembered as it stands when it is restored.
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
   RECT place{};
   ::GetWindowRect(Form1, &place);
+  if (::IsZoomed(Form1) && ::GetWindowPlacement(Form1, &placement)) place = placement.rcNormalPosition;
   choices.windowPosition = WindowPosition{place.left, place.top};
+  choices.windowSize = WindowSize{clientSize_.cx, clientSize_.cy};
   WriteChoices(settings_, choices);
 }
 
@@ -247,9 +258,14 @@ void TForm1::ApplyDpi(UINT dpi) {
   if (closeGlyph_) ::DestroyIcon(closeGlyph_);
   closeGlyph_ = closeGlyph;
 
-  const int clientWidth = Scaled(kForm1Window.clientWidth, dpi);
-  const int clientHeight = Scaled(kForm1Window.clientHeight, dpi);
-  SIZE frame = FrameSize(clientWidth, clientHeight, kFormStyle, kFormExStyle, dpi);
+  SizeClient();
+  ::InvalidateRect(Form1, nullptr, TRUE);
+}
+
+void TForm1::SizeClient() {
+  const int clientWidth = Scaled(clientSize_.cx, dpi_);
+  const int clientHeight = Scaled(clientSize_.cy, dpi_);
+  SIZE frame = FrameSize(clientWidth, clientHeight, kFormStyle, kFormExStyle, dpi_);
   ::SetWindowPos(Form1, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   // Where the frame is drawn at another scaling than the one asked for (the system's, under
   // Wine), the client area comes out a few pixels off: the difference is made up.
@@ -260,7 +276,24 @@ void TForm1::ApplyDpi(UINT dpi) {
     frame.cy += clientHeight - client.bottom;
     ::SetWindowPos(Form1, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  ::InvalidateRect(Form1, nullptr, TRUE);
+  PlaceGrownControls();
+}
+
+void TForm1::PlaceGrownControls() const {
+  RECT client{};
+  ::GetClientRect(Form1, &client);
+  const FormSize growth = GrowthOf({Scaled(kForm1Window.clientWidth, dpi_), Scaled(kForm1Window.clientHeight, dpi_)},
+                                   {client.right, client.bottom});
+  for (const FormControl<Unit1Controls>& control : kForm1Controls) {
+    const std::string name = Narrow(control.name);
+    const std::string parent = Narrow(control.parent);
+    if (FollowOf(name) == FormFollow::kStays && FollowOf(parent) == FormFollow::kStays) continue;
+    const FormRect designed{Scaled(control.left, dpi_), Scaled(control.top, dpi_), Scaled(control.width, dpi_),
+                            Scaled(control.height, dpi_)};
+    const FormRect place = PlaceControl(name, parent, designed, growth, FormCoordinates::kForm);
+    ::SetWindowPos(this->*control.handle, nullptr, place.left, place.top, place.width, place.height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void TForm1::FitCaptions() const {
@@ -412,6 +445,32 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       StopRunning();
       ::DestroyWindow(Form1);
       return 0;
+    case WM_SIZE:
+      // The size the user gave a restored window is the one kept for another scaling and the
+      // next start.
+      if (wParam == SIZE_MINIMIZED || dpi_ == 0) return 0;
+      if (wParam == SIZE_RESTORED)
+        clientSize_ = {std::max<LONG>(::MulDiv(LOWORD(lParam), kDesignDpi, dpi_), kForm1Window.clientWidth),
+                       std::max<LONG>(::MulDiv(HIWORD(lParam), kDesignDpi, dpi_), kForm1Window.clientHeight)};
+      PlaceGrownControls();
+      ::InvalidateRect(Form1, nullptr, TRUE);
+      return 0;
+    case WM_GETMINMAXINFO: {
+      // The designed client size is the least, at the scaling of the monitor the window is
+      // on, inside the frame as it is drawn (under Wine at the system's scaling, not the
+      // monitor's).
+      // A minimised window has no client area to measure its frame by.
+      if (::IsIconic(Form1)) return ::DefWindowProcW(Form1, message, wParam, lParam);
+      const UINT dpi = dpi_ != 0 ? dpi_ : kDesignDpi;
+      RECT window{};
+      RECT client{};
+      ::GetWindowRect(Form1, &window);
+      ::GetClientRect(Form1, &client);
+      reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize =
+          POINT{Scaled(kForm1Window.clientWidth, dpi) + (window.right - window.left) - client.right,
+                Scaled(kForm1Window.clientHeight, dpi) + (window.bottom - window.top) - client.bottom};
+      return 0;
+    }
     case WM_DPICHANGED: {
       // Moved to a monitor of another scaling: rescaled, where Windows proposes.
       ApplyDpi(LOWORD(wParam));

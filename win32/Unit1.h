@@ -54,6 +54,10 @@ class TForm1 : private Unit1Controls {
   void ApplyDpi(UINT dpi);
   // Labels and check boxes as wide as their captions in the form's font.
   void FitCaptions() const;
+  // The window's client area sized to clientSize_ at the DPI, and its controls placed for it.
+  void SizeClient();
+  // The controls that follow the window's growth, placed for its client area now.
+  void PlaceGrownControls() const;
   void Command(HWND control);
 
   void Button1Click();  // choose the input file
@@ -82,6 +86,9 @@ class TForm1 : private Unit1Controls {
   HICON closeGlyph_ = nullptr;
   HWND tooltips_ = nullptr;  // the controls' tooltips, in the form's font
   UINT dpi_ = 0;
+  // The client size of the restored window in the design's pixels: as designed, or as the
+  // user made it larger.
+  SIZE clientSize_{kForm1Window.clientWidth, kForm1Window.clientHeight};
   bool quitsOnClose_;
 
   // The input chosen last; the Convert command reads it. Paths are UTF-8.

@@ -57,9 +57,17 @@ constexpr int kBoundary = -2;
 
 std::string Collapsed(const std::vector<int>& raw) {
   std::vector<std::string> lines(1);
-  for (const int c : raw) {
-    if (c == kBreak) lines.emplace_back();
-    else lines.back() += c == kBoundary ? ' ' : static_cast<char>(c);
+  for (std::size_t k = 0; k < raw.size(); ++k) {
+    const int c = raw[k];
+    // A no-break space in UTF-8 is a blank.
+    if (c == 0xC2 && k + 1 < raw.size() && raw[k + 1] == 0xA0) {
+      lines.back() += ' ';
+      ++k;
+    } else if (c == kBreak) {
+      lines.emplace_back();
+    } else {
+      lines.back() += c == kBoundary ? ' ' : static_cast<char>(c);
+    }
   }
   std::string text;
   for (std::size_t k = 0; k < lines.size(); ++k) {
@@ -114,7 +122,7 @@ class SlowReading {
     if (c != '<') {
       if (!tree_.Capturing()) return i + 1;
       if (c == '&') return Reference(i);
-      raw_.push_back(static_cast<unsigned char>(c));
+      Raw(c);
       return i + 1;
     }
     if (IsLetter(At(i + 1)) || (At(i + 1) == '/' && IsLetter(At(i + 2)))) return Tag(i);
@@ -138,13 +146,18 @@ class SlowReading {
     return s_.size();
   }
 
-  // Text and references of a cell up to `end`.
-  void Text(std::size_t from, std::size_t end) {
+  // A byte of text; a NUL is none.
+  void Raw(char c) {
+    if (c != '\0') raw_.push_back(static_cast<unsigned char>(c));
+  }
+
+  // Text of a cell up to `end`, with its references or without.
+  void Text(std::size_t from, std::size_t end, bool references) {
     for (std::size_t k = from; k < end;) {
-      if (s_[k] == '&') {
+      if (references && s_[k] == '&') {
         k = Reference(k);
       } else {
-        raw_.push_back(static_cast<unsigned char>(s_[k]));
+        Raw(s_[k]);
         ++k;
       }
     }
@@ -200,8 +213,10 @@ class SlowReading {
     while (j < s_.size() && !IsHtmlBlank(s_[j]) && s_[j] != '/' && s_[j] != '>') ++j;
     const std::string name = Lower(s_.substr(nameStart, j - nameStart));
     long colspan = -2, rowspan = -2;  // -2: not given
+    bool selfClosing = false;
     for (;;) {
-      while (j < s_.size() && (IsHtmlBlank(s_[j]) || s_[j] == '/')) ++j;
+      selfClosing = false;
+      while (j < s_.size() && (IsHtmlBlank(s_[j]) || s_[j] == '/')) selfClosing = s_[j++] == '/';
       if (j >= s_.size()) return s_.size();
       if (s_[j] == '>') break;
       const std::size_t attributeStart = j++;
@@ -228,16 +243,18 @@ class SlowReading {
       if (attribute == "rowspan" && rowspan == -2) rowspan = SpanValue(value);
     }
     const std::size_t after = j + 1;
-    const HtmlName known = HtmlNameOf(name);
+    const HtmlName known = name.size() <= kLongestKnownName ? HtmlNameOf(name) : HtmlName::kOther;
+    const std::string_view kept = name.size() <= kLongestKeptName ? std::string_view(name) : std::string_view();
     Hand();
+    const bool html = tree_.HtmlHere();
     unsigned effect;
     if (endTag) {
-      effect = tree_.EndTag(known);
+      effect = tree_.EndTag({known, kept});
     } else {
       const bool cell = known == HtmlName::kTd || known == HtmlName::kTh;
       const auto colspanValue = static_cast<std::uint32_t>(colspan <= 0 ? 1 : std::min(colspan, 1000L));
       const auto rowspanValue = static_cast<std::uint32_t>(rowspan < 0 ? 1 : std::min(rowspan, 65534L));
-      effect = tree_.StartTag(known, cell ? colspanValue : 1, cell ? rowspanValue : 1);
+      effect = tree_.StartTag({known, kept, cell ? colspanValue : 1, cell ? rowspanValue : 1, selfClosing});
     }
     if (effect & HtmlTableTree::kCellChanged) {
       raw_.clear();
@@ -245,19 +262,23 @@ class SlowReading {
     }
     if (tree_.Capturing() && (effect & HtmlTableTree::kBlank)) raw_.push_back(kBoundary);
     if (tree_.Capturing() && (effect & HtmlTableTree::kLineFeed)) raw_.push_back(kBreak);
-    if (endTag || !(IsRawText(known) || IsEscapableRawText(known))) return after;
-    return RawTextEnd(after, name, IsEscapableRawText(known));
+    if (endTag || !html || ContentOf(known) == HtmlContent::kMarkup) return after;
+    if (ContentOf(known) == HtmlContent::kPlaintext) {
+      if (tree_.Capturing()) Text(after, s_.size(), false);
+      return s_.size();
+    }
+    return RawTextEnd(after, name, !IsTextOfNoPage(known), ContentOf(known) == HtmlContent::kRcdata);
   }
 
   // Raw text runs to "</", its name in either case, and a blank, "/" or ">".
-  std::size_t RawTextEnd(std::size_t from, const std::string& name, bool text) {
+  std::size_t RawTextEnd(std::size_t from, const std::string& name, bool text, bool references) {
     std::size_t k = from;
     for (; (k = s_.find("</", k)) != std::string::npos; ++k) {
       const char next = At(k + 2 + name.size());
       if (Lower(s_.substr(k + 2, name.size())) == name && (IsHtmlBlank(next) || next == '/' || next == '>')) break;
     }
     const std::size_t end = k == std::string::npos ? s_.size() : k;
-    if (text && tree_.Capturing()) Text(from, end);
+    if (text && tree_.Capturing()) Text(from, end, references);
     return end == s_.size() ? end : Tag(end);
   }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,6 +23,7 @@
 
 #include "convert/system_reason.h"
 #include "tests/case_name.h"
+#include "tests/failing_allocation.h"
 #include "tests/win32/modal_answers.h"
 #include "win32/caption_size.h"
 #include "win32/pane_control.h"
@@ -159,6 +161,17 @@ class Unit1Test : public testing::Test {
     return nullptr;
   }
   bool Enabled(const std::wstring& name) const { return ::IsWindowEnabled(Control(name)) != 0; }
+  static std::string Shown(const RECT& place) {
+    return std::to_string(place.left) + "," + std::to_string(place.top) + " - " + std::to_string(place.right) + "," +
+           std::to_string(place.bottom);
+  }
+  // A control's place in the form's client area.
+  RECT PlaceOf(const std::wstring& name) const {
+    RECT place{};
+    ::GetWindowRect(Control(name), &place);
+    ::MapWindowPoints(nullptr, form_->Handle(), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+  }
   std::wstring Text(const std::wstring& name) const { return WindowText(Control(name)); }
   fs::path Scratch(const std::wstring& name) const { return scratch_ / name; }
   // A fixture copied into the test's folder, so that dialogs see a Windows path.
@@ -333,7 +346,8 @@ TEST_F(Unit1Test, StartsWithOnlyTheChoiceControlsEnabled) {
   ::GetClientRect(form, &client);
   EXPECT_EQ(client.right, 298);
   EXPECT_EQ(client.bottom, 296);
-  EXPECT_EQ(::GetWindowLongW(form, GWL_STYLE) & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
+  EXPECT_EQ(::GetWindowLongW(form, GWL_STYLE) & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX),
+            WS_THICKFRAME | WS_MAXIMIZEBOX);
   EXPECT_EQ(Text(L"Label1"), std::wstring(10, L'\u3000'));
   EXPECT_EQ(Text(L"BitBtn1"), L"閉じる(&C)");
   EXPECT_NE(::SendMessageW(Control(L"BitBtn1"), BM_GETIMAGE, IMAGE_ICON, 0), 0);
@@ -347,6 +361,40 @@ TEST_F(Unit1Test, StartsWithOnlyTheChoiceControlsEnabled) {
   }
   EXPECT_EQ(Text(L"CheckBox9"), L"標準の読み方");
   EXPECT_EQ(::GetWindowLongW(Control(L"Memo1"), GWL_STYLE) & ES_READONLY, 0);
+}
+
+// Grown, the edit group and its pane take the room and the pane's buttons keep under it; the
+// rest stays. Shrunk below its design, the window stands as designed.
+TEST_F(Unit1Test, AGrownWindowGivesTheRoomToThePane) {
+  const HWND form = form_->Handle();
+  std::map<std::wstring, RECT> designed;
+  for (const auto& control : kForm1Controls) designed[control.name] = PlaceOf(control.name);
+  RECT frame{};
+  ::GetWindowRect(form, &frame);
+  ::SetWindowPos(form, nullptr, 0, 0, frame.right - frame.left + 400, frame.bottom - frame.top + 300,
+                 SWP_NOMOVE | SWP_NOZORDER);
+  RECT client{};
+  ::GetClientRect(form, &client);
+  ASSERT_EQ(client.right, 298 + 400);
+  ASSERT_EQ(client.bottom, 296 + 300);
+  const auto grown = [](RECT place, int width, int height) {
+    return RECT{place.left, place.top, place.right + width, place.bottom + height};
+  };
+  const auto moved = [](RECT place, int down) { return RECT{place.left, place.top + down, place.right, place.bottom + down}; };
+  const std::map<std::wstring, RECT> following = {
+      {L"GroupBox2", grown(designed[L"GroupBox2"], 400, 300)}, {L"Memo1", grown(designed[L"Memo1"], 400, 300)},
+      {L"Button3", moved(designed[L"Button3"], 300)},         {L"Button4", moved(designed[L"Button4"], 300)},
+      {L"ProgressPanel", moved(designed[L"ProgressPanel"], 300)}, {L"CancelButton", moved(designed[L"CancelButton"], 300)},
+      {L"ProgressBar", moved(designed[L"ProgressBar"], 300)}};
+  for (const auto& [name, place] : designed) {
+    const auto follows = following.find(name);
+    EXPECT_EQ(Shown(PlaceOf(name)), Shown(follows == following.end() ? place : follows->second)) << Narrow(name);
+  }
+  ::SetWindowPos(form, nullptr, 0, 0, 100, 80, SWP_NOMOVE | SWP_NOZORDER);
+  ::GetClientRect(form, &client);
+  EXPECT_EQ(client.right, 298);
+  EXPECT_EQ(client.bottom, 296);
+  for (const auto& [name, place] : designed) EXPECT_EQ(Shown(PlaceOf(name)), Shown(place)) << Narrow(name);
 }
 
 TEST_F(Unit1Test, CaptionsUseTheFormFontInAJapaneseGothic) {
@@ -710,6 +758,49 @@ TEST_F(Unit1Test, ATableTextThatIsNotANumberIsShownInAnErrorBox) {
   EXPECT_EQ(Text(L"Memo1"), L"\"a\"\r\n\"1\"\r\n");
 }
 
+// Where memory runs out during a Convert: the run is taken back whole, the box says so, and
+// the window goes on as before it.
+struct MemoryCase {
+  const char* name;
+  std::size_t failingBytes;
+  FailingAllocation::Threads threads;
+  int rows;
+  std::size_t longLine;
+};
+
+class OutOfMemory : public Unit1Test, public testing::WithParamInterface<MemoryCase> {};
+
+TEST_P(OutOfMemory, TakesTheRunBackAndTheWindowGoesOn) {
+  const MemoryCase& c = GetParam();
+  std::string input;
+  for (int row = 0; row < c.rows; ++row) input += "row " + std::to_string(row) + "\n";
+  input += std::string(c.longLine, 'a') + "\n";
+  WriteBytes(Scratch(L"input.csv"), input);
+  Type(L"typed");
+  Choose(Scratch(L"input.csv"));
+  Tick({1});
+  ErrorBox seen;
+  {
+    const FailingAllocation failing(c.failingBytes, c.threads);
+    seen = PressExpectingError(L"Button2");
+  }
+  EXPECT_EQ(seen.text, L"メモリが不足しています.");
+  EXPECT_EQ(Text(L"Memo1"), L"typed");
+  EXPECT_FALSE(Enabled(L"Button3"));
+  Convert();
+  EXPECT_TRUE(Text(L"Memo1").starts_with(L"typed\r\n<table border>\r\n<tr><td>row 0</td></tr>"));
+  EXPECT_TRUE(Enabled(L"Button3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Threads, OutOfMemory,
+    testing::Values(
+        // The worker's line cannot grow past a few MiB.
+        MemoryCase{"OnTheWorker", 4 << 20, FailingAllocation::Threads::kEvery, 20000, 8 << 20},
+        // The pane's copy of a piece of a MiB cannot be made.
+        MemoryCase{"InTheWindowsPane", 1 << 20, FailingAllocation::Threads::kThisOne, 200000, 0}),
+    CaseName());
+
 TEST_F(Unit1Test, AnInputThatCannotBeOpenedIsReportedBeforeAnyOutput) {
   const fs::path missing = Scratch(L"gone.csv");
   Choose(missing);
@@ -983,13 +1074,21 @@ TEST_F(Unit1Test, TheUsersChoicesComeBackAtTheNextStart) {
   Convert();
   Save(Scratch(L"出力\\list.csv"), L"UTF-8 (BOM 付き)");
   Tick({9});
-  ::SetWindowPos(form_->Handle(), nullptr, first.x + 40, first.y + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  RECT frame{};
+  ::GetWindowRect(form_->Handle(), &frame);
+  ::SetWindowPos(form_->Handle(), nullptr, first.x + 40, first.y + 30, frame.right - frame.left + 200,
+                 frame.bottom - frame.top + 100, SWP_NOZORDER);
   // Closed as its close button closes it, and started again.
   ::SendMessageW(Control(L"BitBtn1"), BM_CLICK, 0, 0);
   StartForm();
 
   EXPECT_EQ(FormPosition().x, first.x + 40);
   EXPECT_EQ(FormPosition().y, first.y + 30);
+  RECT client{};
+  ::GetClientRect(form_->Handle(), &client);
+  EXPECT_EQ(client.right, 298 + 200);
+  EXPECT_EQ(client.bottom, 296 + 100);
+  EXPECT_EQ(PlaceOf(L"Memo1").right - PlaceOf(L"Memo1").left, 129 + 200);
   EXPECT_EQ(TickedColumns(), L"10100000");
   EXPECT_EQ(::SendMessageW(Control(L"CheckBox9"), BM_GETCHECK, 0, 0), BST_CHECKED);
   ::SendMessageW(Control(L"CheckBox9"), BM_SETCHECK, BST_UNCHECKED, 0);
