@@ -26,7 +26,7 @@ void ConvertFile(const ConvertRequest& request, OutputSink& sink, RunControl* co
       HtmlTableExtractor(TableNumber, request.ColumnSelected, sink).Run(reader);
     }
   } else if (request.InputKind == ikCsv && request.StandardReading) {
-    StandardCsvTableBuilder(request.ColumnSelected, sink).Run(reader);
+    StandardCsvTableBuilder(request.ColumnSelected, sink, request.FieldSeparator).Run(reader);
   } else if (request.InputKind == ikCsv) {
     CsvTableBuilder(request.ColumnSelected, sink).Run(reader);
   }

@@ -22,7 +22,7 @@
 class HtmlStandardExtractor {
  public:
   HtmlStandardExtractor(std::int32_t TableNumber, const ColumnFlags& ColumnSelected, OutputSink& sink,
-                        ReferenceEncoder& encoder);
+                        ReferenceEncoder& encoder, const HtmlFastPaths& fast = {});
 
   void Run(LineReader& reader);
 
@@ -30,10 +30,8 @@ class HtmlStandardExtractor {
   void HandOver();
   void HandOverWithin();
 
-  HtmlTableTree tree_;
-  CellText text_;
-  CharacterReferenceReader references_;
   HtmlTokenizer tokenizer_;
+  HtmlTableTree& tree_;
   OutputSink& sink_;
   ReferenceEncoder& encoder_;
   bool saveEnabled_ = false;

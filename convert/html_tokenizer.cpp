@@ -12,10 +12,6 @@ namespace {
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 
-std::string_view RowOrCellName(HtmlName name) {
-  return name == HtmlName::kTd ? "td" : name == HtmlName::kTr ? "tr" : "th";
-}
-
 std::string_view RawTextName(HtmlName name) {
   switch (name) {
     case HtmlName::kScript: return "script";
@@ -30,13 +26,15 @@ std::string_view RawTextName(HtmlName name) {
 }
 
 // Whether text has no blank to collapse, no reference, no quote to double, no NUL to drop and no
-// UTF-8 no-break space (C2 A0) to fold, so that it goes into a cell as it is: single blanks
-// between other bytes are kept. The bytes that forbid it were marked for the whole block at once.
-// A0 at the start may follow a C2 the text before ended with.
-[[gnu::always_inline]] inline bool IsPlainText(const char* p, const char* lt, const char* block,
-                                               const std::uint64_t* unplain) {
-  if (p == lt) return true;
-  if (p[0] == ' ' || lt[-1] == ' ' || p[0] == '\xA0') return false;
+// A0 (which may end a UTF-8 no-break space, C2 A0, to fold), so that it goes into a cell as it
+// is: single blanks between other bytes are kept. No longer than `longest`, which turns this
+// fast path off. The bytes that forbid it were marked for the whole block at once.
+[[gnu::always_inline]] inline bool IsPlainText(const char* p, const char* lt, std::size_t longest,
+                                               const char* block, const std::uint64_t* unplain) {
+  const auto length = static_cast<std::size_t>(lt - p);
+  if (length == 0) return true;
+  if (length > longest) return false;
+  if (p[0] == ' ' || lt[-1] == ' ') return false;
   return !AnyUnplain(unplain, static_cast<std::size_t>(p - block), static_cast<std::size_t>(lt - block));
 }
 
@@ -86,7 +84,7 @@ const char* HtmlTokenizer::Step(const char* p, const char* end) {
     // Tags mostly follow each other, as "</td><td>" does.
     const char* lt = *p == '<' ? p : NextLt(p);
     if (tree_.Capturing()) {
-      if (IsPlainText(p, lt, blockBytes_, unplain_.data())) {
+      if (IsPlainText(p, lt, longestPlainText_, blockBytes_, unplain_.data())) {
         if (lt != p) text_.AppendPlain({p, static_cast<std::size_t>(lt - p)});
       } else {
         const char* stop = text_.Take(p, lt, CellText::Stops::kTagsAndReferences);
@@ -97,16 +95,18 @@ const char* HtmlTokenizer::Step(const char* p, const char* end) {
       }
     }
     if (lt == end) return end;
-    const char* after = end - lt >= 16 ? WholeCell(lt, end) : nullptr;
-    if (after == nullptr && end - lt >= 16) after = CommonTag(lt, end);
+    const char* after = end - lt >= wholeCellRoom_ ? WholeCell(lt, end) : nullptr;
+    if (after == nullptr && end - lt >= commonTagRoom_) {
+      after = CommonTag(lt, end);
+      // A long row's line goes out as soon as it ends (a whole cell ends no row).
+      if (after != nullptr && tree_.LinesWaiting()) return after;
+    }
     if (after == nullptr) {
       state_ = State::kTagOpen;
       const std::uint32_t fold = Load4(lt) | kFold12;
-      learnFrom_ = end - lt >= 4 && (fold == Word("<td ") || fold == Word("<th ")) ? lt + 3 : nullptr;
+      learnFrom_ = end - lt >= learnRoom_ && (fold == Word("<td ") || fold == Word("<th ")) ? lt + 3 : nullptr;
       return lt + 1;
     }
-    // A long row's line goes out as soon as it ends.
-    if (tree_.LinesWaiting()) return after;
     p = after;
   }
 }
@@ -139,7 +139,7 @@ const char* HtmlTokenizer::WholeCell(const char* lt, const char* end) {
   }
   const bool th = (fold12 & 0xFF0000) == (Word("<th>") & 0xFF0000);
   const char* close = NextLt(text);
-  if (IsPlainText(text, close, blockBytes_, unplain_.data()) && end - close >= 5 && close[4] == '>' && (Load4(close) | kFold23) == (th ? Word("</th") : Word("</td")) &&
+  if (IsPlainText(text, close, SIZE_MAX, blockBytes_, unplain_.data()) && end - close >= 5 && close[4] == '>' && (Load4(close) | kFold23) == (th ? Word("</th") : Word("</td")) &&
       tree_.WholeCell({text, static_cast<std::size_t>(close - text)})) {
     text_.Restart();
     return close + 5;
@@ -154,11 +154,11 @@ const char* HtmlTokenizer::CommonTag(const char* lt, const char* end) {
   const std::uint32_t fold12 = word | kFold12;
   const std::uint32_t fold23 = word | kFold23;
   const auto start = [&](HtmlName name, std::uint32_t colspan, std::uint32_t rowspan, const char* after) {
-    Apply(tree_.StartTag({name, RowOrCellName(name), colspan, rowspan}));
+    Apply(tree_.StartRowOrCell(name, colspan, rowspan));
     return after;
   };
   const auto endTag = [&](HtmlName name) {
-    Apply(tree_.EndTag({name, RowOrCellName(name)}));
+    Apply(tree_.EndRowOrCell(name));
     return lt + 5;
   };
   if (fold12 == Word("<td>")) return start(HtmlName::kTd, 1, 1, lt + 4);

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "convert/convert_error.h"
-
 TableGrid::TableGrid(const ColumnFlags& ColumnSelected, ByteBuffer& lines)
     : selectedBits_(ColumnBits(ColumnSelected)), lines_(lines) {}
 
@@ -68,6 +66,8 @@ void TableGrid::EndCell() {
   if (straight_) written_ = place.last;
 }
 
+// The row stays open until its line is whole: where memory runs out on the way, what was
+// written of it is no line, and the lines before it stand.
 void TableGrid::EndRow() {
   if (!rowOpen_) return;
   if (!rowHasCell_ || selectedBits_ == 0) {
@@ -75,22 +75,18 @@ void TableGrid::EndRow() {
     lines_.Truncate(rowStart_);
     return;
   }
-  // Room for the rest of the line first, while the row is still open: where memory runs out,
-  // what was written of it is no line, and the lines before it stand.
-  std::size_t rest = 3 * kColumns + 1;
-  if (!straight_)
-    for (const Column& column : columns_) rest += column.covered ? column.text.size() : 0;
-  if (lines_.size() - rowStart_ + rest > kLongestRow) throw OutOfMemoryError();
-  lines_.Room(rest);
-  rowOpen_ = false;
   if (straight_) {
     for (std::uint32_t k = written_; k < kColumns; ++k) {
       written_ = k;
       if (Selected(k)) WriteField("");
     }
     lines_.Push('\n');
+    rowOpen_ = false;
     return;
   }
+  std::size_t length = 0;
+  for (const Column& column : columns_) length += column.covered ? column.text.size() : 0;
+  if (length > kLongestRow) throw OutOfMemoryError();
   bool first = true;
   for (std::uint32_t k = 0; k < kColumns; ++k) {
     if (!Selected(k)) continue;
@@ -101,6 +97,7 @@ void TableGrid::EndRow() {
     lines_.Push('"');
   }
   lines_.Push('\n');
+  rowOpen_ = false;
 }
 
 void TableGrid::EndGroup() {

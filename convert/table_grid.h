@@ -11,6 +11,7 @@
 
 #include "convert/byte_buffer.h"
 #include "convert/columns.h"
+#include "convert/convert_error.h"
 
 // As the HTML table model does, for the columns that can be output: a cell takes the first
 // column of its row not covered from above and spans to the right and down. Memory stays
@@ -99,6 +100,7 @@ class TableGrid {
     return out;
   }
   void WriteField(std::string_view text) {
+    if (lines_.size() - rowStart_ + text.size() > kLongestRow) throw OutOfMemoryError();
     char* out = OpenField(text.size());
     std::memcpy(out, text.data(), text.size());
     out += text.size();

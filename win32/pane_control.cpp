@@ -8,6 +8,7 @@
 #include <imm.h>
 #include <windowsx.h>
 
+#include "text/invisible_character.h"
 #include "win32/pane_lines.h"
 #include "win32/within_memory.h"
 
@@ -38,6 +39,10 @@ class FontDc {
   HGDIOBJ old_;
 };
 
+// A byte order mark, a control or a format character shows nothing, as in the Linux pane,
+// though the font has a box for it: it takes no room and is not drawn.
+bool ShowsNothing(wchar_t unit) { return unit != L'\t' && IsInvisible(unit); }
+
 // Where each character of a line ends, from its start, with a tab reaching the next multiple of
 // the tab width, as in the edit control.
 std::vector<int> CharacterEnds(HDC dc, std::wstring_view text, int tabWidth) {
@@ -55,6 +60,14 @@ std::vector<int> CharacterEnds(HDC dc, std::wstring_view text, int tabWidth) {
     for (std::size_t k = from; k < to; ++k) ends[k] += x;
     x = ends[to - 1];
     from = to;
+  }
+  int hidden = 0;
+  int before = 0;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const int end = ends[k];
+    if (ShowsNothing(text[k])) hidden += end - before;
+    before = end;
+    ends[k] = end - hidden;
   }
   return ends;
 }
@@ -519,10 +532,13 @@ void PaneControl::PaintLine(HDC dc, std::size_t line, int y, int width) const {
     const std::size_t pieceFrom = bounds[part] - start;
     const std::size_t pieceTo = bounds[part + 1] - start;
     // Drawn at the measured places, a tab as a blank as wide as it reaches.
-    std::wstring piece = text.substr(pieceFrom, pieceTo - pieceFrom);
-    std::replace(piece.begin(), piece.end(), L'\t', L' ');
-    std::vector<int> advances(piece.size());
-    for (std::size_t k = 0; k < piece.size(); ++k) advances[k] = ends[pieceFrom + k] - startOf(pieceFrom + k);
+    std::wstring piece;
+    std::vector<int> advances;
+    for (std::size_t k = pieceFrom; k < pieceTo; ++k) {
+      if (ShowsNothing(text[k])) continue;
+      piece += text[k] == L'\t' ? L' ' : text[k];
+      advances.push_back(ends[k] - startOf(k));
+    }
     const bool selected = part == 1;
     ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
     ::SetBkColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHT : enabled ? COLOR_WINDOW : COLOR_BTNFACE));
@@ -677,8 +693,8 @@ LRESULT CALLBACK PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   if (message == WM_NCCREATE) ::SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(new PaneControl(window)));
   PaneControl* control = ControlOf(window);
   if (!control) return ::DefWindowProcW(window, message, wParam, lParam);
-  const LRESULT result =
-      AnsweredWithinMemory(::GetParent(window), [&] { return control->Handle(message, wParam, lParam); });
+  const LRESULT result = AnsweredWithinMemory(window, message, wParam, lParam,
+                                              [&] { return control->Handle(message, wParam, lParam); });
   if (message == WM_NCDESTROY) {
     ::SetWindowLongPtrW(window, 0, 0);
     delete control;

@@ -38,17 +38,20 @@ void PaneLines::Insert(std::size_t at, std::wstring_view text) {
   SplitIfLarge(place.chunk);
 }
 
+// The pieces are made, and room for them, before the chunk changes: memory that runs out
+// meanwhile leaves the chunk whole, only larger, and a run taken back finds what it inserted.
 void PaneLines::SplitIfLarge(std::size_t index) {
-  if (chunks_[index].text.size() <= 2 * kChunkUnits) return;
-  const std::wstring text = std::move(chunks_[index].text);
+  const std::wstring_view text = chunks_[index].text;
+  if (text.size() <= 2 * kChunkUnits) return;
   std::vector<Chunk> pieces;
   for (std::size_t from = 0; from < text.size(); from += kChunkUnits) {
-    Chunk piece{text.substr(from, kChunkUnits), 0};
+    Chunk piece{std::wstring(text.substr(from, kChunkUnits)), 0};
     piece.lineFeeds = LineFeedsIn(piece.text);
     pieces.push_back(std::move(piece));
   }
-  chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(index));
-  chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(index), std::make_move_iterator(pieces.begin()),
+  chunks_.reserve(chunks_.size() + pieces.size() - 1);
+  chunks_[index] = std::move(pieces.front());
+  chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(index) + 1, std::make_move_iterator(pieces.begin() + 1),
                  std::make_move_iterator(pieces.end()));
 }
 

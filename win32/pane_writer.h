@@ -3,14 +3,11 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include <windows.h>
 
-#include "text/pane_encoding.h"
-#include "text/pane_text.h"
 #include "win32/pane_control.h"
 
 bool PaneEndsWithLineBreak(HWND pane);
@@ -39,8 +36,3 @@ class PaneTextStretches {
   std::size_t position_ = 0;
   bool untouched_ = true;  // an empty pane still gives one empty stretch
 };
-
-// Shows the pane's bytes again in another encoding, as a conversion shows them; throws
-// UnencodableText, changing nothing, when the text cannot be written in `from`. The bytes
-// wait in a scratch file, so only a stretch is held beside the pane.
-void ShowPaneIn(HWND pane, PaneEncoding from, PaneEncoding to);

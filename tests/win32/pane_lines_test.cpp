@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <random>
 #include <string>
+
+#include "tests/failing_allocation.h"
 
 namespace {
 
@@ -77,6 +80,23 @@ TEST(PaneLinesTest, EditsAgreeWithOneString) {
   }
   lines.Erase(0, model.size());
   ExpectSameLines(lines, L"");
+}
+
+// Memory that runs out while a large insertion is split into chunks leaves the text whole, in a
+// chunk that stays large: the chunk grows, then the chunks of 64 Ki units it would be split into
+// cannot be made. A run taken back then finds what it inserted.
+TEST(PaneLines, AnInsertionThatRunsOutOfMemoryKeepsTheTextWhole) {
+  PaneLines lines;
+  const std::wstring before(100000, L'a');
+  lines.Insert(0, before + L"\n");
+  const std::wstring large(300000, L'b');
+  {
+    const FailingAllocation failing(1 << 17, FailingAllocation::Threads::kThisOne, 1 << 18);
+    EXPECT_THROW(lines.Insert(lines.Length(), large), std::bad_alloc);
+  }
+  ExpectSameLines(lines, before + L"\n" + large);
+  lines.Erase(before.size() + 1, large.size());
+  ExpectSameLines(lines, before + L"\n");
 }
 
 }  // namespace

@@ -1,22 +1,21 @@
-// One Convert run for the Win32 window: the engine's host over the result pane.
+// One Convert run for the window: the engine's host over the result pane.
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <string>
 
-#include <windows.h>
-
 #include "convert/convert_command.h"
 #include "engine/convert_run.h"
-#include "win32/window_tasks.h"
+#include "form/form_tasks.h"
+#include "form/pane_view.h"
 
-// The run converts on its own thread; its pieces come back through the window's messages.
+// The run converts on its own thread; its pieces come back through the window's thread, one
+// per task, so the window keeps repainting.
 class ConvertJob : private ConvertHost {
  public:
   // encoding: the pane's, which the lines are shown in (and an empty pane's lines choose);
   // ended: called on the window's thread when the run has ended.
-  ConvertJob(HWND pane, WindowTasks& tasks, PaneEncoding encoding, ConvertRequest request,
+  ConvertJob(PaneView& pane, FormTasks& tasks, PaneEncoding encoding, ConvertRequest request,
              std::function<void()> ended);
 
   void Start() { run_.Start(); }
@@ -31,13 +30,12 @@ class ConvertJob : private ConvertHost {
 
  private:
   void Post(std::function<void()> task) override { tasks_.Post(std::move(task)); }
-  void InsertPiece(const std::u16string& piece) override;
-  void TakeBackPieces() override;
+  void InsertPiece(const std::u16string& piece) override { pane_.Insert(piece); }
+  void TakeBackPieces() override { pane_.TakeBack(); }
   void Ended() override { ended_(); }
 
-  const HWND pane_;
-  WindowTasks& tasks_;
-  const std::size_t lengthBefore_;
+  PaneView& pane_;
+  FormTasks& tasks_;
   const std::function<void()> ended_;
   ConvertRun run_;  // last: it stops before the rest goes
 };
