@@ -26,15 +26,16 @@ std::string_view RawTextName(HtmlName name) {
 }
 
 // Whether text has no blank to collapse, no reference, no quote to double, no NUL to drop and no
-// A0 (which may end a UTF-8 no-break space, C2 A0, to fold), so that it goes into a cell as it
-// is: single blanks between other bytes are kept. No longer than `longest`, which turns this
-// fast path off. The bytes that forbid it were marked for the whole block at once.
+// UTF-8 no-break space (C2 A0) to fold, so that it goes into a cell as it is: single blanks
+// between other bytes are kept. No longer than `longest`, which turns this fast path off. The
+// bytes that forbid it were marked for the whole block at once; an A0 at the start may follow a
+// C2 that the text before ended with.
 [[gnu::always_inline]] inline bool IsPlainText(const char* p, const char* lt, std::size_t longest,
                                                const char* block, const std::uint64_t* unplain) {
   const auto length = static_cast<std::size_t>(lt - p);
   if (length == 0) return true;
   if (length > longest) return false;
-  if (p[0] == ' ' || lt[-1] == ' ') return false;
+  if (p[0] == ' ' || lt[-1] == ' ' || p[0] == '\xA0') return false;
   return !AnyUnplain(unplain, static_cast<std::size_t>(p - block), static_cast<std::size_t>(lt - block));
 }
 

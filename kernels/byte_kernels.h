@@ -39,9 +39,9 @@ using ByteBelowSearch = const char* (*)(const char* p, const char* end, unsigned
 
 // Sets a bit for each byte below size that keeps a cell's text of the standard reading from
 // going into the cell as it stands: every byte below 0x21 but a space (the other blanks, line
-// ends, controls, NUL), '&', '"', A0 (which may end a UTF-8 no-break space, C2 A0) and a space
-// right behind a space. Bit k % 64 of bits[k / 64] stands for byte k; bits needs UnplainRoom(size)
-// words. Reads up to the next whole group past size, as the mark scan does: one call a block,
+// ends, controls, NUL), '&', '"', a space right behind a space, and A0 right behind C2 (a UTF-8
+// no-break space; in Japanese UTF-8 text an A0 is more often the last byte of another
+// character). Bit k % 64 of bits[k / 64] stands for byte k; bits needs UnplainRoom(size) words. Reads up to the next whole group past size, as the mark scan does: one call a block,
 // and a text is then told plain without a call.
 using UnplainMarking = void (*)(const char* bytes, std::size_t size, std::uint64_t* bits);
 

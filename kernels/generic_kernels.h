@@ -76,21 +76,27 @@ KERNEL std::size_t CopyPlainRun(char* out, const char* text, std::size_t length)
   }
 }
 
-// A space at the end of one group and one at the start of the next are two in a row.
+// A pair at the end of one group and the start of the next is a pair too.
 KERNEL void MarkUnplain(const char* bytes, std::size_t size, std::uint64_t* bits) {
   static_assert(kMarkGroup == 64, "a word of bits for a group");
   std::uint64_t spaceBefore = 0;
+  std::uint64_t c2Before = 0;
   for (std::size_t group = 0; group < size; group += kMarkGroup) {
     std::uint64_t spaces = 0;
     std::uint64_t other = 0;
+    std::uint64_t c2 = 0;
+    std::uint64_t a0 = 0;
     for (std::size_t k = 0; k < kMarkGroup; k += Bytes::kWidth) {
       const Bytes chunk = Bytes::Load(bytes + group + k);
       spaces |= std::uint64_t{chunk.Equal(' ').Bits()} << k;
-      other |= std::uint64_t{(chunk.Below(0x21) | chunk.Equal('&') | chunk.Equal('"') | chunk.Equal('\xA0')).Bits()}
-               << k;
+      other |= std::uint64_t{(chunk.Below(0x21) | chunk.Equal('&') | chunk.Equal('"')).Bits()} << k;
+      c2 |= std::uint64_t{chunk.Equal('\xC2').Bits()} << k;
+      a0 |= std::uint64_t{chunk.Equal('\xA0').Bits()} << k;
     }
-    bits[group / kMarkGroup] = (other & ~spaces) | (spaces & ((spaces << 1) | spaceBefore));
+    bits[group / kMarkGroup] = (other & ~spaces) | (spaces & ((spaces << 1) | spaceBefore)) |
+                               (a0 & ((c2 << 1) | c2Before));
     spaceBefore = spaces >> 63;
+    c2Before = c2 >> 63;
   }
 }
 

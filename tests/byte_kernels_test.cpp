@@ -123,7 +123,8 @@ TEST(ByteKernels, TheSearchesFindTheFirstByteOfTheirKind) {
 bool UnplainPlainly(const std::string& text, std::size_t k) {
   const auto c = static_cast<unsigned char>(text[k]);
   if (c == ' ') return k > 0 && text[k - 1] == ' ';
-  return c < 0x21 || c == '&' || c == '"' || c == 0xA0;
+  if (c == 0xA0) return k > 0 && text[k - 1] == '\xC2';
+  return c < 0x21 || c == '&' || c == '"';
 }
 
 // Every range of every text, so that ranges start and end at every bit of a word and span words.

@@ -579,6 +579,20 @@ TEST(SaveTargetOf, AWorkbookByItsEndingOrItsType) {
   }
 }
 
+TEST_F(PresenterTest, TextRefusedInOneCodeIsWrittenInOneThatHoldsIt) {
+  Choose(Fixture("lf_lines.csv"));
+  Tick({1});
+  Convert();
+  pane->text += u"😀";
+  Save(Scratch("out.csv"), SaveEncoding::kShiftJis);
+  ASSERT_EQ(form->errors.size(), 1u);
+  EXPECT_FALSE(fs::exists(folder / "out.csv"));
+  Save(Scratch("out.csv"), SaveEncoding::kUtf8);
+  EXPECT_EQ(form->errors.size(), 1u);
+  const std::string saved = Bytes(folder / "out.csv");
+  EXPECT_EQ(saved.substr(saved.size() - 4), "\xF0\x9F\x98\x80");
+}
+
 TEST_F(PresenterTest, TheMenuShowsTheBytesAgainInAnotherEncoding) {
   Choose(Fixture("shift_jis.html"));
   Tick({1, 2});
@@ -615,6 +629,7 @@ TEST_F(PresenterTest, TextTheEncodingCannotHoldRefusesTheSwitch) {
   EXPECT_EQ(form->errors, std::vector<std::string>{"3 行目の「😀」は Shift-JIS で保存できません"});
   EXPECT_EQ(pane->text, before);
   EXPECT_EQ(presenter->Encoding(), PaneEncoding::kShiftJis);
+  EXPECT_TRUE(presenter->EncodingMenu()[1].ticked);
 }
 
 TEST_F(PresenterTest, TheUsersChoicesComeBackAtTheNextStart) {

@@ -20,7 +20,6 @@
 #include "win32/form_scale.h"
 #include "win32/pane_clipboard.h"
 #include "win32/pane_control.h"
-#include "win32/pane_marks.h"
 #include "win32/pane_menu.h"
 #include "win32/save_encoding_choice.h"
 #include "win32/wide_text.h"
@@ -369,10 +368,8 @@ LRESULT TForm1::HandlePaneMessage(HWND pane, UINT message, WPARAM wParam, LPARAM
       if (PastePaneText(pane)) return 0;
       break;
   }
-  BeforePaneMessage(pane, message, wParam, encoding);
-  const LRESULT result = ::DefSubclassProc(pane, message, wParam, lParam);
-  AfterPaneMessage(pane, message, wParam, encoding);
-  return result;
+  SetPaneCodeMarksJoin(pane, encoding != PaneEncoding::kUtf8);
+  return ::DefSubclassProc(pane, message, wParam, lParam);
 }
 
 LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
