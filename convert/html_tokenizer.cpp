@@ -46,14 +46,16 @@ std::string_view RawTextName(HtmlName name) {
 }
 
 // Whether text has no blank to collapse, no reference, no quote to double, no NUL to drop and no
-// A0 (which may end a UTF-8 no-break space, C2 A0, to fold), so that it goes into a cell as it
-// is: single blanks between other bytes are kept. No longer than `longest`, which turns this
-// fast path off. Many bytes at a time; the block's padding covers what is read past lt.
+// UTF-8 no-break space (C2 A0) to fold, so that it goes into a cell as it is: single blanks
+// between other bytes are kept. No longer than `longest`, which turns this fast path off. Many
+// bytes at a time; the block's padding covers what is read past lt. An A0 at the start may
+// follow a C2 that the text before ended with; the portable path leaves every A0 to the text
+// states.
 [[gnu::always_inline]] inline bool IsPlainText(const char* p, const char* lt, std::size_t longest) {
   const auto length = static_cast<std::size_t>(lt - p);
   if (length == 0) return true;
   if (length > longest) return false;
-  if (p[0] == ' ' || lt[-1] == ' ') return false;
+  if (p[0] == ' ' || lt[-1] == ' ' || p[0] == '\xA0') return false;
 #ifdef __SSE2__
   // Sixteen bytes at a time, a bit per byte.
   std::uint32_t spaceBefore = 0;
@@ -64,13 +66,14 @@ std::string_view RawTextName(HtmlName name) {
     const __m128i low = _mm_and_si128(_mm_cmplt_epi8(chunk, _mm_set1_epi8(0x21)),
                                       _mm_cmpgt_epi8(chunk, _mm_set1_epi8(-1)));
     const auto spaces = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')))) & inRun;
-    // An A0, which may be the second byte of a no-break space: rare enough in other text to
-    // leave to the text states, which tell.
-    const __m128i noBreak = _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\xA0'));
     const auto other = (static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(
-                            _mm_or_si128(low, noBreak), _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('&')),
-                                                                     _mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')))))) &
-                        ~spaces) & inRun;
+                            low, _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('&')),
+                                              _mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')))))) & ~spaces) & inRun;
+    // An A0 is the second byte of a no-break space behind a C2; in Japanese UTF-8 text it is
+    // more often the last byte of another character.
+    auto noBreak = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\xA0')))) & inRun;
+    for (; noBreak != 0; noBreak &= noBreak - 1)
+      if (p[k + static_cast<std::size_t>(std::countr_zero(noBreak)) - 1] == '\xC2') return false;
     if (other != 0 || (spaces & ((spaces << 1) | spaceBefore)) != 0) return false;
     spaceBefore = spaces >> 15;
   }

@@ -96,8 +96,6 @@ TForm1::TForm1(const QString& settingsFile, QWidget* parent)
   setMinimumSize(size());
   move(TABUVEX_FORM_LEFT, TABUVEX_FORM_TOP);
   ui->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  ui->Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  KeepEnterALineBreak(ui->Memo1);
 
   OpenDialog1 = MakeFileDialog(this, QFileDialog::AcceptOpen);
   SaveDialog1 = MakeFileDialog(this, QFileDialog::AcceptSave);
