@@ -73,7 +73,6 @@ StandardCsvTableBuilder::StandardCsvTableBuilder(const ColumnFlags& columnSelect
 void StandardCsvTableBuilder::Run(LineReader& reader) {
   sink_.EnableSave();
   sink_.AppendLines("<table border>\n");
-  copyPlainRun_ = reader.Kernels().copyPlainRun;
   ScannedBlock block = reader.NextBlock(separator_);
   // Blocks of a byte or two (as tests make them) cut the mark: it is looked for again with
   // the next block behind them.
@@ -102,7 +101,7 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
   const std::size_t quotedEnd = block.last ? size - 1 : size;
   const std::uint32_t* next = block.positions;  // separators and line feeds
   const unsigned selectedBits = SelectedBits;
-  const PlainRunCopy copyPlainRun = copyPlainRun_;
+  const PlainRunCopy copyPlainRun = block.kernels->copyPlainRun;
 
   Field field = field_;
   unsigned column = column_;

@@ -50,7 +50,6 @@ class StandardCsvTableBuilder {
   const unsigned SelectedBits;  // bit k - 1 for column k
   OutputSink& sink_;
   const char separator_;
-  PlainRunCopy copyPlainRun_ = nullptr;  // the reader's
 
   // Where the record being read stands; it may go on over many blocks.
   Field field_ = Field::kStart;

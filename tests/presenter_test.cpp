@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -52,10 +53,11 @@ class PresenterTest : public testing::Test {
  protected:
   void SetUp() override {
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    // A folder of the test's own; a parameterised test's name holds a "/".
+    // A folder of the test's own, in this run of it only (builds side by side run the same
+    // test); a parameterised test's name holds a "/".
     std::string name = std::string(test->test_suite_name()) + "-" + test->name();
     std::replace(name.begin(), name.end(), '/', '-');
-    folder = fs::temp_directory_path() / ("tabuvex-presenter-" + name);
+    folder = fs::temp_directory_path() / ("tabuvex-presenter-" + name + "-" + std::to_string(std::random_device{}()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     Start();
