@@ -59,6 +59,10 @@ std::unique_ptr<PaneTextReader> FormPane::ReadText() const { return std::make_un
 
 void FormPane::Clear() { pane_->clear(); }
 
+bool FormPane::Modified() const { return pane_->document()->isModified(); }
+
+void FormPane::SetModified(bool modified) { pane_->document()->setModified(modified); }
+
 void FormPane::ForgetUndo() { pane_->document()->clearUndoRedoStacks(); }
 
 void FormPane::SetReadOnly(bool readOnly) { pane_->setReadOnly(readOnly); }

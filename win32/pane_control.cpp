@@ -143,6 +143,8 @@ class PaneControl {
   // One step, as the edit control keeps: the text that was removed where `insertedLength`
   // units now stand. Undoing it makes the opposite step, so a second undo redoes.
   std::optional<UndoStep> undo_;
+  // The text changed since the flag was last cleared, as the edit control's EM_GETMODIFY.
+  bool modified_ = false;
 };
 
 PaneControl* ControlOf(HWND pane) { return reinterpret_cast<PaneControl*>(::GetWindowLongPtrW(pane, 0)); }
@@ -152,6 +154,7 @@ void PaneControl::Replace(std::size_t from, std::size_t to, std::wstring_view te
   const std::size_t linesBefore = lines_.LineCount();
   lines_.Erase(from, to - from);
   lines_.Insert(from, text);
+  modified_ = true;
   UpdateScrollBars();
   // Lines above the view keep their places; the view moves with its own text.
   if (line < topLine_ && linesBefore != lines_.LineCount())
@@ -186,6 +189,7 @@ void PaneControl::Append(std::wstring_view text) {
   const std::size_t firstNewLine = lines_.LineCount() - 1;
   lines_.Insert(lines_.Length(), text);
   undo_.reset();
+  modified_ = modified_ || !text.empty();
   UpdateScrollBars();
   // Lines that arrive in view are drawn at once, even while the window's thread is busy.
   if (firstNewLine < topLine_ + VisibleLines() + 1) {
@@ -198,6 +202,8 @@ void PaneControl::SetText(std::wstring_view text) {
   lines_.Erase(0, lines_.Length());
   lines_.Insert(0, text);
   undo_.reset();
+  // A text set whole is unchanged, as WM_SETTEXT leaves the edit control.
+  modified_ = false;
   anchor_ = caret_ = 0;
   topLine_ = 0;
   left_ = 0;
@@ -210,6 +216,7 @@ void PaneControl::Truncate(std::size_t length) {
   if (length >= lines_.Length()) return;
   lines_.Erase(length, lines_.Length() - length);
   undo_.reset();
+  modified_ = true;
   anchor_ = std::min(anchor_, length);
   caret_ = std::min(caret_, length);
   topLine_ = std::min(topLine_, lines_.LineCount() - 1);
@@ -663,6 +670,8 @@ LRESULT PaneControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_UNDO:
     case WM_UNDO: Undo(); return TRUE;
     case EM_EMPTYUNDOBUFFER: undo_.reset(); return 0;
+    case EM_GETMODIFY: return modified_;
+    case EM_SETMODIFY: modified_ = wParam != 0; return 0;
     case EM_SETLIMITTEXT: return 0;  // no limit but memory
     case EM_SCROLLCARET: ScrollToCaret(); return TRUE;
     case EM_GETLINECOUNT: return static_cast<LRESULT>(lines_.LineCount());
