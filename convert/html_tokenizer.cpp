@@ -47,8 +47,10 @@ std::string_view RawTextName(HtmlName name) {
 
 // Whether text has no blank to collapse, no reference, no quote to double, no NUL to drop and no
 // UTF-8 no-break space (C2 A0) to fold, so that it goes into a cell as it is: single blanks
-// between other bytes are kept. Many bytes at a time; the block's padding covers what is read
-// past lt. A0 at the start may follow a C2 the text before ended with.
+// between other bytes are kept. No longer than `longest`, which turns this fast path off. Many
+// bytes at a time; the block's padding covers what is read past lt. An A0 at the start may
+// follow a C2 that the text before ended with; the portable path leaves every A0 to the text
+// states.
 [[gnu::always_inline]] inline bool IsPlainText(const char* p, const char* lt, std::size_t longest) {
   const auto length = static_cast<std::size_t>(lt - p);
   if (length == 0) return true;
@@ -64,32 +66,27 @@ std::string_view RawTextName(HtmlName name) {
     const __m128i low = _mm_and_si128(_mm_cmplt_epi8(chunk, _mm_set1_epi8(0x21)),
                                       _mm_cmpgt_epi8(chunk, _mm_set1_epi8(-1)));
     const auto spaces = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')))) & inRun;
-    // An A0 behind a C2, read from one byte before, which the reader's buffer holds ahead of
-    // every block.
-    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k - 1));
-    const __m128i noBreak = _mm_and_si128(_mm_cmpeq_epi8(before, _mm_set1_epi8('\xC2')),
-                                          _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\xA0')));
     const auto other = (static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(
-                            _mm_or_si128(low, noBreak), _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('&')),
-                                                                     _mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')))))) &
-                        ~spaces) & inRun;
+                            low, _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('&')),
+                                              _mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')))))) & ~spaces) & inRun;
+    // An A0 is the second byte of a no-break space behind a C2; in Japanese UTF-8 text it is
+    // more often the last byte of another character.
+    auto noBreak = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\xA0')))) & inRun;
+    for (; noBreak != 0; noBreak &= noBreak - 1)
+      if (p[k + static_cast<std::size_t>(std::countr_zero(noBreak)) - 1] == '\xC2') return false;
     if (other != 0 || (spaces & ((spaces << 1) | spaceBefore)) != 0) return false;
     spaceBefore = spaces >> 15;
   }
 #else
   std::uint64_t spaceBefore = 0;
-  std::uint64_t c2Before = 0;
   for (std::size_t k = 0; k < length; k += 8) {
     const std::uint64_t word = Load8(p + k);
     const std::uint64_t inRun = length - k >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (length - k))) - 1;
     const std::uint64_t spaces = EqualBytes(word, ' ') & inRun;
     const std::uint64_t other = ((BelowBang(word) & ~spaces) | EqualBytes(word, '&') | EqualBytes(word, '"')) & inRun;
-    const std::uint64_t c2 = EqualBytes(word, 0xC2) & inRun;
-    const std::uint64_t a0 = EqualBytes(word, 0xA0) & inRun;
-    if (other != 0 || (spaces & ((spaces << 8) | spaceBefore)) != 0 || (a0 & ((c2 << 8) | c2Before)) != 0)
-      return false;
+    const std::uint64_t noBreak = EqualBytes(word, 0xA0) & inRun;
+    if (other != 0 || noBreak != 0 || (spaces & ((spaces << 8) | spaceBefore)) != 0) return false;
     spaceBefore = spaces >> 56;
-    c2Before = c2 >> 56;
   }
 #endif
   return true;
@@ -151,15 +148,17 @@ const char* HtmlTokenizer::Step(const char* p, const char* end) {
     }
     if (lt == end) return end;
     const char* after = end - lt >= wholeCellRoom_ ? WholeCell(lt, end) : nullptr;
-    if (after == nullptr && end - lt >= commonTagRoom_) after = CommonTag(lt, end);
+    if (after == nullptr && end - lt >= commonTagRoom_) {
+      after = CommonTag(lt, end);
+      // A long row's line goes out as soon as it ends (a whole cell ends no row).
+      if (after != nullptr && tree_.LinesWaiting()) return after;
+    }
     if (after == nullptr) {
       state_ = State::kTagOpen;
       const std::uint32_t fold = Load4(lt) | kFold12;
       learnFrom_ = end - lt >= learnRoom_ && (fold == Word("<td ") || fold == Word("<th ")) ? lt + 3 : nullptr;
       return lt + 1;
     }
-    // A long row's line goes out as soon as it ends.
-    if (tree_.LinesWaiting()) return after;
     p = after;
   }
 }
@@ -192,7 +191,7 @@ const char* HtmlTokenizer::WholeCell(const char* lt, const char* end) {
   }
   const bool th = (fold12 & 0xFF0000) == (Word("<th>") & 0xFF0000);
   const char* close = NextLt(text);
-  if (IsPlainText(text, close, longestPlainText_) && end - close >= 5 && close[4] == '>' && (Load4(close) | kFold23) == (th ? Word("</th") : Word("</td")) &&
+  if (IsPlainText(text, close, SIZE_MAX) && end - close >= 5 && close[4] == '>' && (Load4(close) | kFold23) == (th ? Word("</th") : Word("</td")) &&
       tree_.WholeCell({text, static_cast<std::size_t>(close - text)})) {
     text_.Restart();
     return close + 5;

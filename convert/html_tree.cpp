@@ -27,7 +27,10 @@ std::string_view RowOrCellName(HtmlName name) {
 HtmlTableTree::HtmlTableTree(std::int64_t TableNumber, const ColumnFlags& ColumnSelected)
     : tableNumber_(TableNumber), grid_(ColumnSelected, lines_) {}
 
-void HtmlTableTree::NoteContent() { plain_ = templates_ == 0 && !select_ && !foreign_.Active(); }
+void HtmlTableTree::NoteContent() {
+  plain_ = templates_ == 0 && !select_ && !foreign_.Active() && nested_.empty();
+  plainInside_ = plain_ && phase_ == Phase::kInside;
+}
 
 unsigned HtmlTableTree::StartTag(const Tag& tag) {
   const HtmlName name = tag.name;
@@ -41,7 +44,10 @@ unsigned HtmlTableTree::StartTag(const Tag& tag) {
     ++tableCount_;
     if (phase_ == Phase::kBefore) {
       ++tablesOpen_;
-      if (tableCount_ == tableNumber_) phase_ = Phase::kInside;
+      if (tableCount_ == tableNumber_) {
+        phase_ = Phase::kInside;
+        NoteContent();
+      }
       return kNothing;
     }
   }
@@ -50,18 +56,15 @@ unsigned HtmlTableTree::StartTag(const Tag& tag) {
   return StartInTable(name, tag.colspan, tag.rowspan);
 }
 
+// Plain content has no table nested in the wanted one open either.
 unsigned HtmlTableTree::StartRowOrCell(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan) {
-  if (!plain_) return StartTag({name, RowOrCellName(name), colspan, rowspan});
-  if (phase_ != Phase::kInside) return kNothing;
-  if (!nested_.empty()) return StartNested(name);
-  return StartInTable(name, colspan, rowspan);
+  if (plainInside_) return StartInTable(name, colspan, rowspan);
+  return plain_ ? kNothing : StartTag({name, RowOrCellName(name), colspan, rowspan});
 }
 
 unsigned HtmlTableTree::EndRowOrCell(HtmlName name) {
-  if (!plain_) return EndTag({name, RowOrCellName(name)});
-  if (phase_ != Phase::kInside) return kNothing;
-  if (!nested_.empty()) return EndNested(name);
-  return EndInTable(name);
+  if (plainInside_) return EndInTable(name);
+  return plain_ ? kNothing : EndTag({name, RowOrCellName(name)});
 }
 
 // Template contents, foreign content and select: sets `read` where the tag is then read as
@@ -154,6 +157,7 @@ bool HtmlTableTree::SelectLets(HtmlName name, bool start) {
       // In a cell or the caption a table nests; between cells it ends the wanted table.
       if (cellOpen_ || inCaption_) {
         nested_.push_back(false);
+        NoteContent();
         return kBlank;
       }
       EndTable();
@@ -273,6 +277,7 @@ unsigned HtmlTableTree::EndNested(HtmlName name) {
   switch (name) {
     case HtmlName::kTable:
       nested_.pop_back();
+      NoteContent();
       return kBlank;
     case HtmlName::kTr:
     case HtmlName::kTd:
@@ -309,7 +314,11 @@ unsigned HtmlTableTree::EndCell() {
 void HtmlTableTree::EndRow() {
   if (!grid_.RowOpen()) return;
   grid_.EndRow();
-  if (holdingFooter_ && lines_.size() - footStart_ + footer_.size() > kLongestHeldFooter) holdingFooter_ = false;
+  if (!holdingFooter_) {
+    linesWaiting_ = lines_.size() >= kHandOverBytes;
+    return;
+  }
+  if (lines_.size() - footStart_ + footer_.size() > kLongestHeldFooter) holdingFooter_ = false;
   linesWaiting_ = ReadyLength() >= kHandOverBytes;
 }
 
@@ -346,6 +355,7 @@ void HtmlTableTree::EndTable() {
   footer_ = ByteBuffer();
   nested_.clear();
   phase_ = Phase::kAfter;
+  NoteContent();
 }
 
 void HtmlTableTree::Finish() {

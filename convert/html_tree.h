@@ -53,7 +53,7 @@ class HtmlTableTree {
   // of a row between cells of the wanted table that this needs. Here, as it runs for nearly
   // every cell of a table.
   bool WholeCell(std::string_view text) {
-    return phase_ == Phase::kInside && plain_ && !cellOpen_ && grid_.RowOpen() && grid_.WholeCell(text);
+    return plainInside_ && !cellOpen_ && grid_.RowOpen() && grid_.WholeCell(text);
   }
   // The end of the input ends every open element.
   void Finish();
@@ -116,7 +116,8 @@ class HtmlTableTree {
   bool select_ = false;
   bool selectInTable_ = false;
   ForeignContent foreign_;
-  bool plain_ = true;  // no template, select or foreign content open
+  bool plain_ = true;  // no template, select, foreign content or nested table open
+  bool plainInside_ = false;  // and inside the wanted table
   ByteBuffer lines_;   // ahead of grid_, which writes to it
   TableGrid grid_;
   // The lines of the tfoot rows, held until the table ends, and where an open tfoot's start.

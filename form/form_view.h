@@ -21,7 +21,12 @@ struct FileDialogOffer {
 struct SaveDialogChoice {
   std::string path;
   SaveEncoding encoding = SaveEncoding::kAsIs;  // the dialog's 文字コード
+  bool workbook = false;                        // the file type kWorkbookFileType chosen
 };
+
+// The save dialogs' file types: every file, the first and the default, and an Excel workbook.
+inline constexpr const char* kEveryFileType = "すべて(*.*)";
+inline constexpr const char* kWorkbookFileType = "Excel ブック (*.xlsx)";
 
 // What closing asks about a pane changed since it was last saved or cleared, and the captions
 // of its answers, in the order of CloseAnswer.

@@ -142,11 +142,12 @@ void FormPresenter::Save() {
   Guarded([&] {
     const auto choice = view_.RunSaveDialog({saveFileName_, saveInitialDir_, saveDefaultExt_}, saveEncoding_);
     if (!choice) return;
-    saveFileName_ = choice->path;
+    const SaveTarget target = SaveTargetOf(choice->path, choice->workbook, saveDefaultExt_);
+    saveFileName_ = target.path;
     saveEncoding_ = choice->encoding;
     // The run refuses text the chosen code cannot hold before anything is written.
     endedSave_.reset();
-    saveJob_ = std::make_unique<SaveJob>(pane_, tasks_, paneEncoding_, saveEncoding_, saveFileName_,
+    saveJob_ = std::make_unique<SaveJob>(pane_, tasks_, paneEncoding_, saveEncoding_, saveFileName_, target.format,
                                          [this] { SaveEnded(); });
     LockControls(saveJob_->Control());
     saveJob_->Start();

@@ -11,12 +11,21 @@
 
 // The pane's text goes out a stretch at a time; the pane must not change until the run has
 // ended. A stop, like a failure, leaves the old file whole and no temporary file behind.
+// Where a save goes and in what: a name ending in .xlsx, in any case, or the workbook type
+// chosen in the dialog, is a workbook. Chosen in the dialog for a name without that ending,
+// the name gets it, in place of the ending the dialog gave it (defaultExt) if it did.
+struct SaveTarget {
+  std::string path;
+  SaveFormat format = SaveFormat::kText;
+};
+SaveTarget SaveTargetOf(const std::string& path, bool workbookChosen, const std::string& defaultExt);
+
 class SaveJob : private SaveHost {
  public:
   // encoding: the pane's; target: the code its text is written in; ended: called on the
   // window's thread when the run has ended.
   SaveJob(const PaneView& pane, FormTasks& tasks, PaneEncoding encoding, SaveEncoding target, std::string path,
-          std::function<void()> ended);
+          SaveFormat format, std::function<void()> ended);
 
   void Start() { run_.Start(); }
   // Ends the run at once; ended follows.

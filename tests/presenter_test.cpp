@@ -19,6 +19,7 @@
 #include "tests/fake_form.h"
 #include "tests/fake_window.h"
 #include "text/pane_text.h"
+#include "xlsx/workbook_writer.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -88,8 +89,8 @@ class PresenterTest : public testing::Test {
     presenter->Convert();
     WaitUntilIdle();
   }
-  void Save(const std::string& path, SaveEncoding encoding = SaveEncoding::kAsIs) {
-    form->saveAnswers.push_back(SaveDialogChoice{path, encoding});
+  void Save(const std::string& path, SaveEncoding encoding = SaveEncoding::kAsIs, bool workbook = false) {
+    form->saveAnswers.push_back(SaveDialogChoice{path, encoding, workbook});
     presenter->Save();
     WaitUntilIdle();
   }
@@ -638,6 +639,61 @@ INSTANTIATE_TEST_SUITE_P(
                                 SaveEncoding::kAsIs, "1 行目の「U+200C」は Shift-JIS で保存できません"}),
     CaseName());
 
+// A name ending in .xlsx, or the workbook type chosen in the dialog, saves a workbook of the
+// lines as the pane shows them; the type chosen gives the name its ending.
+TEST_F(PresenterTest, SavesAWorkbookByItsNameOrItsType) {
+  Choose(Fixture("shift_jis.html"));
+  Tick({1, 2});
+  Convert();
+  std::string workbook;
+  WorkbookWriter writer([&](std::string_view bytes) { workbook += bytes; });
+  writer.Write("\"表\",\"ソフト\"\r\n\"能\",\"十\"\r\n");
+  writer.Finish();
+  Save(Scratch("book.XLSX"));
+  EXPECT_EQ(Bytes(folder / "book.XLSX"), workbook);
+  Save(Scratch("typed.csv"), SaveEncoding::kAsIs, true);
+  EXPECT_EQ(Bytes(folder / "typed.xlsx"), workbook);
+  EXPECT_FALSE(std::filesystem::exists(folder / "typed.csv"));
+  EXPECT_TRUE(form->errors.empty());
+}
+
+TEST(SaveTargetOf, AWorkbookByItsEndingOrItsType) {
+  const struct {
+    const char* path;
+    bool chosen;
+    const char* defaultExt;
+    const char* saved;
+    SaveFormat format;
+  } cases[] = {
+      {"売上.csv", false, "csv", "売上.csv", SaveFormat::kText},
+      {"売上.xlsx", false, "csv", "売上.xlsx", SaveFormat::kWorkbook},
+      {"売上.Xlsx", true, "csv", "売上.Xlsx", SaveFormat::kWorkbook},
+      {"売上.csv", true, "csv", "売上.xlsx", SaveFormat::kWorkbook},
+      {"売上.CSV", true, "csv", "売上.xlsx", SaveFormat::kWorkbook},
+      {"売上", true, "", "売上.xlsx", SaveFormat::kWorkbook},
+      {"売上.txt", true, "csv", "売上.txt.xlsx", SaveFormat::kWorkbook},
+  };
+  for (const auto& c : cases) {
+    const SaveTarget target = SaveTargetOf(c.path, c.chosen, c.defaultExt);
+    EXPECT_EQ(target.path, c.saved) << c.path;
+    EXPECT_EQ(target.format, c.format) << c.path;
+  }
+}
+
+TEST_F(PresenterTest, TextRefusedInOneCodeIsWrittenInOneThatHoldsIt) {
+  Choose(Fixture("lf_lines.csv"));
+  Tick({1});
+  Convert();
+  pane->text += u"😀";
+  Save(Scratch("out.csv"), SaveEncoding::kShiftJis);
+  ASSERT_EQ(form->errors.size(), 1u);
+  EXPECT_FALSE(fs::exists(folder / "out.csv"));
+  Save(Scratch("out.csv"), SaveEncoding::kUtf8);
+  EXPECT_EQ(form->errors.size(), 1u);
+  const std::string saved = Bytes(folder / "out.csv");
+  EXPECT_EQ(saved.substr(saved.size() - 4), "\xF0\x9F\x98\x80");
+}
+
 TEST_F(PresenterTest, TheMenuShowsTheBytesAgainInAnotherEncoding) {
   Choose(Fixture("shift_jis.html"));
   Tick({1, 2});
@@ -674,6 +730,7 @@ TEST_F(PresenterTest, TextTheEncodingCannotHoldRefusesTheSwitch) {
   EXPECT_EQ(form->errors, std::vector<std::string>{"3 行目の「😀」は Shift-JIS で保存できません"});
   EXPECT_EQ(pane->text, before);
   EXPECT_EQ(presenter->Encoding(), PaneEncoding::kShiftJis);
+  EXPECT_TRUE(presenter->EncodingMenu()[1].ticked);
 }
 
 TEST_F(PresenterTest, TheUsersChoicesComeBackAtTheNextStart) {

@@ -196,12 +196,6 @@ TEST(InputReferenceEncoder, AFileReadAgainIsTheFileOpened) {
        }},
   };
   for (const Change& change : changes) {
-#ifdef _WIN32
-    // A file deleted while it is open keeps its name on Windows unless the file system deletes
-    // the POSIX way (Wine keeps it): the new text then goes into the file being read, a
-    // change the reading rightly reports.
-    if (std::string_view(change.name) == "replaced") continue;
-#endif
     const NamedFile file(shiftJis);
     TextSink sink;
     InputReferenceEncoder encoder(PaneEncoding::kUtf8);

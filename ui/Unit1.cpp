@@ -57,7 +57,11 @@ QFileDialog* MakeFileDialog(QWidget* form, QFileDialog::AcceptMode mode) {
   dialog->setFileMode(QFileDialog::AnyFile);
   // The same dialog on every desktop, so that the filter below holds everywhere.
   dialog->setOption(QFileDialog::DontUseNativeDialog);
-  dialog->setNameFilter("すべて(*.*)");
+  if (mode == QFileDialog::AcceptSave) {
+    dialog->setNameFilters({QString::fromUtf8(kEveryFileType), QString::fromUtf8(kWorkbookFileType)});
+  } else {
+    dialog->setNameFilter(QString::fromUtf8(kEveryFileType));
+  }
   // "*.*" means every file here, names without a dot included.
   if (auto* model = dialog->findChild<QFileSystemModel*>()) model->setNameFilters({"*"});
   // The list of completions for a typed name can outlive the dialog that Enter closed, and
@@ -95,8 +99,6 @@ TForm1::TForm1(const QString& settingsFile, QWidget* parent)
   setMinimumSize(size());
   move(TABUVEX_FORM_LEFT, TABUVEX_FORM_TOP);
   ui->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  ui->Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  KeepEnterALineBreak(ui->Memo1);
 
   OpenDialog1 = MakeFileDialog(this, QFileDialog::AcceptOpen);
   SaveDialog1 = MakeFileDialog(this, QFileDialog::AcceptSave);
@@ -260,7 +262,8 @@ std::optional<SaveDialogChoice> TForm1::RunSaveDialog(const FileDialogOffer& off
   ChooseSaveEncoding(saveEncodingBox_, encoding);
   const std::optional<QString> chosen = RunDialog(SaveDialog1, offer);
   if (!chosen) return std::nullopt;
-  return SaveDialogChoice{PathBytes(*chosen), ChosenSaveEncoding(saveEncodingBox_)};
+  return SaveDialogChoice{PathBytes(*chosen), ChosenSaveEncoding(saveEncodingBox_),
+                          SaveDialog1->selectedNameFilter() == QString::fromUtf8(kWorkbookFileType)};
 }
 
 void TForm1::ShowError(const std::string& message) { ShowErrorBox(this, message); }

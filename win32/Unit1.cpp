@@ -20,7 +20,6 @@
 #include "win32/form_scale.h"
 #include "win32/pane_clipboard.h"
 #include "win32/pane_control.h"
-#include "win32/pane_marks.h"
 #include "win32/pane_menu.h"
 #include "win32/save_encoding_choice.h"
 #include "win32/wide_text.h"
@@ -33,7 +32,7 @@ constexpr int kFormFontPixels = 12;
 // A sizing border and a maximise box: the window grows, and its designed size is the least.
 constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX;
 constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
-constexpr wchar_t kFileFilter[] = L"すべて(*.*)\0*.*\0";
+
 // The dialogs' file name buffer: room for any path Windows can name.
 constexpr std::size_t kPathRoom = 32768;
 // A worker's task waits for the window's thread; the timers put tasks off and show progress.
@@ -92,17 +91,27 @@ void FitCheckBox(HWND box, UINT dpi) {
                                   std::to_wstring(error) + L")"));
 }
 
+// The dialogs' file types, as the dialog takes them: caption and pattern, each ended by a NUL,
+// and a NUL after the last. A save dialog also offers a workbook.
+std::wstring FileTypes(bool save) {
+  std::wstring types = Wide(kEveryFileType) + L'\0' + L"*.*" + L'\0';
+  if (save) types += Wide(kWorkbookFileType) + L'\0' + L"*.xlsx" + L'\0';
+  return types + L'\0';
+}
+
 // Runs the open or save dialog on fileName, which holds what it offers and then the choice.
-// A save dialog also offers the 文字コード in saveEncoding.
+// A save dialog also offers the 文字コード in saveEncoding, and says in workbook whether the
+// workbook type was chosen.
 bool RunFileDialog(HWND owner, std::wstring& fileName, const std::wstring& initialDir, const std::wstring& defaultExt,
-                   SaveEncoding* saveEncoding) {
+                   SaveEncoding* saveEncoding, bool* workbook = nullptr) {
   const bool save = saveEncoding != nullptr;
+  const std::wstring types = FileTypes(save);
   std::vector<wchar_t> buffer(kPathRoom, L'\0');
   fileName.copy(buffer.data(), std::min(fileName.size(), kPathRoom - 1));
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
-  dialog.lpstrFilter = kFileFilter;
+  dialog.lpstrFilter = types.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = buffer.data();
   dialog.nMaxFile = static_cast<DWORD>(buffer.size());
@@ -113,6 +122,7 @@ bool RunFileDialog(HWND owner, std::wstring& fileName, const std::wstring& initi
   if (save) AddSaveEncodingChoice(dialog, *saveEncoding);
   if (!(save ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog))) return false;
   fileName = buffer.data();
+  if (workbook != nullptr) *workbook = dialog.nFilterIndex == 2;
   return true;
 }
 
@@ -374,10 +384,8 @@ LRESULT TForm1::HandlePaneMessage(HWND pane, UINT message, WPARAM wParam, LPARAM
       if (PastePaneText(pane)) return 0;
       break;
   }
-  BeforePaneMessage(pane, message, wParam, encoding);
-  const LRESULT result = ::DefSubclassProc(pane, message, wParam, lParam);
-  AfterPaneMessage(pane, message, wParam, encoding);
-  return result;
+  SetPaneCodeMarksJoin(pane, encoding != PaneEncoding::kUtf8);
+  return ::DefSubclassProc(pane, message, wParam, lParam);
 }
 
 LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -541,9 +549,10 @@ std::optional<std::string> TForm1::RunOpenDialog(const FileDialogOffer& offer) {
 
 std::optional<SaveDialogChoice> TForm1::RunSaveDialog(const FileDialogOffer& offer, SaveEncoding encoding) {
   std::wstring fileName = Wide(offer.fileName);
-  if (!RunFileDialog(Form1, fileName, Wide(offer.initialDir), Wide(offer.defaultExt), &encoding))
+  bool workbook = false;
+  if (!RunFileDialog(Form1, fileName, Wide(offer.initialDir), Wide(offer.defaultExt), &encoding, &workbook))
     return std::nullopt;
-  return SaveDialogChoice{Narrow(fileName), encoding};
+  return SaveDialogChoice{Narrow(fileName), encoding, workbook};
 }
 
 void TForm1::ShowError(const std::string& message) { ShowErrorBox(Form1, message); }

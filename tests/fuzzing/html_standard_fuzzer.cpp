@@ -25,10 +25,13 @@ class Collect : public OutputSink {
 };
 
 // Writes a character outside ASCII only where the page declares a label of an even length, so
-// that the declaration the reading finds at the page's start counts.
+// that the declaration the reading finds at the page's start counts. Input that cannot be read
+// again (as here) is weighed as far as it has been read when the first such reference comes,
+// which depends on the blocks: the declaration is heeded only where the input is one block.
 class DeclarationEncoder : public ReferenceEncoder {
  public:
-  void Declare(std::string_view label) override { refuses_ = label.size() % 2 != 0; }
+  explicit DeclarationEncoder(bool heeds) : heeds_(heeds) {}
+  void Declare(std::string_view label) override { refuses_ = heeds_ && label.size() % 2 != 0; }
   void See(std::string_view) override {}
   bool Settled() const override { return false; }
   bool Encode(char32_t c, std::string& bytes) override {
@@ -36,6 +39,7 @@ class DeclarationEncoder : public ReferenceEncoder {
   }
 
  private:
+  const bool heeds_;
   bool refuses_ = false;
 };
 
@@ -103,8 +107,10 @@ long SpanValue(const std::string& value) {
 
 class SlowReading {
  public:
-  SlowReading(std::int32_t table, const ColumnFlags& columns, std::string text)
-      : tree_(table, columns), s_(std::move(text)), refuses_(DeclaredEncodingLabel(s_).size() % 2 != 0) {}
+  SlowReading(std::int32_t table, const ColumnFlags& columns, std::string text, bool heedsDeclaration)
+      : tree_(table, columns),
+        s_(std::move(text)),
+        refuses_(heedsDeclaration && DeclaredEncodingLabel(s_).size() % 2 != 0) {}
 
   std::string Run() {
     std::size_t i = 0;
@@ -320,7 +326,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The reader ends the input's last line as a line feed would.
   std::string plain;
   for (const std::string& line : PlainLines(text)) plain += line + '\n';
-  const std::string slow = SlowReading(table, columns, plain).Run();
+  const bool oneBlock = blockSize > text.size();
+  const std::string slow = SlowReading(table, columns, plain, oneBlock).Run();
 
   // Every kernel set, with every fast path of the tokeniser on and off.
   static const std::vector<const ByteKernels*> variants = RunnableKernels();
@@ -328,7 +335,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (unsigned off = 0; off < 16; ++off) {
       const HtmlFastPaths shortcuts{(off & 1) == 0, (off & 2) == 0, (off & 4) == 0, (off & 8) == 0};
       Collect fast;
-      DeclarationEncoder encoder;
+      DeclarationEncoder encoder(oneBlock);
       MemoryInput input(text, blockSize, *kernels);
       HtmlStandardExtractor(table, columns, fast, encoder, shortcuts).Run(input.reader());
       if (fast.text != slow || (fast.saves > 0) != !slow.empty()) {
