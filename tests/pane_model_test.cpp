@@ -184,6 +184,25 @@ TEST(PaneModelPieces, NeverPartAPairOrAMarkAtABlockEdge) {
   }
 }
 
+// Every change marks the text changed until the flag is cleared, an undo and a take-back too.
+TEST(PaneModelModified, EveryChangeSetsTheFlag) {
+  PaneModel model;
+  EXPECT_FALSE(model.Modified());
+  const auto changes = {
+      +[](PaneModel& m) { m.Append(u"a\nb\n"); },          +[](PaneModel& m) { m.ReplaceSelection(u"x", PaneEdit::kTyping); },
+      +[](PaneModel& m) { m.Undo(); },                      +[](PaneModel& m) { m.Redo(); },
+      +[](PaneModel& m) { m.TakeBackTo(m.Length() - 1); }, +[](PaneModel& m) { m.Clear(); },
+  };
+  for (const auto change : changes) {
+    model.SetModified(false);
+    change(model);
+    EXPECT_TRUE(model.Modified());
+  }
+  model.SetModified(false);
+  model.Select(0, 0);
+  EXPECT_FALSE(model.Modified());
+}
+
 TEST(PaneModelUndo, TypingIsOneStepAndEachOtherEditItsOwn) {
   PaneModel model;
   model.SetText(u"ab");

@@ -444,7 +444,8 @@ void PaneModel::PutText(std::size_t at, std::u16string_view text) {
   }
 }
 
-void PaneModel::Tell(const PaneChange& change) const {
+void PaneModel::Tell(const PaneChange& change) {
+  modified_ = true;
   if (observer_) observer_->TextChanged(change);
 }
 
