@@ -2,10 +2,11 @@
 #include "cli/convert_arguments.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 const char* const kConvertUsage =
-    "使い方: tabuvex-convert html|csv ファイル [--table 番号] [--columns 1,3,...] [--standard]\n"
+    "使い方: tabuvex-convert html|csv ファイル [--table 番号] [--columns 1,3,...|all] [--standard]\n"
     "                       [--input-encoding 文字コード] [--output-encoding 文字コード]\n"
     "                       [--output-format xlsx]\n"
     "詳しくは tabuvex-convert --help\n";
@@ -14,18 +15,26 @@ namespace {
 
 std::string Quoted(std::string_view text) { return "「" + std::string(text) + "」"; }
 
-ColumnFlags ParseColumns(std::string_view list) {
-  ColumnFlags columns{};
+// "all", or column numbers from 1 to kLastColumn separated by commas.
+ColumnChoice ParseColumns(std::string_view list) {
+  constexpr std::uint32_t kLastColumn = 65536;
+  if (list == "all") return ColumnChoice::All();
+  std::vector<std::uint32_t> columns;
   while (!list.empty()) {
     const std::size_t comma = list.find(',');
     const std::string_view item = list.substr(0, comma);
-    if (item.size() != 1 || item[0] < '1' || item[0] > '8')
-      throw UsageError("--columns の" + Quoted(item) + "は項目の番号ではありません: 1 から 8 をコンマで区切ります");
-    columns[static_cast<std::size_t>(item[0] - '1')] = true;
+    std::uint32_t column = 0;
+    const bool digits = !item.empty() && item.size() <= 5 && item[0] != '0' &&
+                        std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; });
+    for (const char c : digits ? item : std::string_view()) column = column * 10 + static_cast<std::uint32_t>(c - '0');
+    if (!digits || column > kLastColumn)
+      throw UsageError("--columns の" + Quoted(item) +
+                       "は項目の番号ではありません: 1 から 65536 をコンマで区切るか、all です");
+    columns.push_back(column);
     if (comma == std::string_view::npos) break;
     list.remove_prefix(comma + 1);
   }
-  return columns;
+  return ColumnChoice::Of(columns);
 }
 
 SaveEncoding ParseOutputEncoding(std::string_view name) {

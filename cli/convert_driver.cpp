@@ -41,6 +41,7 @@ constexpr int kBadInputFile = 5;
 constexpr int kOutOfMemory = 6;
 constexpr int kInputChanged = 7;
 constexpr int kCannotEncode = 8;
+constexpr int kNoSuchTable = 9;
 // Made at start: when memory has run out, the message must not need any.
 const std::string kOutOfMemoryText = OutOfMemoryError().what();
 
@@ -125,7 +126,7 @@ class RecodingSink : public OutputSink {
 
 
 constexpr std::string_view kHelp =
-    "使い方: tabuvex-convert html|csv ファイル [--table 番号] [--columns 1,3,...] [--standard]\n"
+    "使い方: tabuvex-convert html|csv ファイル [--table 番号] [--columns 1,3,...|all] [--standard]\n"
     "                       [--input-encoding 文字コード] [--output-encoding 文字コード]\n"
     "                       [--output-format xlsx]\n"
     "変換ボタンを一度押したときに空の編集内容に入るバイト列を、標準出力に書きます\n"
@@ -135,7 +136,8 @@ constexpr std::string_view kHelp =
     "  csv         CSV ファイルを HTML の表にする\n"
     "  ファイル    入力ファイル。- は標準入力\n"
     "  --table     何番目の表か。表の指定欄に入れる文字そのまま（既定 1、HTML のみ）\n"
-    "  --columns   取り出す項目、左から何番目か（1～8 をコンマで区切る。既定はなし）\n"
+    "  --columns   取り出す項目、左から何番目か（1～65536 をコンマで区切る。all はすべての\n"
+    "              項目。既定はなし）\n"
     "  --standard  標準の読み方。CSV は RFC 4180 の規則で、HTML は HTML の標準の規則で読む\n"
     "              （既定は従来の読み方）\n"
     "  --input-encoding  入力のバイト列をこの文字コードで読む（文字参照と --output-encoding\n"
@@ -151,9 +153,10 @@ constexpr std::string_view kHelp =
     "標準エラー出力に書く）、4 表の番号が数値でない、\n"
     "5 入力ファイルを開けない・読めない、6 メモリが不足している、\n"
     "7 入力ファイルが読み込み中に変わった（それまでの行は書き出す）、\n"
-    "8 その文字コードで書けない文字がある、または Excel ブックに入らない\n"
+    "8 その文字コードで書けない文字がある、または Excel ブックに入らない、\n"
+    "9 その番号の表がない（何個あるかを標準エラー出力に書く）\n"
     "\n"
-    "Usage: tabuvex-convert html|csv FILE [--table NUMBER] [--columns 1,3,...] [--standard]\n"
+    "Usage: tabuvex-convert html|csv FILE [--table NUMBER] [--columns 1,3,...|all] [--standard]\n"
     "                       [--input-encoding CODE] [--output-encoding CODE]\n"
     "                       [--output-format xlsx]\n"
     "Writes to standard output the bytes that one press of Convert puts into an empty\n"
@@ -164,8 +167,8 @@ constexpr std::string_view kHelp =
     "  csv         a CSV file to an HTML table\n"
     "  FILE        the input file; - is standard input\n"
     "  --table     which table, the text of the table box as typed (default 1, HTML only)\n"
-    "  --columns   the columns to take, counted from the left (1 to 8, comma-separated;\n"
-    "              default none)\n"
+    "  --columns   the columns to take, counted from the left (1 to 65536, comma-separated,\n"
+    "              or all for every column; default none)\n"
     "  --standard  the standard reading: CSV by the rules of RFC 4180, HTML by those of the\n"
     "              HTML standard (default: the classic reading)\n"
     "  --input-encoding  read the input's bytes in this code (for references and\n"
@@ -182,7 +185,8 @@ constexpr std::string_view kHelp =
     "and why, on standard error, in Japanese),\n"
     "4 table number not a number, 5 input file cannot be opened or read, 6 out of memory,\n"
     "7 input file changed while it was read (the lines before are written),\n"
-    "8 a character the code cannot hold, or more than a workbook holds\n";
+    "8 a character the code cannot hold, or more than a workbook holds,\n"
+    "9 no table has that number (how many there are, on standard error)\n";
 
 // Runs the conversion into the sink and writes what it gathered, also after an error; returns
 // the exit status.
@@ -194,6 +198,9 @@ int RunConversion(const ConvertRequest& request, Sink& sink) {
   } catch (const TableNumberError& error) {
     std::cerr << error.what() << '\n';
     status = kBadTableText;
+  } catch (const MissingTableError& error) {
+    std::cerr << error.what() << '\n';
+    status = kNoSuchTable;
   } catch (const InputChangedError& error) {
     std::cerr << error.what() << '\n';
     status = kInputChanged;

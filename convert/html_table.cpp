@@ -79,10 +79,10 @@ bool LineEndsWithinThree(std::uint32_t word) { return (EqualTops(word, '\n') & 0
 
 }  // namespace
 
-HtmlTableExtractor::HtmlTableExtractor(std::int32_t tableNumber, const ColumnFlags& columnSelected,
+HtmlTableExtractor::HtmlTableExtractor(std::int32_t tableNumber, const ColumnChoice& columnSelected,
                                        OutputSink& sink)
     : TableNumber(tableNumber),
-      SelectedBits(ColumnBits(columnSelected)),
+      ColumnSelected(columnSelected),
       sink_(sink) {}
 
 void HtmlTableExtractor::Run(LineReader& reader) {
@@ -120,7 +120,11 @@ void HtmlTableExtractor::Run(LineReader& reader) {
   char* cellStart = base + cellStart_;
 
   const std::int64_t tableNumber = TableNumber;
-  const unsigned selected = SelectedBits;
+  // Columns past the 64th are rare enough to be asked of the choice itself.
+  const std::uint64_t selected = ColumnSelected.FirstBits();
+  const auto skips = [&](std::int64_t column) {
+    return column > 64 ? !ColumnSelected.Takes(column) : ((selected >> (column - 1)) & 1) == 0;
+  };
   std::int64_t tableCount = TableCount;
   bool inTable = InTable;
   bool rowOpen = RowOpen;
@@ -227,7 +231,7 @@ void HtmlTableExtractor::Run(LineReader& reader) {
       from = pos + 4;
       pos = from;
       ++cellIndex;
-      if (cellIndex > 8 || ((selected >> (cellIndex - 1)) & 1) == 0) return true;
+      if (skips(cellIndex)) return true;
       *out++ = '"';
       cellStart = out;
     }
@@ -237,7 +241,7 @@ void HtmlTableExtractor::Run(LineReader& reader) {
     pos = from;
     if (!capturing) return true;
     ++cellIndex;
-    if (cellIndex > 8 || ((selected >> (cellIndex - 1)) & 1) == 0) return true;
+    if (skips(cellIndex)) return true;
     *out++ = '"';
     cellStart = out;
     return takeText(from);

@@ -15,11 +15,13 @@
 // more memory than a line of a hundred bytes.
 class HtmlTableExtractor {
  public:
-  HtmlTableExtractor(std::int32_t TableNumber, const ColumnFlags& ColumnSelected, OutputSink& sink);
+  HtmlTableExtractor(std::int32_t TableNumber, const ColumnChoice& ColumnSelected, OutputSink& sink);
 
   // Reads the whole input and hands the rows to the sink, a block of them at a time; a row
   // left open at the end of the file is emitted too.
   void Run(LineReader& reader);
+  // After Run: the tables of the file, as the openings counted them.
+  std::int64_t TablesCounted() const { return TableCount; }
 
  private:
   // Where the scan stands when a block ends.
@@ -34,7 +36,7 @@ class HtmlTableExtractor {
   void HandOver();
 
   const std::int64_t TableNumber;
-  const unsigned SelectedBits;  // bit k - 1 for column k
+  const ColumnChoice ColumnSelected;
   OutputSink& sink_;
 
   std::int64_t TableCount = 0;

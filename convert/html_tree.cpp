@@ -20,7 +20,7 @@ bool IsTablePart(HtmlName name) {
 
 }  // namespace
 
-HtmlTableTree::HtmlTableTree(std::int64_t TableNumber, const ColumnFlags& ColumnSelected)
+HtmlTableTree::HtmlTableTree(std::int64_t TableNumber, const ColumnChoice& ColumnSelected)
     : tableNumber_(TableNumber), grid_(ColumnSelected, lines_) {}
 
 void HtmlTableTree::NoteContent() { plain_ = templates_ == 0 && !select_ && !foreign_.Active(); }

@@ -657,11 +657,20 @@ class Unit1Test : public QObject {
 
     // An HTML table that gives no line leaves Save alone.
     Choose(kFixtures + "/four_lines.html");
-    Control<QLineEdit>("Edit2")->setText("2");
-    Tick({1});
+    Control<QLineEdit>("Edit2")->setText("1");
     Convert();
     QVERIFY(!Button("Button3")->isEnabled());
     QCOMPARE(Memo1()->toPlainText(), QString("typed"));
+  }
+
+  void aTablePastTheLastIsNamedInAnErrorBox() {
+    Choose(kFixtures + "/four_lines.html");
+    Control<QLineEdit>("Edit2")->setText("7");
+    Tick({1});
+    const ErrorBox seen = PressExpectingError("Button2");
+    QCOMPARE(seen.text, QString("表 7 はありません (この ﾌｧｲﾙの表は 1 個です)"));
+    QVERIFY(Memo1()->toPlainText().isEmpty());
+    QVERIFY(!Button("Button3")->isEnabled());
   }
 
   void aTableTextThatIsNotANumberIsShownInAnErrorBox() {

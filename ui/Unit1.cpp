@@ -256,9 +256,9 @@ void TForm1::Button2Click() {
       .InputKind = InputKind,
       .InputPath = InputPath,
       .TableText = ui->Edit2->text().toStdString(),
-      .ColumnSelected = {ui->CheckBox1->isChecked(), ui->CheckBox2->isChecked(), ui->CheckBox3->isChecked(),
-                         ui->CheckBox4->isChecked(), ui->CheckBox5->isChecked(), ui->CheckBox6->isChecked(),
-                         ui->CheckBox7->isChecked(), ui->CheckBox8->isChecked()},
+      .ColumnSelected = ColumnFlags{ui->CheckBox1->isChecked(), ui->CheckBox2->isChecked(), ui->CheckBox3->isChecked(),
+                                     ui->CheckBox4->isChecked(), ui->CheckBox5->isChecked(), ui->CheckBox6->isChecked(),
+                                     ui->CheckBox7->isChecked(), ui->CheckBox8->isChecked()},
       .StandardReading = ui->CheckBox9->isChecked(),
   };
   convertJob_ = new ConvertJob(ui->Memo1, paneEncoding_, request, this);

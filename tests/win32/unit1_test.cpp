@@ -734,11 +734,20 @@ TEST_F(Unit1Test, ClearEmptiesThePaneAndOnlyAConversionEnablesSave) {
 
   // An HTML table that gives no line leaves Save alone.
   Choose(Fixture("four_lines.html"));
-  ::SetWindowTextW(Control(L"Edit2"), L"2");
-  Tick({1});
+  ::SetWindowTextW(Control(L"Edit2"), L"1");
   Convert();
   EXPECT_FALSE(Enabled(L"Button3"));
   EXPECT_EQ(Text(L"Memo1"), L"typed");
+}
+
+TEST_F(Unit1Test, ATablePastTheLastIsNamedInAnErrorBox) {
+  Choose(Fixture("four_lines.html"));
+  ::SetWindowTextW(Control(L"Edit2"), L"7");
+  Tick({1});
+  const ErrorBox seen = PressExpectingError(L"Button2");
+  EXPECT_EQ(seen.text, L"表 7 はありません (この ﾌｧｲﾙの表は 1 個です)");
+  EXPECT_TRUE(Text(L"Memo1").empty());
+  EXPECT_FALSE(Enabled(L"Button3"));
 }
 
 TEST_F(Unit1Test, ATableTextThatIsNotANumberIsShownInAnErrorBox) {
