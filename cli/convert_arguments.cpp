@@ -8,7 +8,7 @@
 const char* const kConvertUsage =
     "使い方: tabuvex-convert html|csv ファイル [--table 番号] [--columns 1,3,...|all] [--standard]\n"
     "                       [--input-encoding 文字コード] [--output-encoding 文字コード]\n"
-    "                       [--output-format xlsx]\n"
+    "                       [--output-format xlsx] [--list-tables]\n"
     "詳しくは tabuvex-convert --help\n";
 
 namespace {
@@ -73,6 +73,14 @@ class ArgumentReader {
     while (at_ < args_.size()) Step();
     if (operands_ == 0) throw UsageError("変換の向き (html か csv) と入力ファイルを指定してください");
     if (operands_ == 1) throw UsageError("入力ファイルを指定してください (標準入力は -)");
+    if (parsed_.listTables) {
+      if (parsed_.request.InputKind != ikHtml)
+        throw UsageError("--list-tables は html の変換にだけ使えます: CSV に表はひとつです");
+      if (parsed_.request.StandardReading)
+        throw UsageError("--list-tables は従来の読み方で数えます: --standard と一緒には使えません");
+      if (parsed_.outputFormat != ConvertArguments::OutputFormat::kLines || parsed_.outputEncoding != SaveEncoding::kAsIs)
+        throw UsageError("--list-tables は --output-format、--output-encoding と一緒に使えません: 一覧はファイルのバイト列のままです");
+    }
     if (parsed_.outputFormat == ConvertArguments::OutputFormat::kWorkbook) {
       if (parsed_.request.InputKind != ikHtml)
         throw UsageError("--output-format=xlsx は html の変換にだけ使えます: csv の変換は HTML の表を書きます");
@@ -97,6 +105,9 @@ class ArgumentReader {
     if (name == "--standard") {
       if (attached) throw UsageError("--standard は値をとりません");
       parsed_.request.StandardReading = true;
+    } else if (name == "--list-tables") {
+      if (attached) throw UsageError("--list-tables は値をとりません");
+      parsed_.listTables = true;
     } else if (name == "--table") {
       parsed_.request.TableText = Value(name, attached);
     } else if (name == "--columns") {

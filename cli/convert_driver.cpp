@@ -23,6 +23,7 @@
 #include "cli/convert_arguments.h"
 #include "convert/convert_command.h"
 #include "convert/convert_error.h"
+#include "convert/table_list.h"
 #include "engine/pane_piece_writer.h"
 #include "kernels/byte_kernels.h"
 #include "text/pane_encoding.h"
@@ -128,7 +129,7 @@ class RecodingSink : public OutputSink {
 constexpr std::string_view kHelp =
     "使い方: tabuvex-convert html|csv ファイル [--table 番号] [--columns 1,3,...|all] [--standard]\n"
     "                       [--input-encoding 文字コード] [--output-encoding 文字コード]\n"
-    "                       [--output-format xlsx]\n"
+    "                       [--output-format xlsx] [--list-tables]\n"
     "変換ボタンを一度押したときに空の編集内容に入るバイト列を、標準出力に書きます\n"
     "（各行の後に CR LF）。既定では文字コードは変換しません。オプションはどの順でもよく、\n"
     "-- の後はすべてファイル名です。文字コードの名前は大文字小文字、- と _ を区別しません。\n"
@@ -147,6 +148,9 @@ constexpr std::string_view kHelp =
     "              shift_jis（Excel 用）、utf-8-bom（BOM 付き）、utf-8。既定は元のまま\n"
     "  --output-format xlsx  CSV の行の代わりに Excel ブックを書く（HTML のみ）。\n"
     "              数字だけの欄でも 007 や 1,200 は文字のまま\n"
+    "  --list-tables  変換せずに、表の一覧を書く（HTML のみ）。一行に一つの表、タブ区切りで\n"
+    "              番号、行数、列数、深さ（入れ子の表は 1 以上）、見出しか最初の行の先頭\n"
+    "              60 文字（ファイルのバイト列のまま）。従来の読み方の数え方\n"
     "  --help      この説明を表示する\n"
     "  --version   版を表示する\n"
     "終了状態: 0 成功、1 標準出力に書けない、2 引数の誤り（どの引数がなぜ誤りかを\n"
@@ -158,7 +162,7 @@ constexpr std::string_view kHelp =
     "\n"
     "Usage: tabuvex-convert html|csv FILE [--table NUMBER] [--columns 1,3,...|all] [--standard]\n"
     "                       [--input-encoding CODE] [--output-encoding CODE]\n"
-    "                       [--output-format xlsx]\n"
+    "                       [--output-format xlsx] [--list-tables]\n"
     "Writes to standard output the bytes that one press of Convert puts into an empty\n"
     "result pane (each line followed by CR LF). By default no character set is converted.\n"
     "Options may come in any order; after -- every argument is a file name. Names of codes\n"
@@ -179,6 +183,10 @@ constexpr std::string_view kHelp =
     "              default as is\n"
     "  --output-format xlsx  write an Excel workbook of the CSV lines instead (HTML only);\n"
     "              007 and 1,200 stay text\n"
+    "  --list-tables  list the tables instead of converting (HTML only): one line per table,\n"
+    "              tab-separated: number, rows, columns, depth (1 and more when nested), and\n"
+    "              its caption or first row, its first 60 characters, in the file's bytes;\n"
+    "              counted as the classic reading counts them\n"
     "  --help      show this help\n"
     "  --version   show the version\n"
     "Exit status: 0 done, 1 standard output cannot be written, 2 bad arguments (which one\n"
@@ -187,6 +195,41 @@ constexpr std::string_view kHelp =
     "7 input file changed while it was read (the lines before are written),\n"
     "8 a character the code cannot hold, or more than a workbook holds,\n"
     "9 no table has that number (how many there are, on standard error)\n";
+
+// One line per table: number, rows, columns, depth and text, separated by tabs; a tab or line
+// break in the text is a blank.
+class ListLines : public TableListSink {
+ public:
+  void Listed(ListedTable&& table) override {
+    std::string& line = line_;
+    line = std::to_string(table.number) + '\t' + std::to_string(table.rows) + '\t' + std::to_string(table.columns) +
+           '\t' + std::to_string(table.depth) + '\t';
+    for (const char c : table.text) line += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+    line += '\n';
+    WriteOut(line);
+  }
+
+ private:
+  std::string line_;
+};
+
+// Lists the tables of the file; returns the exit status.
+int RunList(const ConvertRequest& request) {
+  ListLines lines;
+  try {
+    ListTables(request.InputPath, lines, nullptr, request.InputDescriptor);
+  } catch (const InputChangedError& error) {
+    std::cerr << error.what() << '\n';
+    return kInputChanged;
+  } catch (const InputFileError& error) {
+    std::cerr << error.what() << '\n';
+    return kBadInputFile;
+  } catch (const OutOfMemoryError& error) {
+    std::cerr << error.what() << '\n';
+    return kOutOfMemory;
+  }
+  return 0;
+}
 
 // Runs the conversion into the sink and writes what it gathered, also after an error; returns
 // the exit status.
@@ -294,7 +337,9 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   int status = 0;
   try {
-    if (arguments.outputFormat == ConvertArguments::OutputFormat::kWorkbook) {
+    if (arguments.listTables) {
+      status = RunList(request);
+    } else if (arguments.outputFormat == ConvertArguments::OutputFormat::kWorkbook) {
       status = RunWorkbook(request, systemEncoding, arguments.inputEncoding);
     } else if (arguments.outputEncoding == SaveEncoding::kAsIs) {
       StdoutSink sink;

@@ -21,21 +21,26 @@ class ColumnChoice {
   bool TakesAll() const { return all_; }
   bool Takes(std::int64_t column) const {
     if (column < 1) return false;
-    if (column <= 64) return (low_ >> (column - 1)) & 1;
-    return all_ || TakesBeyond(column);
+    if (all_) return true;
+    return column <= last_ && Bit(Words(), column);
   }
   // Bit k - 1 for column k, for columns 1 to 64.
-  std::uint64_t FirstBits() const { return low_; }
+  std::uint64_t FirstBits() const { return all_ ? ~std::uint64_t{0} : words_.empty() ? 0 : words_[0]; }
+  // Bit (k - 1) % 64 of word (k - 1) / 64 for column k, up to Last(); none when all are taken.
+  const std::uint64_t* Words() const { return words_.data(); }
+  static bool Bit(const std::uint64_t* words, std::int64_t column) {
+    const auto k = static_cast<std::uint64_t>(column - 1);
+    return (words[k / 64] >> (k % 64)) & 1;
+  }
   // The highest column taken; UINT32_MAX when every column is.
   std::uint32_t Last() const { return last_; }
   bool TakesAny() const { return last_ != 0; }
 
  private:
-  bool TakesBeyond(std::int64_t column) const;
+  void Set(std::uint32_t column);
 
   bool all_ = false;
-  std::uint64_t low_ = 0;
-  std::vector<std::uint32_t> beyond_;  // above 64, in order
+  std::vector<std::uint64_t> words_;
   std::uint32_t last_ = 0;
 };
 
