@@ -31,7 +31,7 @@ void ConvertFile(const ConvertRequest& request, OutputSink& sink, RunControl* co
         throw MissingTableError(TableNumber, extractor.TablesCounted());
     }
   } else if (request.InputKind == ikCsv && request.StandardReading) {
-    StandardCsvTableBuilder(request.ColumnSelected, sink).Run(reader);
+    StandardCsvTableBuilder(request.ColumnSelected, sink, request.FieldSeparator).Run(reader);
   } else if (request.InputKind == ikCsv) {
     CsvTableBuilder(request.ColumnSelected, sink).Run(reader);
   }

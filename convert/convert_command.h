@@ -17,6 +17,9 @@ struct ConvertRequest {
   std::string TableText;  // the table-number box, read for HTML input only
   ColumnChoice ColumnSelected;
   bool StandardReading = false;
+  // What separates the fields of CSV input in the standard reading: a comma, or a tab for the
+  // cells a spreadsheet copies.
+  char FieldSeparator = ',';
   // A descriptor to read from where it stands instead of opening InputPath, which then only
   // names it in messages (standard input).
   int InputDescriptor = InputFile::kNoDescriptor;

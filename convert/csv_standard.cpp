@@ -49,10 +49,12 @@ bool StartsLikeByteOrderMark(const ScannedBlock& block) {
 
 }  // namespace
 
-StandardCsvTableBuilder::StandardCsvTableBuilder(const ColumnChoice& columnSelected, OutputSink& sink)
+StandardCsvTableBuilder::StandardCsvTableBuilder(const ColumnChoice& columnSelected, OutputSink& sink,
+                                                 char separator)
     : ColumnSelected(columnSelected),
       LastState(columnSelected.TakesAll() ? 0 : columnSelected.Last()),
-      sink_(sink) {
+      sink_(sink),
+      separator_(separator) {
   const auto selected = [&](std::size_t k) { return ColumnSelected.Takes(static_cast<std::int64_t>(k) + 1); };
   const auto markup = [](const std::string& text) {
     Markup made{};
@@ -81,12 +83,11 @@ std::string StandardCsvTableBuilder::EndOfRecordMarkup(unsigned state) const {
 void StandardCsvTableBuilder::Run(LineReader& reader) {
   sink_.EnableSave();
   sink_.AppendLines("<table border>\n");
-  copyPlainRun_ = reader.Kernels().copyPlainRun;
-  ScannedBlock block = reader.NextBlock(',');
+  ScannedBlock block = reader.NextBlock(separator_);
   // Blocks of a byte or two (as tests make them) cut the mark: it is looked for again with
   // the next block behind them.
   while (!block.last && block.size < kByteOrderMark.size() && StartsLikeByteOrderMark(block))
-    block = reader.NextBlock(',', block.size);
+    block = reader.NextBlock(separator_, block.size);
   const bool marked = std::string_view(block.bytes, block.size).starts_with(kByteOrderMark);
   // The first row is opened before its record is read, as each row is behind the one before.
   char* out = MakeRoom(out_.get(), RowOpening.size);
@@ -94,7 +95,7 @@ void StandardCsvTableBuilder::Run(LineReader& reader) {
   outUsed_ = RowOpening.size;
   BuildBlock(block, marked ? kByteOrderMark.size() : 0);
   while (!block.last) {
-    block = reader.NextBlock(',');
+    block = reader.NextBlock(separator_);
     BuildBlock(block, 0);
   }
   sink_.AppendLines("</table>\n");
@@ -108,10 +109,10 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
   // The line feed that ends the last block stands for the end of the input: a quote left
   // open runs up to it, not over it.
   const std::size_t quotedEnd = block.last ? size - 1 : size;
-  const std::uint32_t* next = block.positions;  // commas and line feeds
+  const std::uint32_t* next = block.positions;  // separators and line feeds
   const std::uint8_t* const takes = Takes.data();
   const unsigned lastState = LastState;
-  const PlainRunCopy copyPlainRun = copyPlainRun_;
+  const PlainRunCopy copyPlainRun = block.kernels->copyPlainRun;
 
   Field field = field_;
   unsigned column = column_;
@@ -150,6 +151,14 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
       }
       rowStart = static_cast<std::size_t>(out - out_.get());
       putMarkup(RowOpening);
+      // Long rows go out as soon as they end, not a block's worth at a time.
+      if (rowStart >= kHandOverBytes) {
+        sink_.AppendLines({out_.get(), rowStart});
+        const std::size_t opened = static_cast<std::size_t>(out - out_.get()) - rowStart;
+        std::memmove(out_.get(), out_.get() + rowStart, opened);
+        out = out_.get() + opened;
+        rowStart = 0;
+      }
     }
     // A wholly empty line leaves the row opened for it as it is, for the record after it.
     field = Field::kStart;
@@ -179,7 +188,7 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
         }
         at = end + 1;
         ++next;
-        if (bytes[end] == ',') {
+        if (bytes[end] == separator_) {
           ensure(kMarkupRoom);
           putMarkup(AtComma[column]);
           column = std::min(column + 1, lastState);

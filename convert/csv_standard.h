@@ -13,11 +13,12 @@
 // A field in double quotes may hold commas, line feeds and doubled quotes; elsewhere a quote is
 // an ordinary byte. Each record gives a row with one cell per selected column, empty where the
 // field is empty or missing, its text escaped for HTML; with every column taken, one cell per
-// field the record has. A UTF-8 byte order mark at the start
-// is no part of the first field, and a wholly empty line gives no row.
+// field the record has. A UTF-8 byte order mark at the start is no part of the first field,
+// and a wholly empty line gives no row. Fields are separated by commas, or by tabs for the
+// text a spreadsheet copies, by the same rules.
 class StandardCsvTableBuilder {
  public:
-  StandardCsvTableBuilder(const ColumnChoice& ColumnSelected, OutputSink& sink);
+  StandardCsvTableBuilder(const ColumnChoice& ColumnSelected, OutputSink& sink, char separator = ',');
 
   // Enables Save and writes the table opening before any byte is read, then the rows of the
   // records a block at a time, then the table closing. Throws OutOfMemoryError for a record
@@ -26,6 +27,8 @@ class StandardCsvTableBuilder {
 
  private:
   enum class Field { kStart, kPlain, kQuoted, kQuoteSeen };
+  // Rows ended are handed over once they reach this many bytes, within a block too.
+  static constexpr std::size_t kHandOverBytes = std::size_t{1} << 20;
   // Markup written between two texts, kept in a room of fixed size so that it is copied whole.
   static constexpr std::size_t kMarkupRoom = 80;
   struct Markup {
@@ -52,7 +55,7 @@ class StandardCsvTableBuilder {
   const ColumnChoice ColumnSelected;
   const unsigned LastState;
   OutputSink& sink_;
-  PlainRunCopy copyPlainRun_ = nullptr;  // the reader's
+  const char separator_;
 
   // Where the record being read stands; it may go on over many blocks.
   Field field_ = Field::kStart;

@@ -5,8 +5,9 @@
 
 enum class HtmlName {
   kOther, kTable, kTr, kTd, kTh, kTbody, kThead, kTfoot, kCaption, kColgroup, kCol, kBr,
-  kScript, kStyle, kTextarea, kTitle, kXmp, kIframe, kNoembed, kNoframes, kPlaintext,
-  kTemplate, kSelect, kInput, kKeygen, kSvg, kMath,
+  kScript, kStyle, kTextarea, kTitle, kXmp, kIframe, kNoembed, kNoframes, kPlaintext, kInput, kKeygen,
+  // Those that open content read by rules of its own, last.
+  kTemplate, kSelect, kSvg, kMath,
 };
 
 // Names are compared in ASCII small letters, as the HTML tokeniser folds them. Told apart by

@@ -7,17 +7,16 @@
 #include "convert/page_encoding.h"
 
 HtmlStandardExtractor::HtmlStandardExtractor(std::int32_t TableNumber, const ColumnChoice& ColumnSelected,
-                                             OutputSink& sink, ReferenceEncoder& encoder)
-    : tree_(TableNumber, ColumnSelected),
-      text_(tree_.CellText()),
-      references_(text_, encoder),
-      tokenizer_(tree_, text_, references_),
+                                             OutputSink& sink, ReferenceEncoder& encoder,
+                                             const HtmlFastPaths& fast)
+    : tokenizer_(TableNumber, ColumnSelected, encoder, fast),
+      tree_(tokenizer_.Tree()),
       sink_(sink),
       encoder_(encoder) {}
 
 void HtmlStandardExtractor::Run(LineReader& reader) {
   PageEncoding page(reader, encoder_);
-  references_.StartRun(page);
+  tokenizer_.References().StartRun(page);
   try {
     for (;;) {
       const ScannedBlock block = reader.NextBlock('<');
@@ -43,7 +42,7 @@ void HtmlStandardExtractor::Run(LineReader& reader) {
 // memory runs out.
 void HtmlStandardExtractor::HandOverWithin() {
   HandOver();
-  if (text_.Size() > LineReader::kLongestLine || tree_.OpenRowLength() > LineReader::kLongestLine)
+  if (tokenizer_.Text().Size() > LineReader::kLongestLine || tree_.OpenRowLength() > LineReader::kLongestLine)
     throw OutOfMemoryError();
 }
 

@@ -22,7 +22,7 @@
 class HtmlStandardExtractor {
  public:
   HtmlStandardExtractor(std::int32_t TableNumber, const ColumnChoice& ColumnSelected, OutputSink& sink,
-                        ReferenceEncoder& encoder);
+                        ReferenceEncoder& encoder, const HtmlFastPaths& fast = {});
 
   void Run(LineReader& reader);
   // After Run: whether the wanted table was met, and how many tables were counted; the
@@ -34,10 +34,8 @@ class HtmlStandardExtractor {
   void HandOver();
   void HandOverWithin();
 
-  HtmlTableTree tree_;
-  CellText text_;
-  CharacterReferenceReader references_;
   HtmlTokenizer tokenizer_;
+  HtmlTableTree& tree_;
   OutputSink& sink_;
   ReferenceEncoder& encoder_;
   bool saveEnabled_ = false;

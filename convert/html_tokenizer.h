@@ -4,14 +4,27 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "convert/cell_text.h"
+#include "convert/columns.h"
 #include "convert/character_reference_reader.h"
 #include "convert/html_names.h"
 #include "convert/html_tag_reader.h"
 #include "convert/html_tree.h"
 #include "convert/line_reader.h"
+#include "convert/reference_encoder.h"
+
+// The shortcuts the tokeniser takes where bytes allow, each of which gives what the tag and
+// text states give; tests turn them off to hold them against those states.
+struct HtmlFastPaths {
+  bool plainText = true;        // text with nothing to fold or escape taken many bytes at a time
+  bool wholeCells = true;       // a td or th with such text and its end tag taken at once
+  bool rowAndCellTags = true;   // "<td>", "</tr>" and the like told by one compare
+  bool knownAttributes = true;  // a cell's attributes that repeat the last cell's passed over
+};
 
 // Every construct may be cut by a block boundary, so the tokeniser is a machine whose state
 // carries over from one block to the next. Text is taken only where the table rules want it
@@ -20,8 +33,21 @@
 // is taken at once; any other goes through the tag states.
 class HtmlTokenizer {
  public:
-  HtmlTokenizer(HtmlTableTree& tree, CellText& text, CharacterReferenceReader& references)
-      : tree_(tree), text_(text), references_(references) {}
+  HtmlTokenizer(std::int64_t TableNumber, const ColumnChoice& ColumnSelected, ReferenceEncoder& encoder,
+                const HtmlFastPaths& fast)
+      : tree_(TableNumber, ColumnSelected),
+        text_(tree_.CellText()),
+        references_(text_, encoder),
+        longestPlainText_(fast.plainText ? SIZE_MAX : 0),
+        wholeCellRoom_(fast.wholeCells ? 16 : PTRDIFF_MAX),
+        commonTagRoom_(fast.rowAndCellTags ? 16 : PTRDIFF_MAX),
+        learnRoom_(fast.knownAttributes ? 4 : PTRDIFF_MAX) {}
+
+  // The parts it drives, which it holds itself: the loop over the bytes reaches them with no
+  // pointer to load again after each write.
+  HtmlTableTree& Tree() { return tree_; }
+  const CellText& Text() const { return text_; }
+  CharacterReferenceReader& References() { return references_; }
 
   // Starts on a block.
   void Begin(const ScannedBlock& block);
@@ -68,9 +94,15 @@ class HtmlTokenizer {
   void EmitTag();
   void Apply(unsigned effect);
 
-  HtmlTableTree& tree_;
-  CellText& text_;
-  CharacterReferenceReader& references_;
+  HtmlTableTree tree_;
+  CellText text_;
+  CharacterReferenceReader references_;
+  // The fast paths, each turned off by a length no text or block reaches: so they cost no test
+  // of their own in the loop that reads nearly every byte.
+  const std::size_t longestPlainText_;  // taken at once
+  const std::ptrdiff_t wholeCellRoom_;   // the bytes a whole cell is looked for in
+  const std::ptrdiff_t commonTagRoom_;   // the bytes a row's or cell's tag is looked for in
+  const std::ptrdiff_t learnRoom_;       // the bytes a cell's attributes are learnt from
   HtmlTagReader tag_;
   State state_ = State::kData;
   State returnState_ = State::kData;  // of a character reference
@@ -82,6 +114,8 @@ class HtmlTokenizer {
   const char* blockBytes_ = nullptr;
   const std::uint32_t* marks_ = nullptr;
   std::size_t nextMark_ = 0;
+  // The bytes of the block that keep a text from going into a cell as it stands.
+  std::vector<std::uint64_t> unplain_;
 
   // The attributes of the last td or th start tag read in full, from the blank behind its name
   // to its ">": the cells of a table mostly repeat them, and the same bytes give the same

@@ -18,14 +18,58 @@ bool IsTablePart(HtmlName name) {
   }
 }
 
+std::string_view RowOrCellName(HtmlName name) {
+  return name == HtmlName::kTd ? "td" : name == HtmlName::kTr ? "tr" : "th";
+}
+
 }  // namespace
 
 HtmlTableTree::HtmlTableTree(std::int64_t TableNumber, const ColumnChoice& ColumnSelected)
     : tableNumber_(TableNumber), grid_(ColumnSelected, lines_) {}
 
-void HtmlTableTree::NoteContent() { plain_ = templates_ == 0 && !select_ && !foreign_.Active(); }
+void HtmlTableTree::NoteContent() {
+  plain_ = templates_ == 0 && !select_ && !foreign_.Active() && nested_.empty();
+  plainInside_ = plain_ && phase_ == Phase::kInside;
+}
 
 unsigned HtmlTableTree::StartTag(const Tag& tag) {
+  const HtmlName name = tag.name;
+  // Most tags meet none of the content below: told by two compares.
+  if (!plain_ || name >= HtmlName::kTemplate) {
+    bool read = false;
+    const unsigned effect = StartInContent(tag, read);
+    if (!read) return effect;
+  }
+  if (name == HtmlName::kTable) {
+    ++tableCount_;
+    if (phase_ == Phase::kBefore) {
+      ++tablesOpen_;
+      if (tableCount_ == tableNumber_) {
+        phase_ = Phase::kInside;
+        NoteContent();
+      }
+      return kNothing;
+    }
+  }
+  if (phase_ != Phase::kInside) return kNothing;
+  if (!nested_.empty()) return StartNested(name);
+  return StartInTable(name, tag.colspan, tag.rowspan);
+}
+
+// Plain content has no table nested in the wanted one open either.
+unsigned HtmlTableTree::StartRowOrCell(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan) {
+  if (plainInside_) return StartInTable(name, colspan, rowspan);
+  return plain_ ? kNothing : StartTag({name, RowOrCellName(name), colspan, rowspan});
+}
+
+unsigned HtmlTableTree::EndRowOrCell(HtmlName name) {
+  if (plainInside_) return EndInTable(name);
+  return plain_ ? kNothing : EndTag({name, RowOrCellName(name)});
+}
+
+// Template contents, foreign content and select: sets `read` where the tag is then read as
+// the table's rules read it.
+unsigned HtmlTableTree::StartInContent(const Tag& tag, bool& read) {
   const HtmlName name = tag.name;
   // https://html.spec.whatwg.org/#the-template-element: its contents are a document apart.
   if (templates_ > 0) {
@@ -56,20 +100,24 @@ unsigned HtmlTableTree::StartTag(const Tag& tag) {
     NoteContent();
     return kNothing;
   }
-  if (name == HtmlName::kTable) {
-    ++tableCount_;
-    if (phase_ == Phase::kBefore) {
-      ++tablesOpen_;
-      if (tableCount_ == tableNumber_) phase_ = Phase::kInside;
-      return kNothing;
-    }
-  }
-  if (phase_ != Phase::kInside) return kNothing;
-  if (!nested_.empty()) return StartNested(name);
-  return StartInTable(name, tag.colspan, tag.rowspan);
+  read = true;
+  return kNothing;
 }
 
 unsigned HtmlTableTree::EndTag(const Tag& tag) {
+  const HtmlName name = tag.name;
+  if (!plain_) {
+    bool read = false;
+    const unsigned effect = EndInContent(tag, read);
+    if (!read) return effect;
+  }
+  if (name == HtmlName::kTable && phase_ == Phase::kBefore && tablesOpen_ > 0) --tablesOpen_;
+  if (phase_ != Phase::kInside) return kNothing;
+  if (!nested_.empty()) return EndNested(name);
+  return EndInTable(name);
+}
+
+unsigned HtmlTableTree::EndInContent(const Tag& tag, bool& read) {
   const HtmlName name = tag.name;
   if (templates_ > 0) {
     if (name == HtmlName::kTemplate && --templates_ == 0) {
@@ -84,10 +132,8 @@ unsigned HtmlTableTree::EndTag(const Tag& tag) {
     if (foreign) return kNothing;
   }
   if (select_ && !SelectLets(name, false)) return kNothing;
-  if (name == HtmlName::kTable && phase_ == Phase::kBefore && tablesOpen_ > 0) --tablesOpen_;
-  if (phase_ != Phase::kInside) return kNothing;
-  if (!nested_.empty()) return EndNested(name);
-  return EndInTable(name);
+  read = true;
+  return kNothing;
 }
 
 // https://html.spec.whatwg.org/#parsing-main-inselect and #parsing-main-inselectintable: in a
@@ -104,12 +150,14 @@ bool HtmlTableTree::SelectLets(HtmlName name, bool start) {
 
 // https://html.spec.whatwg.org/#parsing-main-intable and the modes of its parts, for the
 // wanted table itself.
-unsigned HtmlTableTree::StartInTable(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan) {
+[[gnu::always_inline]] inline unsigned HtmlTableTree::StartInTable(HtmlName name, std::uint32_t colspan,
+                                                                    std::uint32_t rowspan) {
   switch (name) {
     case HtmlName::kTable:
       // In a cell or the caption a table nests; between cells it ends the wanted table.
       if (cellOpen_ || inCaption_) {
         nested_.push_back(false);
+        NoteContent();
         return kBlank;
       }
       EndTable();
@@ -157,7 +205,7 @@ unsigned HtmlTableTree::StartInTable(HtmlName name, std::uint32_t colspan, std::
   }
 }
 
-unsigned HtmlTableTree::EndInTable(HtmlName name) {
+[[gnu::always_inline]] inline unsigned HtmlTableTree::EndInTable(HtmlName name) {
   switch (name) {
     case HtmlName::kTable:
       EndTable();
@@ -229,6 +277,7 @@ unsigned HtmlTableTree::EndNested(HtmlName name) {
   switch (name) {
     case HtmlName::kTable:
       nested_.pop_back();
+      NoteContent();
       return kBlank;
     case HtmlName::kTr:
     case HtmlName::kTd:
@@ -254,15 +303,22 @@ unsigned HtmlTableTree::EndCell() {
   cellOpen_ = false;
   capturing_ = false;
   // What was open in the cell closes with it.
-  select_ = false;
-  foreign_.Leave();
-  NoteContent();
+  if (!plain_) {
+    select_ = false;
+    foreign_.Leave();
+    NoteContent();
+  }
   return kCellChanged;
 }
 
 void HtmlTableTree::EndRow() {
+  if (!grid_.RowOpen()) return;
   grid_.EndRow();
-  if (holdingFooter_ && lines_.size() - footStart_ + footer_.size() > kLongestHeldFooter) holdingFooter_ = false;
+  if (!holdingFooter_) {
+    linesWaiting_ = lines_.size() >= kHandOverBytes;
+    return;
+  }
+  if (lines_.size() - footStart_ + footer_.size() > kLongestHeldFooter) holdingFooter_ = false;
   linesWaiting_ = ReadyLength() >= kHandOverBytes;
 }
 
@@ -299,6 +355,7 @@ void HtmlTableTree::EndTable() {
   footer_ = ByteBuffer();
   nested_.clear();
   phase_ = Phase::kAfter;
+  NoteContent();
 }
 
 void HtmlTableTree::Finish() {

@@ -44,12 +44,16 @@ class HtmlTableTree {
   };
   unsigned StartTag(const Tag& tag);
   unsigned EndTag(const Tag& tag);
+  // The same for a td, th or tr, which is most tags of a page: in plain content it goes to the
+  // table's rules at once.
+  unsigned StartRowOrCell(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan);
+  unsigned EndRowOrCell(HtmlName name);
   // A td or th start tag with no spans, its text (nothing in it to collapse or escape) and its
   // end tag, taken at once; false, with nothing done, where the tree is not in the plain state
   // of a row between cells of the wanted table that this needs. Here, as it runs for nearly
   // every cell of a table.
   bool WholeCell(std::string_view text) {
-    return phase_ == Phase::kInside && plain_ && !cellOpen_ && grid_.RowOpen() && grid_.WholeCell(text);
+    return plainInside_ && !cellOpen_ && grid_.RowOpen() && grid_.WholeCell(text);
   }
   // The end of the input ends every open element.
   void Finish();
@@ -82,6 +86,8 @@ class HtmlTableTree {
   enum class Phase { kBefore, kInside, kAfter };
   enum class Group { kNone, kBody, kHead, kFoot };
 
+  unsigned StartInContent(const Tag& tag, bool& read);
+  unsigned EndInContent(const Tag& tag, bool& read);
   unsigned StartInTable(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan);
   unsigned EndInTable(HtmlName name);
   unsigned StartNested(HtmlName name);
@@ -112,7 +118,8 @@ class HtmlTableTree {
   bool select_ = false;
   bool selectInTable_ = false;
   ForeignContent foreign_;
-  bool plain_ = true;  // no template, select or foreign content open
+  bool plain_ = true;  // no template, select, foreign content or nested table open
+  bool plainInside_ = false;  // and inside the wanted table
   ByteBuffer lines_;   // ahead of grid_, which writes to it
   TableGrid grid_;
   // The lines of the tfoot rows, held until the table ends, and where an open tfoot's start.

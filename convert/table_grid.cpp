@@ -111,6 +111,8 @@ void TableGrid::EndCell() {
   if (straight_) written_ = place.last;
 }
 
+// The row stays open until its line is whole: where memory runs out on the way, what was
+// written of it is no line, and the lines before it stand.
 void TableGrid::EndRow() {
   if (!rowOpen_) return;
   if (!rowHasCell_ || !choice_.TakesAny()) {
@@ -122,23 +124,18 @@ void TableGrid::EndRow() {
   // the row's width gives a field.
   const std::uint32_t reached = straight_ ? std::min(next_, width_) : extent_;
   const std::uint32_t end = choice_.TakesAll() ? reached : width_;
-  // Room for the rest of the line first, while the row is still open: where memory runs out,
-  // what was written of it is no line, and the lines before it stand.
-  std::size_t rest = 3 * std::size_t{end} + 1;
-  if (!straight_)
-    for (std::uint32_t k = 0; k < std::min<std::size_t>(end, columns_.size()); ++k)
-      rest += columns_[k].covered ? columns_[k].text.size() : 0;
-  if (lines_.size() - rowStart_ + rest > kLongestRow) throw OutOfMemoryError();
-  lines_.Room(rest);
-  rowOpen_ = false;
   if (straight_) {
     for (std::uint32_t k = written_; k < end; ++k) {
       written_ = k;
       if (Selected(k)) WriteField("");
     }
     lines_.Push('\n');
+    rowOpen_ = false;
     return;
   }
+  std::size_t length = 0;
+  for (const Column& column : columns_) length += column.covered ? column.text.size() : 0;
+  if (length > kLongestRow) throw OutOfMemoryError();
   bool first = true;
   for (std::uint32_t k = 0; k < end; ++k) {
     if (!Selected(k)) continue;
@@ -149,6 +146,7 @@ void TableGrid::EndRow() {
     lines_.Push('"');
   }
   lines_.Push('\n');
+  rowOpen_ = false;
 }
 
 void TableGrid::EndGroup() {

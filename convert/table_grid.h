@@ -11,6 +11,7 @@
 
 #include "convert/byte_buffer.h"
 #include "convert/columns.h"
+#include "convert/convert_error.h"
 
 // As the HTML table model does, for the columns that can be output (the first eight, or as far
 // as the last selected one; with every column taken, as far as each row reaches, up to
@@ -105,6 +106,7 @@ class TableGrid {
     return out;
   }
   void WriteField(std::string_view text) {
+    if (lines_.size() - rowStart_ + text.size() > kLongestRow) throw OutOfMemoryError();
     char* out = OpenField(text.size());
     std::memcpy(out, text.data(), text.size());
     out += text.size();

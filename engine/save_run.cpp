@@ -1,14 +1,30 @@
 // One Save run: the window's thread hands on the pane's text, a worker thread checks it and writes it.
 #include "engine/save_run.h"
 
+#include <optional>
 #include <utility>
 
 #include "io/save_bytes.h"
 #include "text/pane_cut.h"
+#include "xlsx/workbook_writer.h"
+
+namespace {
+
+// The code the text goes out in: a workbook's sheet is UTF-8.
+SaveEncoding WrittenCode(SaveEncoding target, SaveFormat format) {
+  return format == SaveFormat::kWorkbook ? SaveEncoding::kUtf8 : target;
+}
+
+}  // namespace
 
 SaveRun::SaveRun(SaveHost& host, PaneEncoding encoding, SaveEncoding target, std::string path,
-                 std::int64_t paneUnits)
-    : host_(host), encoding_(encoding), target_(target), path_(std::move(path)), life_(host) {
+                 std::int64_t paneUnits, SaveFormat format)
+    : host_(host),
+      encoding_(encoding),
+      target_(WrittenCode(target, format)),
+      format_(format),
+      path_(std::move(path)),
+      life_(host) {
   // Each unit is read once to check it and once to write it.
   control_.SetInputSize(2 * paneUnits);
 }
@@ -58,11 +74,14 @@ void SaveRun::Run() {
       control_);
 }
 
-// The worker thread. Text the code cannot hold is refused before the file is opened.
+// The worker thread. Text the code cannot hold, and for a workbook text that is no CSV or more
+// than a sheet holds, is refused before the file is opened.
 void SaveRun::CheckText() {
   SaveEncoder encoder(encoding_, target_);
+  WorkbookWriter sheet = WorkbookWriter::CheckOnly();
   PaneTextCutter cutter;
-  const auto check = [&encoder](std::u16string_view text) {
+  const auto check = [&](std::u16string_view text) {
+    if (format_ == SaveFormat::kWorkbook) return sheet.Write(encoder.Encode(text));
     if (const auto found = encoder.Check(text)) throw UnencodableText(encoder.Message(*found));
   };
   while (auto stretch = toCheck_.Pop()) {
@@ -72,19 +91,31 @@ void SaveRun::CheckText() {
   }
   if (toCheck_.Cancelled()) throw RunStopped();
   check(cutter.Rest());
+  if (format_ == SaveFormat::kWorkbook) sheet.Finish();
 }
 
 // The worker thread.
 void SaveRun::WriteText() {
   SaveStream file(path_, &control_);
   SaveEncoder encoder(encoding_, target_);
+  std::optional<WorkbookWriter> workbook;
+  if (format_ == SaveFormat::kWorkbook) workbook.emplace([&file](std::string_view bytes) { file.Write(bytes); });
+  const auto write = [&](std::u16string_view text) {
+    const std::string bytes = encoder.Encode(text);
+    if (workbook) {
+      workbook->Write(bytes);
+    } else {
+      file.Write(bytes);
+    }
+  };
   PaneTextCutter cutter;
   while (auto stretch = toWrite_.Pop()) {
-    if (const std::u16string text = cutter.Take(*stretch); !text.empty()) file.Write(encoder.Encode(text));
+    if (const std::u16string text = cutter.Take(*stretch); !text.empty()) write(text);
     life_.Post([this] { HandOnStretches(); });
   }
   if (toWrite_.Cancelled()) throw RunStopped();
-  file.Write(encoder.Encode(cutter.Rest()));
+  write(cutter.Rest());
+  if (workbook) workbook->Finish();
   file.Commit();
 }
 

@@ -12,6 +12,9 @@
 #include "text/pane_encoding.h"
 #include "text/save_encoding.h"
 
+// What Save writes: the pane's text in a code, or an Excel workbook of its CSV lines.
+enum class SaveFormat { kText, kWorkbook };
+
 // The text goes out a stretch at a time, so a save holds a few stretches, never a copy of the
 // whole text; the pane must not change until the run ends. The whole text is read twice: first
 // checked, so that text the code cannot hold is refused before the file is touched, then
@@ -20,9 +23,10 @@
 // Everything but the worker runs on the window's thread.
 class SaveRun {
  public:
-  // encoding: the pane's; target: the code its text is written in; paneUnits: the length of
-  // its text, for the progress shown.
-  SaveRun(SaveHost& host, PaneEncoding encoding, SaveEncoding target, std::string path, std::int64_t paneUnits);
+  // encoding: the pane's; target: the code its text is written in (a workbook is UTF-8
+  // whatever it says); paneUnits: the length of its text, for the progress shown.
+  SaveRun(SaveHost& host, PaneEncoding encoding, SaveEncoding target, std::string path, std::int64_t paneUnits,
+          SaveFormat format = SaveFormat::kText);
   // Stops a run that has not ended, without telling the host.
   ~SaveRun();
   SaveRun(const SaveRun&) = delete;
@@ -55,6 +59,7 @@ class SaveRun {
   SaveHost& host_;
   const PaneEncoding encoding_;
   const SaveEncoding target_;
+  const SaveFormat format_;
   const std::string path_;
   RunControl control_;
   StretchQueue toCheck_{2};

@@ -20,9 +20,18 @@ namespace {
 // replacement, so a failed save leaves nothing behind.
 class TemporaryFile {
  public:
+  // When it is not made, the system's last error says why.
   explicit TemporaryFile(const std::wstring& folder) {
     wchar_t name[MAX_PATH + 1] = {};
-    if (::GetTempFileNameW(folder.c_str(), L"tbx", 0, name) != 0) name_ = name;
+    if (::GetTempFileNameW(folder.c_str(), L"tbx", 0, name) == 0) return;
+    // Wine reports a name in a folder it may not write as made, though nothing was: making it
+    // here gives the reason, access denied.
+    if (::GetFileAttributesW(name) == INVALID_FILE_ATTRIBUTES) {
+      const HANDLE made = ::CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (made == INVALID_HANDLE_VALUE) return;
+      ::CloseHandle(made);
+    }
+    name_ = name;
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;

@@ -24,15 +24,16 @@ struct RecordCase {
   std::string text;
   ColumnFlags columns;
   Lines rows;  // the lines between the table opening and closing
+  char separator = ',';
 };
 
 class Records : public testing::TestWithParam<RecordCase> {};
 
 RecordingSink Build(const std::string& text, const ColumnFlags& columns, std::size_t blockSize,
-                    const ByteKernels& kernels) {
+                    const ByteKernels& kernels, char separator = ',') {
   RecordingSink sink;
   MemoryInput input(text, blockSize, kernels);
-  StandardCsvTableBuilder(columns, sink).Run(input.reader());
+  StandardCsvTableBuilder(columns, sink, separator).Run(input.reader());
   return sink;
 }
 
@@ -45,7 +46,7 @@ TEST_P(Records, GiveOneRowEach) {
   expected.push_back("</table>");
   for (const ByteKernels* kernels : RunnableKernels()) {
     for (std::size_t blockSize = 1; blockSize <= c.text.size() + 1; ++blockSize) {
-      const RecordingSink sink = Build(c.text, c.columns, blockSize, *kernels);
+      const RecordingSink sink = Build(c.text, c.columns, blockSize, *kernels, c.separator);
       EXPECT_EQ(sink.lines, expected) << kernels->name << ", blocks of " << blockSize;
       EXPECT_TRUE(sink.saveEnabled);
     }
@@ -57,6 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RecordCase{"QuotedCommaStaysInItsField", "\"a,b\",c\n", kFirstThree,
                    {"<tr><td>a,b</td><td>c</td><td></td></tr>"}},
+        // The cells a spreadsheet copies: tabs between them, a comma an ordinary byte.
+        RecordCase{"TabsSeparateCopiedCells", "007\t1,200\t\"two\nlines\"\n", kFirstThree,
+                   {"<tr><td>007</td><td>1,200</td><td>two<br>lines</td></tr>"}, '\t'},
         RecordCase{"QuotedLineBreakIsABreakInTheCell", "\"x\ny\",z\n2,3,4\n", kFirstThree,
                    {"<tr><td>x<br>y</td><td>z</td><td></td></tr>", "<tr><td>2</td><td>3</td><td>4</td></tr>"}},
         RecordCase{"DoubledQuotesAreOneQuote", "\"say \"\"hi\"\", x\",\"\"\"\"\n", kFirstThree,

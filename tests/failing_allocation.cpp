@@ -12,11 +12,12 @@ namespace {
 
 constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
 std::atomic<std::size_t> failingFrom{kNever};
+std::atomic<std::size_t> failingBelow{kNever};
 std::atomic<bool> oneThreadOnly{false};
 std::thread::id failingThread;  // written before failingFrom, read after it
 
 bool Fails(std::size_t bytes) noexcept {
-  if (bytes < failingFrom.load()) return false;
+  if (bytes < failingFrom.load() || bytes >= failingBelow.load()) return false;
   return !oneThreadOnly.load() || std::this_thread::get_id() == failingThread;
 }
 
@@ -33,9 +34,10 @@ void* AllocateOrThrow(std::size_t bytes) {
 
 }  // namespace
 
-FailingAllocation::FailingAllocation(std::size_t bytes, Threads threads) {
+FailingAllocation::FailingAllocation(std::size_t bytes, Threads threads, std::size_t below) {
   failingThread = std::this_thread::get_id();
   oneThreadOnly.store(threads == Threads::kThisOne);
+  failingBelow.store(below);
   failingFrom.store(bytes);
 }
 FailingAllocation::~FailingAllocation() { failingFrom.store(kNever); }

@@ -255,6 +255,8 @@ const std::vector<EncodeCase> kEncodeCases = {
      "2 行目の「U+200C」は Shift-JIS で保存できません", kShiftJis, true},
     {"Shift_JIS_two_marks", u"∵\u200C\u200D", "1 行目の「U+200D」は Shift-JIS で保存できません",
      kShiftJis, true},
+    {"Shift_JIS_two_marks_after_nothing", u"\u200C\u200D", "1 行目の「U+200C」は Shift-JIS で保存できません",
+     kShiftJis, true},
     {"EUC_JP_mark_after_a_stand_in", u"\uF7A4\u200C", "1 行目の「U+200C」は EUC-JP で保存できません",
      kEucJp, true},
     {"UTF_8_marks_are_text", u"髙\u200C\u200D", "髙\u200C\u200D"},

@@ -9,8 +9,10 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "convert/convert_command.h"
+#include "convert/convert_error.h"
 #include "convert/encoding_declaration.h"
 #include "convert/html_standard.h"
 #include "tests/case_name.h"
@@ -185,9 +187,10 @@ TEST(InputReferenceEncoder, AFileReadAgainIsTheFileOpened) {
   const Change changes[] = {
       {"renamed", [](const std::string& path, const std::string&) { std::filesystem::rename(path, path + ".moved"); }},
       {"removed", [](const std::string& path, const std::string&) { std::filesystem::remove(path); }},
+      // As an editor saves: the new file takes the name, the old one moved aside.
       {"replaced", [](const std::string& path, const std::string& other) {
          const auto time = std::filesystem::last_write_time(path);
-         std::filesystem::remove(path);
+         std::filesystem::rename(path, path + ".moved");
          std::ofstream(path, std::ios::binary) << other;
          std::filesystem::last_write_time(path, time);
        }},
@@ -198,7 +201,11 @@ TEST(InputReferenceEncoder, AFileReadAgainIsTheFileOpened) {
     InputReferenceEncoder encoder(PaneEncoding::kUtf8);
     LineReader reader(file.Path());
     change.make(file.Path(), eucJp);
-    HtmlStandardExtractor(1, ColumnFlags{true}, sink, encoder).Run(reader);
+    try {
+      HtmlStandardExtractor(1, ColumnFlags{true}, sink, encoder).Run(reader);
+    } catch (const InputChangedError& error) {
+      ADD_FAILURE() << change.name << ": " << error.what();
+    }
     EXPECT_EQ(sink.text, "\"\x82\xA0\"\n") << change.name;
     std::filesystem::remove(file.Path() + ".moved");
   }

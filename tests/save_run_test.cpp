@@ -15,6 +15,7 @@
 
 #include "tests/case_name.h"
 #include "tests/fake_save_pane.h"
+#include "xlsx/workbook_writer.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ struct FailureCase {
   std::vector<std::u16string> stretches;
   bool missingFolder;
   std::string message;  // %s for the target's path
+  SaveFormat format = SaveFormat::kText;
 };
 
 class SaveFailing : public SaveRunTest, public testing::WithParamInterface<FailureCase> {};
@@ -100,7 +102,7 @@ TEST_P(SaveFailing, EndsWithTheMessageAndLeavesTheOldFile) {
   const FailureCase& c = GetParam();
   const std::string path = c.missingFolder ? (folder_ / "gone" / "out.txt").string() : Target();
   FakePane pane(c.stretches);
-  SaveRun run(pane, PaneEncoding::kShiftJis, SaveEncoding::kAsIs, path, Units(c.stretches));
+  SaveRun run(pane, PaneEncoding::kShiftJis, SaveEncoding::kAsIs, path, Units(c.stretches), c.format);
   run.Start();
   ASSERT_TRUE(pane.RunUntilEnded());
   EXPECT_TRUE(MessageMatches(c.message, path, run.ErrorMessage()));
@@ -112,8 +114,33 @@ INSTANTIATE_TEST_SUITE_P(Errors, SaveFailing,
                          testing::Values(FailureCase{"MissingFolder", {u"a"}, true, "ﾌｧｲﾙ %s を作成できません"},
                                          // Lines counted over the stretches before.
                                          FailureCase{"Unencodable", {u"a\nb\u2029", u"c\n\U0001F600"}, false,
-                                                     "4 行目の「\xF0\x9F\x98\x80」は Shift-JIS で保存できません"}),
+                                                     "4 行目の「\xF0\x9F\x98\x80」は Shift-JIS で保存できません"},
+                                         // A workbook of what is no CSV is refused before the file is opened.
+                                         FailureCase{"HtmlAsWorkbook",
+                                                     {u"<table border>\u2029", u"<tr><td>a</td></tr>\u2029"},
+                                                     false,
+                                                     "編集内容が CSV ではないため、Excel ブックに保存できません",
+                                                     SaveFormat::kWorkbook},
+                                         FailureCase{"StrayQuoteAsWorkbook",
+                                                     {u"\"a\",\"b\"\u2029\"c\"d\u2029"},
+                                                     false,
+                                                     "2 行目が CSV として読めないため、Excel ブックに保存できません",
+                                                     SaveFormat::kWorkbook}),
                          CaseName());
+
+// A workbook of the pane's CSV lines as the pane shows them: UTF-8, without the code marks.
+TEST_F(SaveRunTest, WritesTheWorkbookOfThePanesLines) {
+  FakePane pane({u"\"髙\u200C\",\"00", u"7\"\u2029\"1,200\",\"42\"\u2029"});
+  SaveRun run(pane, PaneEncoding::kShiftJis, SaveEncoding::kShiftJis, Target(), 20, SaveFormat::kWorkbook);
+  run.Start();
+  ASSERT_TRUE(pane.RunUntilEnded());
+  EXPECT_EQ(run.ErrorMessage(), "");
+  std::string expected;
+  WorkbookWriter workbook([&](std::string_view bytes) { expected += bytes; });
+  workbook.Write("\"\xE9\xAB\x99\",\"007\"\r\n\"1,200\",\"42\"\r\n");
+  workbook.Finish();
+  EXPECT_EQ(Saved(), expected);
+}
 
 enum class StopAt { kAtOnce, kWhileWaitingForStretches };
 

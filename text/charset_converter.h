@@ -6,10 +6,10 @@
 
 #include "text/pane_encoding.h"
 
-// The pane's codec (rules/pane_text.h) asks a converter about one character at a time, once per
+// The pane's codec (text/pane_text.h) asks a converter about one character at a time, once per
 // encoding, and keeps the answers in lookup tables; it never converts running text with it.
-// Each front end links one implementation: ICU on Linux (rules/charset_icu.cpp), the Windows
-// code pages 932 and 20932 on Windows (rules/charset_win32.cpp). Both must be strict: no
+// Each front end links one implementation: ICU on Linux (text/charset_icu.cpp), the Windows
+// code pages 932 and 20932 on Windows (text/charset_win32.cpp). Both must be strict: no
 // substitute character, no best fit, no fallback mapping.
 //
 //   DecodeCharacter("\x95\x5C") -> true, u"表"     DecodeCharacter("\x95") -> false (truncated)

@@ -22,7 +22,7 @@ class CharsetTables {
   static constexpr char16_t kStandIns = 0xFFFE;   // a character, but shown byte by byte
 
   // What a sequence shows as: one UTF-16 unit (or kIllFormed or kStandIns), followed by the code
-  // mark (rules/pane_code_mark.h) of the code it is among its character's others, or by nothing.
+  // mark (text/pane_code_mark.h) of the code it is among its character's others, or by nothing.
   struct Shown {
     char16_t unit = kIllFormed;
     char16_t mark = 0;

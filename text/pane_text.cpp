@@ -151,11 +151,14 @@ std::optional<std::size_t> EncodePaneText(std::u16string_view text, PaneEncoding
       continue;
     }
     bytes.clear();
+    // A mark that no character before it carries is refused as itself, wherever the text was
+    // cut: a second mark after it is no code of it.
+    if (IsCodeMark(c)) return start;
     if (i + 1 < text.size() && IsCodeMark(text[i + 1])) {
       // The code the mark names; a mark the character has no code for is refused as itself.
       ++i;
       if (!tables->EncodeMarked(c, text[i], bytes)) return i;
-    } else if (IsCodeMark(c) || !tables->Encode(c, bytes)) {
+    } else if (!tables->Encode(c, bytes)) {
       return start;
     }
     for (const char b : bytes) emit(static_cast<unsigned char>(b));

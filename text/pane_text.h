@@ -11,7 +11,7 @@
 
 // Decodes bytes in the pane's encoding for display, one character at a time. A character is
 // shown when the pane keeps it unchanged: as itself when encoding it gives back exactly the
-// bytes it came from, and followed by its code mark (rules/pane_code_mark.h) when they are
+// bytes it came from, and followed by its code mark (text/pane_code_mark.h) when they are
 // another of its codes (the duplicate NEC and IBM codes of Shift-JIS). Every other byte (an
 // invalid or truncated sequence, CR, the characters the document rewrites) becomes its own
 // private-use stand-in, so PaneTextToBytes can restore it exactly. LF becomes u'\n', which the

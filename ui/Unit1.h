@@ -1,32 +1,29 @@
-// Unit1: the main window TForm1 and its four commands.
+// Unit1: the main window TForm1, the Qt view of the form's presenter.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
-#include "convert/input_kind.h"
-#include "text/pane_encoding.h"
-#include "settings/remembered_choices.h"
+#include "form/form_tasks.h"
+#include "form/form_view.h"
+#include "form/presenter.h"
+#include "ui/form_pane.h"
 
-class ConvertJob;
 class GrowingLayout;
 class QComboBox;
 namespace Ui {
 class TForm1;
 }
 class QFileDialog;
-class RunControl;
-class RunProgress;
-class SaveJob;
 
-// The controls come from the form description; the handlers read and set them and leave
-// every rule to the plain code they call.
-class TForm1 : public QWidget {
+// The controls come from the form description; the window maps them to the presenter's
+// roles, forwards its events to it, and only draws and asks.
+class TForm1 : public QWidget, private FormView, private FormTasks {
   Q_OBJECT
 
  public:
@@ -36,7 +33,7 @@ class TForm1 : public QWidget {
 
   // Takes the file as if it had been picked with "…": the path is taken as bytes, and a
   // relative one from the current folder, as the program's argument or a dropped file.
-  void ChooseInputFile(const std::string& path);
+  void ChooseInputFile(const std::string& path) { presenter_->ChooseInputFile(path); }
 
  protected:
   // A file dropped anywhere on the window, the pane and the table box included, is chosen,
@@ -48,51 +45,55 @@ class TForm1 : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private slots:
-  void Button1Click();  // choose the input file
-  void Button2Click();  // convert
-  void Button3Click();  // save the pane
-  void Button4Click();  // clear the pane
+  void Button1Click() { presenter_->ChooseFile(); }
+  void Button2Click() { presenter_->Convert(); }
+  void Button3Click() { presenter_->Save(); }
+  void Button4Click() { presenter_->Clear(); }
   void PaneMenuRequested(const QPoint& position);
 
  private:
-  // Shows the bytes the pane would save, read again in `encoding`, which the pane keeps.
-  void ShowPaneIn(PaneEncoding encoding);
-  void ConvertEnded();
-  void SaveEnded();
-  void StopRunning();
-  // Puts the choices remembered from the last run into the window and its dialogs.
-  void RestoreChoices();
-  void RememberChoices();
-  // While Convert or Save runs on its own thread, the controls take no input, so no click
-  // made meanwhile runs afterwards; only the close button and the panel's stop remain.
-  void LockControls(const RunControl& control);
-  void UnlockControls();
+  QWidget* ControlOf(FormRole role) const;
+
+  // FormView
+  bool IsEnabled(FormRole role) const override;
+  void Enable(FormRole role, bool enabled) override;
+  std::string TableText() const override;
+  void SetTableText(const std::string& text) override;
+  ColumnFlags Columns() const override;
+  void SetColumns(const ColumnFlags& columns) override;
+  bool StandardReading() const override;
+  void SetStandardReading(bool standard) override;
+  void SetInputLabel(const std::string& label, bool isName) override;
+  std::optional<std::string> RunOpenDialog(const FileDialogOffer& offer) override;
+  std::optional<SaveDialogChoice> RunSaveDialog(const FileDialogOffer& offer, SaveEncoding encoding) override;
+  void ShowError(const std::string& message) override;
+  void ShowProgressPanel(bool shown) override;
+  void ShowProgress(std::optional<int> stepsDone) override;
+  void RunStarted() override {}
+  void DropWaitingInput() override;
+  void RunEnded() override {}
+  WindowPosition Position() const override;
+  void MoveTo(WindowPosition position) override;
+  WindowSize Size() const override;
+  void Resize(WindowSize size) override;
+
+  // FormTasks
+  void Post(std::function<void()> task) override;
+  void StartTicker(std::chrono::milliseconds period, std::function<void()> tick) override;
+  void StopTicker() override;
+  Clock::time_point Now() const override { return Clock::now(); }
 
   // The controls, as the form description makes them.
   const std::unique_ptr<Ui::TForm1> ui;
 
-  // The input chosen last; the Convert command reads it.
-  std::string InputPath;
-  std::string InputDir;
-  std::string InputBase;
-  TInputKind InputKind = ikNone;
-
   QFileDialog* OpenDialog1;
   QFileDialog* SaveDialog1;
   QComboBox* saveEncodingBox_;  // the save dialog's 文字コード
-  // What the dialogs offer when they open next: the last choice or the input's presets.
-  QString openFileName_;
-  QString saveInitialDir_;
-  QString saveFileName_;
-  // The pane's encoding: a conversion's bytes show in it, and typed text is saved in it.
-  PaneEncoding paneEncoding_;
-
-  RunProgress* progress_;
-  ConvertJob* convertJob_ = nullptr;  // while Convert runs
-  SaveJob* saveJob_ = nullptr;        // while Save runs
-  std::vector<std::pair<QWidget*, bool>> lockedControls_;  // each with its state before
+  QTimer ticker_;
+  std::function<void()> tick_;
 
   std::unique_ptr<GrowingLayout> layout_;
   std::unique_ptr<ChoiceStore> settings_;
-  RememberedChoices remembered_;  // as read at start, then as written last
+  std::unique_ptr<FormPane> pane_;
+  std::unique_ptr<FormPresenter> presenter_;  // last: it goes before what it uses
 };

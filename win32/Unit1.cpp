@@ -1,11 +1,10 @@
-// Unit1: the main window TForm1 and its four commands.
+// Unit1: the main window TForm1, the Win32 view of the form's presenter.
 #include "win32/Unit1.h"
 
 #include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <iterator>
-#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -14,20 +13,14 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include "convert/convert_command.h"
-#include "convert/convert_error.h"
 #include "form/form_layout.h"
-#include "form/input_choice.h"
-#include "io/save_bytes.h"
+
 #include "win32/caption_size.h"
-#include "win32/chosen_path.h"
 #include "win32/error_box.h"
 #include "win32/form_scale.h"
 #include "win32/pane_clipboard.h"
 #include "win32/pane_control.h"
-#include "win32/pane_marks.h"
 #include "win32/pane_menu.h"
-#include "win32/pane_writer.h"
 #include "win32/save_encoding_choice.h"
 #include "win32/wide_text.h"
 #include "win32/within_memory.h"
@@ -39,7 +32,7 @@ constexpr int kFormFontPixels = 12;
 // A sizing border and a maximise box: the window grows, and its designed size is the least.
 constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX;
 constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
-constexpr wchar_t kFileFilter[] = L"すべて(*.*)\0*.*\0";
+
 // The dialogs' file name buffer: room for any path Windows can name.
 constexpr std::size_t kPathRoom = 32768;
 // A worker's task waits for the window's thread; the timers put tasks off and show progress.
@@ -48,19 +41,7 @@ constexpr UINT_PTR kTasksTimer = 1;
 constexpr UINT_PTR kProgressTimer = 2;
 // Wide enough for every line of a tooltip, which breaks only at its own line feeds.
 constexpr int kTooltipWidth = 1000;
-
-// An error ends the command that raised it and is shown; it never reaches the message loop.
-// Memory running out is answered where messages enter, as in every other handler.
-template <typename Command>
-void RunCommand(HWND form, Command&& command) {
-  try {
-    command();
-  } catch (const std::bad_alloc&) {
-    throw;
-  } catch (const std::exception& error) {
-    ShowErrorBox(form, error.what());
-  }
-}
+constexpr UINT kMarqueeStepMs = 30;
 
 struct ControlClass {
   const wchar_t* name;
@@ -110,17 +91,27 @@ void FitCheckBox(HWND box, UINT dpi) {
                                   std::to_wstring(error) + L")"));
 }
 
+// The dialogs' file types, as the dialog takes them: caption and pattern, each ended by a NUL,
+// and a NUL after the last. A save dialog also offers a workbook.
+std::wstring FileTypes(bool save) {
+  std::wstring types = Wide(kEveryFileType) + L'\0' + L"*.*" + L'\0';
+  if (save) types += Wide(kWorkbookFileType) + L'\0' + L"*.xlsx" + L'\0';
+  return types + L'\0';
+}
+
 // Runs the open or save dialog on fileName, which holds what it offers and then the choice.
-// A save dialog also offers the 文字コード in saveEncoding.
+// A save dialog also offers the 文字コード in saveEncoding, and says in workbook whether the
+// workbook type was chosen.
 bool RunFileDialog(HWND owner, std::wstring& fileName, const std::wstring& initialDir, const std::wstring& defaultExt,
-                   SaveEncoding* saveEncoding) {
+                   SaveEncoding* saveEncoding, bool* workbook = nullptr) {
   const bool save = saveEncoding != nullptr;
+  const std::wstring types = FileTypes(save);
   std::vector<wchar_t> buffer(kPathRoom, L'\0');
   fileName.copy(buffer.data(), std::min(fileName.size(), kPathRoom - 1));
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
-  dialog.lpstrFilter = kFileFilter;
+  dialog.lpstrFilter = types.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = buffer.data();
   dialog.nMaxFile = static_cast<DWORD>(buffer.size());
@@ -131,25 +122,36 @@ bool RunFileDialog(HWND owner, std::wstring& fileName, const std::wstring& initi
   if (save) AddSaveEncodingChoice(dialog, *saveEncoding);
   if (!(save ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog))) return false;
   fileName = buffer.data();
+  if (workbook != nullptr) *workbook = dialog.nFilterIndex == 2;
   return true;
 }
 
-// The dialog gives full, clean paths; a path from elsewhere is made one the same way.
-std::wstring FullPath(const std::wstring& path) {
-  if (path.empty()) throw EmptyFileNameError();
-  const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return path;
-  std::wstring full(size, L'\0');
-  full.resize(::GetFullPathNameW(path.c_str(), size, full.data(), nullptr));
-  return full;
+void SetMarquee(HWND bar, bool on) {
+  const LONG_PTR style = ::GetWindowLongPtrW(bar, GWL_STYLE);
+  const LONG_PTR wanted = on ? style | PBS_MARQUEE : style & ~static_cast<LONG_PTR>(PBS_MARQUEE);
+  if (wanted != style) ::SetWindowLongPtrW(bar, GWL_STYLE, wanted);
+  ::SendMessageW(bar, PBM_SETMARQUEE, on, kMarqueeStepMs);
+}
+
+// The controls of the form a role stands for, by their designer names.
+const wchar_t* ControlNameOf(FormRole role) {
+  switch (role) {
+    case FormRole::kInputGroup: return L"GroupBox1";
+    case FormRole::kTableGroup: return L"GroupBox4";
+    case FormRole::kColumnGroup: return L"GroupBox3";
+    case FormRole::kStandardReading: return L"CheckBox9";
+    case FormRole::kConvert: return L"Button2";
+    case FormRole::kSave: return L"Button3";
+    case FormRole::kClear: return L"Button4";
+    case FormRole::kCancel: return L"CancelButton";
+  }
+  return L"";
 }
 
 }  // namespace
 
 TForm1::TForm1(bool quitsOnClose, const std::wstring& settingsFile)
-    : quitsOnClose_(quitsOnClose),
-      paneEncoding_(PaneEncodingForCharset("CP" + std::to_string(::GetACP()))),
-      settings_(Narrow(settingsFile)) {
+    : quitsOnClose_(quitsOnClose), settings_(Narrow(settingsFile)) {
   const HINSTANCE instance = ::GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
@@ -183,53 +185,7 @@ TForm1::TForm1(bool quitsOnClose, const std::wstring& settingsFile)
   ::SetWindowPos(Form1, nullptr, inside.left, inside.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   // A file dropped anywhere on the window, its controls included, comes to the form.
   ::DragAcceptFiles(Form1, TRUE);
-  RestoreChoices();
-}
-
-void TForm1::RestoreChoices() {
-  remembered_ = ReadChoices(settings_);
-  const RememberedChoices& choices = remembered_;
-  // A position on a monitor that is no longer there would hide the window.
-  if (const auto position = choices.windowPosition) {
-    if (::MonitorFromPoint(POINT{position->left, position->top}, MONITOR_DEFAULTTONULL) != nullptr)
-      ::SetWindowPos(Form1, nullptr, position->left, position->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  if (const auto grown = choices.windowSize) {
-    clientSize_ = {std::max<LONG>(grown->width, kForm1Window.clientWidth),
-                   std::max<LONG>(grown->height, kForm1Window.clientHeight)};
-    SizeClient();
-  }
-  if (choices.tableText) SetWindowUtf8(Edit2, *choices.tableText);
-  const HWND boxes[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8};
-  for (std::size_t k = 0; k < choices.columns.size(); ++k)
-    ::SendMessageW(boxes[k], BM_SETCHECK, choices.columns[k] ? BST_CHECKED : BST_UNCHECKED, 0);
-  ::SendMessageW(CheckBox9, BM_SETCHECK, choices.standardReading ? BST_CHECKED : BST_UNCHECKED, 0);
-  saveEncoding_ = choices.saveEncoding;
-  saveInitialDir_ = Wide(choices.saveFolder);
-}
-
-void TForm1::RememberChoices() {
-  RememberedChoices& choices = remembered_;
-  if (!InputDir.empty()) choices.inputFolder = InputDir;
-  // The box holds a table number only for an HTML file.
-  if (::IsWindowEnabled(Edit2)) {
-    const std::string tableText = Narrow(WindowText(Edit2));
-    choices.tableText = tableText.empty() ? std::nullopt : std::optional(tableText);
-  }
-  const HWND boxes[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8};
-  for (std::size_t k = 0; k < choices.columns.size(); ++k)
-    choices.columns[k] = ::SendMessageW(boxes[k], BM_GETCHECK, 0, 0) == BST_CHECKED;
-  choices.standardReading = ::SendMessageW(CheckBox9, BM_GETCHECK, 0, 0) == BST_CHECKED;
-  choices.saveEncoding = saveEncoding_;
-  // A maximised window is remembered as it stands when it is restored.
-  WINDOWPLACEMENT placement{};
-  placement.length = sizeof placement;
-  RECT place{};
-  ::GetWindowRect(Form1, &place);
-  if (::IsZoomed(Form1) && ::GetWindowPlacement(Form1, &placement)) place = placement.rcNormalPosition;
-  choices.windowPosition = WindowPosition{place.left, place.top};
-  choices.windowSize = WindowSize{clientSize_.cx, clientSize_.cy};
-  WriteChoices(settings_, choices);
+  presenter_->RestoreChoices();
 }
 
 void TForm1::ApplyDpi(UINT dpi) {
@@ -306,8 +262,7 @@ void TForm1::FitCaptions() const {
 
 TForm1::~TForm1() {
   // A run still going stops, and tells nobody.
-  convertJob_.reset();
-  saveJob_.reset();
+  if (presenter_) presenter_->AbandonRuns();
   if (::IsWindow(Form1)) {
     quitsOnClose_ = false;
     ::DestroyWindow(Form1);
@@ -333,11 +288,13 @@ void TForm1::CreateControls() {
     if (!handle) CreationFailed(control.name);
     this->*control.handle = handle;
   }
-  ::SetWindowSubclass(Memo1, PaneProc, 0, reinterpret_cast<DWORD_PTR>(this));
   tasks_ = std::make_unique<WindowTasks>(Form1, kRunTaskMessage, kTasksTimer);
-  progress_ = std::make_unique<RunProgress>(Form1, kProgressTimer, ProgressBar,
-                                            std::initializer_list<HWND>{ProgressPanel, ProgressBar, CancelButton},
-                                            std::initializer_list<HWND>{Button3, Button4});
+  pane_ = std::make_unique<FormPane>(Memo1);
+  FormView& view = *this;
+  FormTasks& tasks = *this;
+  presenter_ = std::make_unique<FormPresenter>(view, *pane_, tasks, settings_,
+                                               PaneEncodingForCharset("CP" + std::to_string(::GetACP())));
+  ::SetWindowSubclass(Memo1, PaneProc, 0, reinterpret_cast<DWORD_PTR>(this));
   CreateTooltips();
 }
 
@@ -381,12 +338,12 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
   }
   auto* form = reinterpret_cast<TForm1*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!form) return ::DefWindowProcW(window, message, wParam, lParam);
-  return AnsweredWithinMemory(window, [&] { return form->Handle(message, wParam, lParam); });
+  return AnsweredWithinMemory(window, message, wParam, lParam, [&] { return form->Handle(message, wParam, lParam); });
 }
 
 LRESULT CALLBACK TForm1::PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                   DWORD_PTR form) {
-  return AnsweredWithinMemory(::GetParent(pane),
+  return AnsweredWithinMemory(pane, message, wParam, lParam,
                               [&] { return HandlePaneMessage(pane, message, wParam, lParam, form); });
 }
 
@@ -395,7 +352,7 @@ LRESULT TForm1::HandlePaneMessage(HWND pane, UINT message, WPARAM wParam, LPARAM
     ::RemoveWindowSubclass(pane, PaneProc, 0);
     return ::DefSubclassProc(pane, message, wParam, lParam);
   }
-  const PaneEncoding encoding = reinterpret_cast<TForm1*>(form)->paneEncoding_;
+  const PaneEncoding encoding = reinterpret_cast<TForm1*>(form)->presenter_->Encoding();
   switch (message) {
     case WM_CONTEXTMENU:
       reinterpret_cast<TForm1*>(form)->PaneMenuRequested(lParam);
@@ -411,10 +368,8 @@ LRESULT TForm1::HandlePaneMessage(HWND pane, UINT message, WPARAM wParam, LPARAM
       if (PastePaneText(pane)) return 0;
       break;
   }
-  BeforePaneMessage(pane, message, wParam, encoding);
-  const LRESULT result = ::DefSubclassProc(pane, message, wParam, lParam);
-  AfterPaneMessage(pane, message, wParam, encoding);
-  return result;
+  SetPaneCodeMarksJoin(pane, encoding != PaneEncoding::kUtf8);
+  return ::DefSubclassProc(pane, message, wParam, lParam);
 }
 
 LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -425,7 +380,7 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DROPFILES:
       // While a command runs the window takes nothing, a dropped file included.
-      if (Running()) {
+      if (presenter_->Running()) {
         ::DragFinish(reinterpret_cast<HDROP>(wParam));
       } else {
         FilesDropped(reinterpret_cast<HDROP>(wParam));
@@ -434,15 +389,15 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case kRunTaskMessage:
       tasks_->RunPosted();
       // Timers wait behind a busy queue: the progress is looked at as the pieces come too.
-      progress_->Update();
+      Tick();
       return 0;
     case WM_TIMER:
       if (wParam == kTasksTimer) tasks_->RunPutOff();
-      if (wParam == kProgressTimer) progress_->Update();
+      if (wParam == kProgressTimer) Tick();
       return 0;
     case WM_CLOSE:
       // Closing stops a command that is running.
-      StopRunning();
+      presenter_->Stop();
       ::DestroyWindow(Form1);
       return 0;
     case WM_SIZE:
@@ -480,7 +435,7 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_DESTROY:
       // The controls are still there: a window goes before its children.
-      RememberChoices();
+      if (presenter_) presenter_->Close();
       if (quitsOnClose_) ::PostQuitMessage(0);
       return 0;
     default:
@@ -489,61 +444,18 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TForm1::Command(HWND control) {
-  if (control == CancelButton) StopRunning();
+  if (control == CancelButton) presenter_->Stop();
   if (control == BitBtn1) {
-    StopRunning();
+    presenter_->Stop();
     ::DestroyWindow(Form1);
   }
-  // A click that reached a control before it was locked waits no longer than the run.
-  if (locked_) return;
   if (control == Button1) Button1Click();
   else if (control == Button2) Button2Click();
   else if (control == Button3) Button3Click();
   else if (control == Button4) Button4Click();
 }
 
-void TForm1::Button1Click() {
-  RunCommand(Form1, [&] {
-    std::wstring fileName = openFileName_;
-    // Until a file is chosen, the dialog opens where the last run's input was.
-    const std::wstring initialDir = fileName.empty() ? Wide(remembered_.inputFolder) : std::wstring();
-    if (!RunFileDialog(Form1, fileName, initialDir, L"html", nullptr)) return;
-    ChooseInputFile(fileName);
-  });
-}
-
-void TForm1::ChooseInputFile(const std::wstring& path) {
-  RunCommand(Form1, [&] {
-    openFileName_ = FullPath(path);
-    InputPath = Narrow(openFileName_);
-    std::error_code notAFolder;
-    const InputChoice choice = ChooseInput(SplitChosenPath(openFileName_), remembered_.tableText.value_or("1"),
-                                           std::filesystem::is_directory(openFileName_, notAFolder));
-    InputDir = choice.parts.InputDir;
-    InputBase = choice.parts.InputBase;
-    InputKind = choice.InputKind;
-
-    // Sized before its text changes, then drawn whole: a label that repainted at its old width
-    // and then grew kept a gap in the name where the file dialog had covered it.
-    const std::wstring label = Wide(choice.label);
-    FitToText(Label1, label);
-    ::SetWindowTextW(Label1, label.c_str());
-    ::RedrawWindow(Label1, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    // The save dialog opens in the input's folder, whatever the kind.
-    saveInitialDir_ = Wide(InputDir);
-    if (choice.savePreset) {
-      saveFileName_ = Wide(choice.savePreset->fileName);
-      saveDefaultExt_ = Wide(choice.savePreset->defaultExt);
-    }
-    if (choice.tableBox) {
-      SetWindowUtf8(Edit2, choice.tableBox->text);
-      ::EnableWindow(Edit2, choice.tableBox->enabled);
-      ::EnableWindow(GroupBox4, choice.tableBox->enabled);
-      ::EnableWindow(Label2, choice.tableBox->enabled);
-    }
-    ::EnableWindow(Button2, choice.convertEnabled);
-  });
-}
+void TForm1::ChooseInputFile(const std::wstring& path) { presenter_->ChooseInputFile(Narrow(path)); }
 
 void TForm1::FilesDropped(HDROP files) {
   // Of several files, the first.
@@ -554,118 +466,148 @@ void TForm1::FilesDropped(HDROP files) {
   if (!path.empty()) ChooseInputFile(path);
 }
 
-void TForm1::Button2Click() {
-  RunCommand(Form1, [&] {
-    ColumnFlags ColumnSelected{};
-    const HWND boxes[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8};
-    for (std::size_t k = 0; k < ColumnSelected.size(); ++k)
-      ColumnSelected[k] = ::SendMessageW(boxes[k], BM_GETCHECK, 0, 0) == BST_CHECKED;
-    const ConvertRequest request{
-        .InputKind = InputKind,
-        .InputPath = InputPath,
-        .TableText = Narrow(WindowText(Edit2)),
-        .ColumnSelected = ColumnSelected,
-        .StandardReading = ::SendMessageW(CheckBox9, BM_GETCHECK, 0, 0) == BST_CHECKED,
-    };
-    endedConvert_.reset();
-    convertJob_ = std::make_unique<ConvertJob>(Memo1, *tasks_, paneEncoding_, request, [this] { ConvertEnded(); });
-    LockControls(convertJob_->Control());
-    convertJob_->Start();
-  });
+void TForm1::PaneMenuRequested(LPARAM requestedAt) {
+  ::SetFocus(Memo1);
+  if (const auto encoding = RunPaneMenu(Memo1, PaneMenuPoint(Memo1, requestedAt), presenter_->EncodingMenu()))
+    presenter_->ShowPaneIn(*encoding);
 }
 
-void TForm1::ConvertEnded() {
-  endedConvert_ = std::move(convertJob_);
-  UnlockControls();
-  // Lines appended before an error stay, and so does what they did to Save.
-  if (endedConvert_->SaveEnabled()) ::EnableWindow(Button3, TRUE);
-  paneEncoding_ = endedConvert_->Encoding();
-  if (!endedConvert_->ErrorMessage().empty()) ShowErrorBox(Form1, endedConvert_->ErrorMessage());
+template <typename Action>
+void TForm1::ForEachOfRole(FormRole role, Action&& action) const {
+  const std::wstring_view name = ControlNameOf(role);
+  for (const FormControl<Unit1Controls>& each : kForm1Controls)
+    if (each.name == name || each.parent == name) action(this->*each.handle);
 }
 
-void TForm1::Button3Click() {
-  RunCommand(Form1, [&] {
-    if (!RunFileDialog(Form1, saveFileName_, saveInitialDir_, saveDefaultExt_, &saveEncoding_)) return;
-    // The run refuses text the chosen code cannot hold before anything is written.
-    endedSave_.reset();
-    saveJob_ = std::make_unique<SaveJob>(Memo1, *tasks_, paneEncoding_, saveEncoding_, Narrow(saveFileName_),
-                                         [this] { SaveEnded(); });
-    LockControls(saveJob_->Control());
-    saveJob_->Start();
-  });
+bool TForm1::IsEnabled(FormRole role) const {
+  bool enabled = false;
+  const std::wstring_view name = ControlNameOf(role);
+  for (const FormControl<Unit1Controls>& each : kForm1Controls)
+    if (each.name == name) enabled = ::IsWindowEnabled(this->*each.handle) != 0;
+  return enabled;
 }
 
-void TForm1::SaveEnded() {
-  endedSave_ = std::move(saveJob_);
-  UnlockControls();
-  if (!endedSave_->ErrorMessage().empty()) {
-    ShowErrorBox(Form1, endedSave_->ErrorMessage());
-    return;
-  }
-  remembered_.saveFolder = Narrow(std::filesystem::path(saveFileName_).parent_path().wstring());
-  RememberChoices();
+void TForm1::Enable(FormRole role, bool enabled) {
+  ForEachOfRole(role, [enabled](HWND control) { ::EnableWindow(control, enabled); });
 }
 
-void TForm1::StopRunning() {
-  if (convertJob_ != nullptr) convertJob_->Stop();
-  if (saveJob_ != nullptr) saveJob_->Stop();
+std::string TForm1::TableText() const { return Narrow(WindowText(Edit2)); }
+
+void TForm1::SetTableText(const std::string& text) { SetWindowUtf8(Edit2, text); }
+
+ColumnFlags TForm1::Columns() const {
+  const HWND boxes[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8};
+  ColumnFlags columns{};
+  for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = ::SendMessageW(boxes[k], BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return columns;
 }
 
-void TForm1::LockControls(const RunControl& control) {
-  locked_ = true;
-  // The group boxes here hold no controls: what sits in them is locked with them.
-  constexpr std::wstring_view kLocked[] = {L"GroupBox1", L"GroupBox4", L"GroupBox3", L"CheckBox9",
-                                           L"Button2",   L"Button3",   L"Button4"};
-  const auto isLocked = [&](std::wstring_view name) {
-    return std::find(std::begin(kLocked), std::end(kLocked), name) != std::end(kLocked);
-  };
-  for (const FormControl<Unit1Controls>& each : kForm1Controls) {
-    if (!isLocked(each.name) && !isLocked(each.parent)) continue;
-    const HWND handle = this->*each.handle;
-    lockedControls_.emplace_back(handle, ::IsWindowEnabled(handle) != 0);
-    ::EnableWindow(handle, FALSE);
-  }
-  // The pane can still be scrolled and read; keys go to it rather than to a locked control.
-  ::SendMessageW(Memo1, EM_SETREADONLY, TRUE, 0);
+void TForm1::SetColumns(const ColumnFlags& columns) {
+  const HWND boxes[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8};
+  for (std::size_t k = 0; k < columns.size(); ++k)
+    ::SendMessageW(boxes[k], BM_SETCHECK, columns[k] ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+bool TForm1::StandardReading() const { return ::SendMessageW(CheckBox9, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void TForm1::SetStandardReading(bool standard) {
+  ::SendMessageW(CheckBox9, BM_SETCHECK, standard ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void TForm1::SetInputLabel(const std::string& label, bool) {
+  // File names are UTF-8 here, like the program's own words.
+  // Sized before its text changes, then drawn whole: a label that repainted at its old width
+  // and then grew kept a gap in the name where the file dialog had covered it.
+  const std::wstring text = Wide(label);
+  FitToText(Label1, text);
+  ::SetWindowTextW(Label1, text.c_str());
+  ::RedrawWindow(Label1, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+std::optional<std::string> TForm1::RunOpenDialog(const FileDialogOffer& offer) {
+  std::wstring fileName = Wide(offer.fileName);
+  if (!RunFileDialog(Form1, fileName, Wide(offer.initialDir), Wide(offer.defaultExt), nullptr)) return std::nullopt;
+  return Narrow(fileName);
+}
+
+std::optional<SaveDialogChoice> TForm1::RunSaveDialog(const FileDialogOffer& offer, SaveEncoding encoding) {
+  std::wstring fileName = Wide(offer.fileName);
+  bool workbook = false;
+  if (!RunFileDialog(Form1, fileName, Wide(offer.initialDir), Wide(offer.defaultExt), &encoding, &workbook))
+    return std::nullopt;
+  return SaveDialogChoice{Narrow(fileName), encoding, workbook};
+}
+
+void TForm1::ShowError(const std::string& message) { ShowErrorBox(Form1, message); }
+
+void TForm1::ShowProgressPanel(bool shown) {
+  if (!shown) SetMarquee(ProgressBar, false);
+  for (const HWND control : {Button3, Button4}) ::ShowWindow(control, shown ? SW_HIDE : SW_SHOW);
+  for (const HWND control : {ProgressPanel, ProgressBar, CancelButton}) ::ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
+}
+
+void TForm1::ShowProgress(std::optional<int> stepsDone) {
+  SetMarquee(ProgressBar, !stepsDone);
+  if (!stepsDone) return;
+  ::SendMessageW(ProgressBar, PBM_SETRANGE32, 0, kProgressSteps);
+  ::SendMessageW(ProgressBar, PBM_SETPOS, static_cast<WPARAM>(*stepsDone), 0);
+}
+
+void TForm1::RunStarted() {
+  // Keys go to the pane, which can still be scrolled and read, rather than to a locked control.
   focusBefore_ = ::GetFocus();
   ::SetFocus(Memo1);
-  progress_->Watch(&control);
 }
 
-void TForm1::UnlockControls() {
-  // Clicks and keys that came in while the last pieces went in reach the locked controls
-  // now, and are dropped there instead of running afterwards.
+void TForm1::DropWaitingInput() {
   MSG message;
   while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT)) {
     if (HandleDialogKeys(message)) continue;
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
   }
-  progress_->StopWatching();
-  ::SendMessageW(Memo1, EM_SETREADONLY, FALSE, 0);
-  for (const auto& [handle, wasEnabled] : lockedControls_) ::EnableWindow(handle, wasEnabled);
-  lockedControls_.clear();
-  locked_ = false;
+}
+
+void TForm1::RunEnded() {
   if (focusBefore_ != nullptr && ::IsWindowEnabled(focusBefore_)) ::SetFocus(focusBefore_);
   focusBefore_ = nullptr;
 }
 
-void TForm1::Button4Click() {
-  ::SetWindowTextW(Memo1, L"");
-  ::EnableWindow(Button3, FALSE);
+// A maximised window is remembered as it stands when it is restored.
+WindowPosition TForm1::Position() const {
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  RECT place{};
+  ::GetWindowRect(Form1, &place);
+  if (::IsZoomed(Form1) && ::GetWindowPlacement(Form1, &placement)) place = placement.rcNormalPosition;
+  return {place.left, place.top};
 }
 
-void TForm1::PaneMenuRequested(LPARAM requestedAt) {
-  ::SetFocus(Memo1);
-  if (const auto encoding = RunPaneMenu(Memo1, PaneMenuPoint(Memo1, requestedAt), paneEncoding_))
-    ShowPaneIn(*encoding);
+WindowSize TForm1::Size() const { return {clientSize_.cx, clientSize_.cy}; }
+
+void TForm1::Resize(WindowSize size) {
+  clientSize_ = {std::max<LONG>(size.width, kForm1Window.clientWidth),
+                 std::max<LONG>(size.height, kForm1Window.clientHeight)};
+  SizeClient();
 }
 
-void TForm1::ShowPaneIn(PaneEncoding encoding) {
-  RunCommand(Form1, [&] {
-    if (encoding == paneEncoding_) return;
-    // Throws, changing nothing, when typed text cannot be written in the pane's encoding.
-    ::ShowPaneIn(Memo1, paneEncoding_, encoding);
-    paneEncoding_ = encoding;
-  });
+void TForm1::MoveTo(WindowPosition position) {
+  // A position on a monitor that is no longer there would hide the window.
+  if (::MonitorFromPoint(POINT{position.left, position.top}, MONITOR_DEFAULTTONULL) != nullptr)
+    ::SetWindowPos(Form1, nullptr, position.left, position.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm1::StartTicker(std::chrono::milliseconds period, std::function<void()> tick) {
+  tick_ = std::move(tick);
+  ::SetTimer(Form1, kProgressTimer, static_cast<UINT>(period.count()), nullptr);
+}
+
+void TForm1::StopTicker() {
+  ::KillTimer(Form1, kProgressTimer);
+  tick_ = nullptr;
+}
+
+void TForm1::Tick() const {
+  // The tick may stop the ticker, and with it the function it runs.
+  if (const std::function<void()> tick = tick_) tick();
 }

@@ -1,29 +1,25 @@
-// Unit1: the main window TForm1 and its four commands.
+// Unit1: the main window TForm1, the Win32 view of the form's presenter.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include <windows.h>
 
 #include <shellapi.h>
 
-#include "convert/input_kind.h"
+#include "form/form_tasks.h"
+#include "form/form_view.h"
+#include "form/presenter.h"
 #include "settings/choice_file.h"
-#include "text/pane_encoding.h"
-#include "settings/remembered_choices.h"
-#include "text/save_encoding.h"
 #include "win32/Unit1_form.h"
-#include "win32/convert_job.h"
-#include "win32/progress_panel.h"
-#include "win32/save_job.h"
+#include "win32/form_pane.h"
 #include "win32/window_tasks.h"
 
-// The controls come from the form description; the handlers read and set them and leave
-// every rule to the plain code they call.
-class TForm1 : private Unit1Controls {
+// The controls come from the form description; the window maps them to the presenter's
+// roles, forwards its events to it, and only draws and asks.
+class TForm1 : private Unit1Controls, private FormView, private FormTasks {
  public:
   // quitsOnClose: closing the window ends the application's message loop. settingsFile: where
   // the user's choices are remembered.
@@ -43,7 +39,8 @@ class TForm1 : private Unit1Controls {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  // The pane's own handler, ahead of the edit control's: its context menu is the form's.
+  // The pane's own handler, ahead of the pane control's: its context menu and clipboard are
+  // the form's, which knows the pane's encoding.
   static LRESULT CALLBACK PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form);
   static LRESULT HandlePaneMessage(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR form);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -60,26 +57,46 @@ class TForm1 : private Unit1Controls {
   void PlaceGrownControls() const;
   void Command(HWND control);
 
-  void Button1Click();  // choose the input file
+  void Button1Click() { presenter_->ChooseFile(); }
   void FilesDropped(HDROP files);
-  void Button2Click();  // convert
-  void Button3Click();  // save the pane
-  void Button4Click();  // clear the pane
+  void Button2Click() { presenter_->Convert(); }
+  void Button3Click() { presenter_->Save(); }
+  void Button4Click() { presenter_->Clear(); }
   void PaneMenuRequested(LPARAM requestedAt);
-  // Shows the pane's bytes again in another encoding, which holds for what is typed next.
-  void ShowPaneIn(PaneEncoding encoding);
-  void ConvertEnded();
-  void SaveEnded();
-  bool Running() const { return convertJob_ != nullptr || saveJob_ != nullptr; }
-  void StopRunning();
-  // While Convert or Save runs on its own thread, the controls take no input, so no click
-  // made meanwhile runs afterwards; only the close button and the panel's stop remain.
-  void LockControls(const RunControl& control);
-  void UnlockControls();
-  // Puts the choices remembered from the last run into the window and its dialogs.
-  void RestoreChoices();
-  // Stores them, at close and after each save.
-  void RememberChoices();
+  // The controls a role stands for: the named one, and for a group box the ones in it, which
+  // are not its children here.
+  template <typename Action>
+  void ForEachOfRole(FormRole role, Action&& action) const;
+
+  // FormView
+  bool IsEnabled(FormRole role) const override;
+  void Enable(FormRole role, bool enabled) override;
+  std::string TableText() const override;
+  void SetTableText(const std::string& text) override;
+  ColumnFlags Columns() const override;
+  void SetColumns(const ColumnFlags& columns) override;
+  bool StandardReading() const override;
+  void SetStandardReading(bool standard) override;
+  void SetInputLabel(const std::string& label, bool isName) override;
+  std::optional<std::string> RunOpenDialog(const FileDialogOffer& offer) override;
+  std::optional<SaveDialogChoice> RunSaveDialog(const FileDialogOffer& offer, SaveEncoding encoding) override;
+  void ShowError(const std::string& message) override;
+  void ShowProgressPanel(bool shown) override;
+  void ShowProgress(std::optional<int> stepsDone) override;
+  void RunStarted() override;
+  void DropWaitingInput() override;
+  void RunEnded() override;
+  WindowPosition Position() const override;
+  void MoveTo(WindowPosition position) override;
+  WindowSize Size() const override;
+  void Resize(WindowSize size) override;
+
+  // FormTasks
+  void Post(std::function<void()> task) override { tasks_->Post(std::move(task)); }
+  void StartTicker(std::chrono::milliseconds period, std::function<void()> tick) override;
+  void StopTicker() override;
+  Clock::time_point Now() const override { return Clock::now(); }
+  void Tick() const;
 
   HWND Form1 = nullptr;
   HFONT font_ = nullptr;
@@ -91,34 +108,10 @@ class TForm1 : private Unit1Controls {
   SIZE clientSize_{kForm1Window.clientWidth, kForm1Window.clientHeight};
   bool quitsOnClose_;
 
-  // The input chosen last; the Convert command reads it. Paths are UTF-8.
-  std::string InputPath;
-  std::string InputDir;
-  std::string InputBase;
-  TInputKind InputKind = ikNone;
-
-  // The result pane's encoding: the system code page's to start with, then the one that
-  // the lines appended to an empty pane call for.
-  PaneEncoding paneEncoding_;
-
-  // What the dialogs offer when they open next: the last choice or the input's presets.
-  std::wstring openFileName_;
-  std::wstring saveInitialDir_;
-  std::wstring saveFileName_;
-  std::wstring saveDefaultExt_;
-  SaveEncoding saveEncoding_ = SaveEncoding::kAsIs;  // the save dialog's 文字コード
-
   ChoiceFile settings_;
-  RememberedChoices remembered_;  // as read at start, then as written last
-
   std::unique_ptr<WindowTasks> tasks_;
-  std::unique_ptr<RunProgress> progress_;
-  std::unique_ptr<ConvertJob> convertJob_;  // while Convert runs
-  std::unique_ptr<SaveJob> saveJob_;        // while Save runs
-  // A run ends inside a call of its own: it is kept until the next one starts.
-  std::unique_ptr<ConvertJob> endedConvert_;
-  std::unique_ptr<SaveJob> endedSave_;
-  bool locked_ = false;
-  std::vector<std::pair<HWND, bool>> lockedControls_;  // each with its state before
-  HWND focusBefore_ = nullptr;
+  std::function<void()> tick_;
+  HWND focusBefore_ = nullptr;  // where the keys went before a run
+  std::unique_ptr<FormPane> pane_;
+  std::unique_ptr<FormPresenter> presenter_;  // last: it goes before what it uses
 };

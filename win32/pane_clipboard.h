@@ -11,5 +11,5 @@
 bool CopyPaneSelection(HWND pane, PaneEncoding encoding);
 
 // Pastes what a pane copied as the pane held it, so that its bytes come back; false when the
-// clipboard holds no such text, and the edit control's own paste is left to run.
+// clipboard holds no such text, and the pane control's own paste is left to run.
 bool PastePaneText(HWND pane);

@@ -1,4 +1,4 @@
-// The result pane's context menu: the edit control's own commands and the pane's encodings.
+// The result pane's context menu: the standard edit menu's commands and the pane's encodings.
 #include "win32/pane_menu.h"
 
 #include <array>
@@ -10,7 +10,7 @@
 
 namespace {
 
-// The edit control's commands, sent to it as the messages its own menu sends.
+// The commands of the standard edit control's menu, sent to the pane as the messages that menu sends.
 struct EditCommand {
   const wchar_t* caption;
   UINT message;
@@ -26,7 +26,7 @@ constexpr std::array kEditCommands = {
 // Menu ids: 1 + the edit command's index, then kFirstEncodingId + the encoding's index.
 constexpr UINT kFirstEncodingId = 100;
 
-// Whether a command has something to work on, as in the edit control's own menu.
+// Whether a command has something to work on, as in the standard edit control's menu.
 bool Available(HWND pane, UINT message) {
   DWORD start = 0;
   DWORD end = 0;
@@ -45,34 +45,34 @@ bool Available(HWND pane, UINT message) {
 
 }  // namespace
 
-std::optional<PaneEncoding> RunPaneMenu(HWND pane, POINT at, PaneEncoding current) {
+std::optional<PaneEncoding> RunPaneMenu(HWND pane, POINT at, const std::vector<EncodingChoice>& encodings) {
   const HMENU menu = ::CreatePopupMenu();
   for (std::size_t k = 0; k < kEditCommands.size(); ++k) {
-    // The separators of the edit control's own menu: after Undo and before Select All.
+    // The separators of the standard edit control's menu: after Undo and before Select All.
     if (k == 1 || k + 1 == kEditCommands.size()) ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     const UINT state = Available(pane, kEditCommands[k].message) ? MF_ENABLED : MF_GRAYED;
     ::AppendMenuW(menu, MF_STRING | state, k + 1, kEditCommands[k].caption);
   }
-  const HMENU encodings = ::CreatePopupMenu();
-  for (std::size_t k = 0; k < std::size(kPaneEncodings); ++k) {
-    std::wstring name = Wide(PaneEncodingName(kPaneEncodings[k]));
+  const HMENU submenu = ::CreatePopupMenu();
+  for (std::size_t k = 0; k < encodings.size(); ++k) {
+    std::wstring name = Wide(encodings[k].caption);
     MENUITEMINFOW item{};
     item.cbSize = sizeof item;
     item.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING;
     item.fType = MFT_STRING | MFT_RADIOCHECK;
-    item.fState = kPaneEncodings[k] == current ? MFS_CHECKED : MFS_UNCHECKED;
+    item.fState = encodings[k].ticked ? MFS_CHECKED : MFS_UNCHECKED;
     item.wID = kFirstEncodingId + static_cast<UINT>(k);
     item.dwTypeData = name.data();
-    ::InsertMenuItemW(encodings, static_cast<UINT>(k), TRUE, &item);
+    ::InsertMenuItemW(submenu, static_cast<UINT>(k), TRUE, &item);
   }
   ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  ::AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(encodings), L"文字コード");
+  ::AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu), L"文字コード");
 
   const auto chosen = static_cast<UINT>(
       ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, pane, nullptr));
   ::DestroyMenu(menu);  // and the submenu with it
-  if (chosen >= kFirstEncodingId && chosen < kFirstEncodingId + std::size(kPaneEncodings))
-    return kPaneEncodings[chosen - kFirstEncodingId];
+  if (chosen >= kFirstEncodingId && chosen < kFirstEncodingId + encodings.size())
+    return encodings[chosen - kFirstEncodingId].encoding;
   if (chosen >= 1 && chosen <= kEditCommands.size()) {
     const EditCommand& command = kEditCommands[chosen - 1];
     ::SendMessageW(pane, command.message, command.wParam, command.lParam);

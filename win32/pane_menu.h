@@ -1,15 +1,17 @@
-// The result pane's context menu: the edit control's own commands and the pane's encodings.
+// The result pane's context menu: the standard edit menu's commands and the pane's encodings.
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <windows.h>
 
+#include "form/encoding_menu.h"
 #include "text/pane_encoding.h"
 
 // Shows the menu at a point on the screen and carries out an edit command chosen from it;
-// returns the encoding chosen under "文字コード", in which the current one is checked.
-std::optional<PaneEncoding> RunPaneMenu(HWND pane, POINT at, PaneEncoding current);
+// returns the encoding chosen under "文字コード", which holds `encodings`.
+std::optional<PaneEncoding> RunPaneMenu(HWND pane, POINT at, const std::vector<EncodingChoice>& encodings);
 
 // Where the menu opens: at the mouse, or below the caret when a key asked for it (the point
 // (-1, -1) of WM_CONTEXTMENU).

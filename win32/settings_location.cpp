@@ -42,11 +42,11 @@ bool IsUnder(const std::filesystem::path& path, const std::filesystem::path& fol
 }
 
 // Whether the user may make a file in the folder: tried, as rights and attributes both count.
+// What was made is looked at: Wine reports a name in a folder it may not write as made.
 bool IsWritable(const std::filesystem::path& folder) {
   wchar_t name[MAX_PATH + 1] = {};
   if (::GetTempFileNameW(folder.c_str(), L"tbx", 0, name) == 0) return false;
-  ::DeleteFileW(name);
-  return true;
+  return ::DeleteFileW(name) != 0;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Text between the program's UTF-8 strings and the UTF-16 that Windows takes and gives.
+// A window's text in the program's UTF-8 strings.
 #pragma once
 
 #include <string>
@@ -6,9 +6,7 @@
 
 #include <windows.h>
 
-// Converts between a code page's bytes and UTF-16; CP_UTF8 by default.
-std::wstring Wide(std::string_view bytes, UINT codePage = CP_UTF8);
-std::string Narrow(std::wstring_view text, UINT codePage = CP_UTF8);
+#include "text/wide_text.h"
 
 // A window's text, and setting it from UTF-8.
 std::wstring WindowText(HWND window);

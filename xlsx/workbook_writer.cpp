@@ -17,7 +17,12 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
 
 WorkbookWriter::WorkbookWriter(std::function<void(std::string_view)> write)
-    : zip_(std::move(write)), records_([this](CsvRecords::Record r) { AddRow(r); }) {}
+    : writes_(true), zip_(std::move(write)), records_([this](CsvRecords::Record r) { AddRow(r); }) {}
+
+WorkbookWriter::WorkbookWriter(std::nullptr_t)
+    : writes_(false), zip_([](std::string_view) {}), records_([this](CsvRecords::Record r) { AddRow(r); }) {}
+
+WorkbookWriter WorkbookWriter::CheckOnly() { return WorkbookWriter(nullptr); }
 
 void WorkbookWriter::Write(std::string_view csv) {
   if (!started_) Start(csv);
@@ -29,6 +34,7 @@ void WorkbookWriter::Finish() {
   if (!started_) Start({});
   records_.Finish();
   FlushRows();
+  if (!writes_) return;
   zip_.Write(kSheetTail);
   zip_.EndEntry();
   zip_.Finish();
@@ -44,6 +50,7 @@ void WorkbookWriter::Start(std::string_view csv) {
     throw WorkbookError("編集内容が CSV ではないため、Excel ブックに保存できません");
   }
   started_ = true;
+  if (!writes_) return;
   for (const PackagePart& part : kFixedParts) {
     zip_.BeginEntry(part.name);
     zip_.Write(part.content);
@@ -58,6 +65,6 @@ void WorkbookWriter::AddRow(CsvRecords::Record record) {
 }
 
 void WorkbookWriter::FlushRows() {
-  zip_.Write(rows_);
+  if (writes_) zip_.Write(rows_);
   rows_.clear();
 }

@@ -17,11 +17,17 @@
 class WorkbookWriter {
  public:
   explicit WorkbookWriter(std::function<void(std::string_view)> write);
+  // Reads the text as a writer would and throws what it would throw, writing nothing: a save
+  // refuses such text before it opens the file.
+  static WorkbookWriter CheckOnly();
 
   void Write(std::string_view csv);
   void Finish();
 
  private:
+  explicit WorkbookWriter(std::nullptr_t);
+
+  const bool writes_;
   ZipStream zip_;
   CsvRecords records_;
   std::string rows_;

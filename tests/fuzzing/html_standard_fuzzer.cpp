@@ -25,10 +25,13 @@ class Collect : public OutputSink {
 };
 
 // Writes a character outside ASCII only where the page declares a label of an even length, so
-// that the declaration the reading finds at the page's start counts.
+// that the declaration the reading finds at the page's start counts. Input that cannot be read
+// again (as here) is weighed as far as it has been read when the first such reference comes,
+// which depends on the blocks: the declaration is heeded only where the input is one block.
 class DeclarationEncoder : public ReferenceEncoder {
  public:
-  void Declare(std::string_view label) override { refuses_ = label.size() % 2 != 0; }
+  explicit DeclarationEncoder(bool heeds) : heeds_(heeds) {}
+  void Declare(std::string_view label) override { refuses_ = heeds_ && label.size() % 2 != 0; }
   void See(std::string_view) override {}
   bool Settled() const override { return false; }
   bool Encode(char32_t c, std::string& bytes) override {
@@ -36,6 +39,7 @@ class DeclarationEncoder : public ReferenceEncoder {
   }
 
  private:
+  const bool heeds_;
   bool refuses_ = false;
 };
 
@@ -103,8 +107,10 @@ long SpanValue(const std::string& value) {
 
 class SlowReading {
  public:
-  SlowReading(std::int32_t table, const ColumnFlags& columns, std::string text)
-      : tree_(table, columns), s_(std::move(text)), refuses_(DeclaredEncodingLabel(s_).size() % 2 != 0) {}
+  SlowReading(std::int32_t table, const ColumnFlags& columns, std::string text, bool heedsDeclaration)
+      : tree_(table, columns),
+        s_(std::move(text)),
+        refuses_(heedsDeclaration && DeclaredEncodingLabel(s_).size() % 2 != 0) {}
 
   std::string Run() {
     std::size_t i = 0;
@@ -298,10 +304,11 @@ class SlowReading {
   const bool refuses_;
 };
 
-void Report(std::string_view text, const char* path, std::size_t blockSize, std::string_view fast,
+void Report(std::string_view text, const char* path, std::size_t blockSize, unsigned off, std::string_view fast,
             std::string_view slow) {
-  std::fprintf(stderr, "standard reading differs with the %s kernels, blocks of %zu, input of %zu bytes:\n",
-               path, blockSize, text.size());
+  std::fprintf(stderr,
+               "standard reading differs with the %s kernels, blocks of %zu, fast paths off %x, input of %zu bytes:\n",
+               path, blockSize, off, text.size());
   for (const std::string_view part : {text, std::string_view("\nfast reading:\n"), fast,
                                       std::string_view("slow reading:\n"), slow})
     std::fwrite(part.data(), 1, part.size(), stderr);
@@ -319,17 +326,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The reader ends the input's last line as a line feed would.
   std::string plain;
   for (const std::string& line : PlainLines(text)) plain += line + '\n';
-  const std::string slow = SlowReading(table, columns, plain).Run();
+  const bool oneBlock = blockSize > text.size();
+  const std::string slow = SlowReading(table, columns, plain, oneBlock).Run();
 
+  // Every kernel set, with every fast path of the tokeniser on and off.
   static const std::vector<const ByteKernels*> variants = RunnableKernels();
   for (const ByteKernels* kernels : variants) {
-    Collect fast;
-    DeclarationEncoder encoder;
-    MemoryInput input(text, blockSize, *kernels);
-    HtmlStandardExtractor(table, columns, fast, encoder).Run(input.reader());
-    if (fast.text != slow || (fast.saves > 0) != !slow.empty()) {
-      Report(text, kernels->name, blockSize, fast.text, slow);
-      __builtin_trap();
+    for (unsigned off = 0; off < 16; ++off) {
+      const HtmlFastPaths shortcuts{(off & 1) == 0, (off & 2) == 0, (off & 4) == 0, (off & 8) == 0};
+      Collect fast;
+      DeclarationEncoder encoder(oneBlock);
+      MemoryInput input(text, blockSize, *kernels);
+      HtmlStandardExtractor(table, columns, fast, encoder, shortcuts).Run(input.reader());
+      if (fast.text != slow || (fast.saves > 0) != !slow.empty()) {
+        Report(text, kernels->name, blockSize, off, fast.text, slow);
+        __builtin_trap();
+      }
     }
   }
   return 0;

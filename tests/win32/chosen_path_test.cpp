@@ -1,5 +1,7 @@
 // Tests that the Windows window splits a chosen path in the system's code page, whole characters only.
-#include "win32/chosen_path.h"
+#include "form/chosen_path.h"
+#include "form/lead_bytes_win32.h"
+#include "text/wide_text.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +36,7 @@ struct ChosenCase {
 class Chosen : public testing::TestWithParam<ChosenCase> {};
 
 TEST_P(Chosen, SplitsWholeCharacters) {
-  const InputPathParts parts = SplitChosenPath(GetParam().path);
+  const InputPathParts parts = SplitChosenPath(Narrow(GetParam().path));
   EXPECT_EQ(parts.InputDir, GetParam().dir);
   EXPECT_EQ(parts.InputBase, GetParam().base);
   EXPECT_EQ(parts.extension, GetParam().extension);

@@ -1,0 +1,81 @@
+// The window as the presenter sees it: controls by role, the dialogs, the messages and the
+// progress panel. Each toolkit's TForm1 implements it and forwards its events to the presenter.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "convert/columns.h"
+#include "form/form_role.h"
+#include "settings/remembered_choices.h"
+#include "text/save_encoding.h"
+
+// What a file dialog offers as it opens; paths as the platform's file names are kept (bytes
+// on Linux, UTF-8 on Windows). An empty field leaves the dialog's own.
+struct FileDialogOffer {
+  std::string fileName;
+  std::string initialDir;
+  std::string defaultExt;
+};
+
+struct SaveDialogChoice {
+  std::string path;
+  SaveEncoding encoding = SaveEncoding::kAsIs;  // the dialog's 文字コード
+  bool workbook = false;                        // the file type kWorkbookFileType chosen
+};
+
+// The save dialogs' file types: every file, the first and the default, and an Excel workbook.
+inline constexpr const char* kEveryFileType = "すべて(*.*)";
+inline constexpr const char* kWorkbookFileType = "Excel ブック (*.xlsx)";
+
+class FormView {
+ public:
+  virtual bool IsEnabled(FormRole role) const = 0;
+  virtual void Enable(FormRole role, bool enabled) = 0;
+
+  // The table box (Edit2), as UTF-8.
+  virtual std::string TableText() const = 0;
+  virtual void SetTableText(const std::string& text) = 0;
+  // CheckBox1 to CheckBox8.
+  virtual ColumnFlags Columns() const = 0;
+  virtual void SetColumns(const ColumnFlags& columns) = 0;
+  // CheckBox9.
+  virtual bool StandardReading() const = 0;
+  virtual void SetStandardReading(bool standard) = 0;
+  // Label1: the chosen file's name, as the platform keeps file names (isName), or the
+  // program's own words, in UTF-8.
+  virtual void SetInputLabel(const std::string& label, bool isName) = 0;
+
+  // The chosen path, full; nothing when the user cancels.
+  virtual std::optional<std::string> RunOpenDialog(const FileDialogOffer& offer) = 0;
+  virtual std::optional<SaveDialogChoice> RunSaveDialog(const FileDialogOffer& offer, SaveEncoding encoding) = 0;
+  // The application's error box, modal; the message is UTF-8.
+  virtual void ShowError(const std::string& message) = 0;
+
+  // The progress panel, with its bar and 中止, stands where Save and Clear are.
+  virtual void ShowProgressPanel(bool shown) = 0;
+  // The bar: how many of kProgressSteps are done, or nothing for a run of unknown size, whose
+  // bar moves without a measure.
+  virtual void ShowProgress(std::optional<int> stepsDone) = 0;
+
+  // A run starts: the keys go to the pane rather than to a control that is locked.
+  virtual void RunStarted() = 0;
+  // Clicks and keys that came in while the run ended reach the locked controls now and are
+  // dropped there, instead of running afterwards.
+  virtual void DropWaitingInput() = 0;
+  // The run's controls are back: the keys go where they were.
+  virtual void RunEnded() = 0;
+
+  // Where the window stands, and its size, as it stands when it is not maximised.
+  virtual WindowPosition Position() const = 0;
+  virtual WindowSize Size() const = 0;
+  // Moves the window there, unless no screen shows that point any more.
+  virtual void MoveTo(WindowPosition position) = 0;
+  // Gives it that size, never less than its designed one.
+  virtual void Resize(WindowSize size) = 0;
+
+ protected:
+  ~FormView() = default;
+};
+
+constexpr int kProgressSteps = 1000;

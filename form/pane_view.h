@@ -1,0 +1,50 @@
+// The result pane as the presenter sees it: its text goes in a piece at a time, comes out a
+// piece at a time, and a run's pieces can be taken back. Each toolkit's pane implements it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The pane's text from its start, a stretch at a time, lines separated by u'\n' or U+2029: what
+// a reader holds stays bounded by a stretch. A stretch may end anywhere, even inside a
+// character (text/pane_cut.h cuts the text where it may). An empty pane gives one empty
+// stretch. The pane must not change while it is read.
+class PaneTextReader {
+ public:
+  virtual ~PaneTextReader() = default;
+  // Nothing once the whole text has been given.
+  virtual std::optional<std::u16string> Next() = 0;
+};
+
+class PaneView {
+ public:
+  virtual bool IsEmpty() const = 0;
+  // Empty, or its text ends in a line break.
+  virtual bool EndsWithLineBreak() const = 0;
+  // The length of its text in UTF-16 units, for the progress a save shows.
+  virtual std::int64_t Length() const = 0;
+  // How many converted bytes make one insertion: what this pane lays out in one go without
+  // keeping the window from repainting.
+  virtual std::size_t PieceBytes() const = 0;
+
+  // The pieces inserted from now on are one step, for undo and for TakeBack().
+  virtual void BeginInsertion() = 0;
+  // Puts a piece (lines separated by u'\n') at the end of the text.
+  virtual void Insert(const std::u16string& piece) = 0;
+  // Leaves the pane as it was at BeginInsertion(), its undo steps included.
+  virtual void TakeBack() = 0;
+  virtual std::unique_ptr<PaneTextReader> ReadText() const = 0;
+
+  // Removes the whole text.
+  virtual void Clear() = 0;
+  // The text is new: nothing before it can be undone.
+  virtual void ForgetUndo() = 0;
+  // While a run uses the pane it can be scrolled and read, not edited.
+  virtual void SetReadOnly(bool readOnly) = 0;
+
+ protected:
+  ~PaneView() = default;
+};

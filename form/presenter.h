@@ -1,0 +1,101 @@
+// The window's behaviour, written once for every toolkit: the input choice, Convert and Save
+// in the background, the pane's encoding, the remembered choices and the messages.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "convert/input_kind.h"
+#include "form/convert_job.h"
+#include "form/encoding_menu.h"
+#include "form/form_tasks.h"
+#include "form/form_view.h"
+#include "form/pane_view.h"
+#include "form/run_progress.h"
+#include "form/save_job.h"
+#include "settings/remembered_choices.h"
+#include "text/pane_encoding.h"
+#include "text/save_encoding.h"
+
+// The view forwards its events here (its Button1Click to Button4Click among them) and does
+// what it is told through FormView, PaneView and FormTasks; everything here runs on the
+// window's thread. Paths are kept as the platform keeps file names: bytes on Linux, UTF-8 on
+// Windows.
+class FormPresenter {
+ public:
+  // startEncoding: the pane's to begin with, the system's.
+  FormPresenter(FormView& view, PaneView& pane, FormTasks& tasks, ChoiceStore& settings, PaneEncoding startEncoding);
+  FormPresenter(const FormPresenter&) = delete;
+  FormPresenter& operator=(const FormPresenter&) = delete;
+
+  // Puts the choices remembered from the last run into the window; once, when it is made.
+  void RestoreChoices();
+
+  // "…": the open dialog, then the file chosen in it.
+  void ChooseFile();
+  // Takes the file as if it had been picked with "…" (the program's argument, a dropped file).
+  void ChooseInputFile(const std::string& path);
+  void Convert();  // 変換
+  void Save();     // 保存
+  void Clear();    // 消去
+  // 中止, or the window closing: ends a run that is going.
+  void Stop();
+  // The window closes: a run stops, and the choices are remembered.
+  void Close();
+  // The window goes without closing: a run ends without telling anyone.
+  void AbandonRuns();
+
+  // While Convert or Save runs, the controls take no input, a dropped file included.
+  bool Running() const { return locked_; }
+  // The pane's encoding, which the pane reads as it copies and pastes; it lives as long as
+  // the presenter.
+  const PaneEncoding& Encoding() const { return paneEncoding_; }
+  // The pane's 文字コード menu as it opens; choosing in it calls ShowPaneIn.
+  std::vector<EncodingChoice> EncodingMenu() const { return ::EncodingMenu(paneEncoding_); }
+  // Shows the bytes the pane would save again in `encoding`, which the pane keeps.
+  void ShowPaneIn(PaneEncoding encoding);
+
+ private:
+  void ConvertEnded();
+  void SaveEnded();
+  void RememberChoices();
+  void LockControls(const RunControl& control);
+  void UnlockControls();
+  // Runs a command; an error ends it and is shown in the error box.
+  template <typename Command>
+  void Guarded(Command&& command);
+
+  FormView& view_;
+  PaneView& pane_;
+  FormTasks& tasks_;
+  ChoiceStore& settings_;
+
+  // The input chosen last; Convert reads it.
+  std::string InputPath;
+  std::string InputDir;
+  std::string InputBase;
+  TInputKind InputKind = ikNone;
+
+  // The pane's encoding: a conversion's bytes show in it, and typed text is saved in it.
+  PaneEncoding paneEncoding_;
+
+  // What the dialogs offer when they open next: the last choice or the input's presets.
+  std::string openFileName_;
+  std::string saveInitialDir_;
+  std::string saveFileName_;
+  std::string saveDefaultExt_;
+  SaveEncoding saveEncoding_ = SaveEncoding::kAsIs;  // the save dialog's 文字コード
+
+  RememberedChoices remembered_;  // as read at start, then as written last
+
+  RunProgress progress_;
+  std::unique_ptr<ConvertJob> convertJob_;  // while Convert runs
+  std::unique_ptr<SaveJob> saveJob_;        // while Save runs
+  // A run ends inside a call of its own: it is kept until the next one starts.
+  std::unique_ptr<ConvertJob> endedConvert_;
+  std::unique_ptr<SaveJob> endedSave_;
+  bool locked_ = false;
+  std::vector<std::pair<FormRole, bool>> lockedRoles_;  // each with its state before
+};

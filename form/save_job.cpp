@@ -1,0 +1,34 @@
+// One Save run for the window: the engine's host over the result pane's text.
+#include "form/save_job.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+constexpr std::string_view kWorkbookEnding = ".xlsx";
+
+bool EndsInAnyCase(std::string_view name, std::string_view ending) {
+  return name.size() >= ending.size() &&
+         std::equal(ending.begin(), ending.end(), name.end() - static_cast<std::ptrdiff_t>(ending.size()),
+                    [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b); });
+}
+
+}  // namespace
+
+SaveTarget SaveTargetOf(const std::string& path, bool workbookChosen, const std::string& defaultExt) {
+  if (EndsInAnyCase(path, kWorkbookEnding)) return {path, SaveFormat::kWorkbook};
+  if (!workbookChosen) return {path, SaveFormat::kText};
+  std::string named = path;
+  if (!defaultExt.empty() && EndsInAnyCase(named, "." + defaultExt)) named.resize(named.size() - defaultExt.size() - 1);
+  return {named + std::string(kWorkbookEnding), SaveFormat::kWorkbook};
+}
+
+SaveJob::SaveJob(const PaneView& pane, FormTasks& tasks, PaneEncoding encoding, SaveEncoding target,
+                 std::string path, SaveFormat format, std::function<void()> ended)
+    : pane_(pane),
+      tasks_(tasks),
+      text_(pane.ReadText()),
+      ended_(std::move(ended)),
+      run_(*this, encoding, target, std::move(path), pane.Length(), format) {}

@@ -1,0 +1,59 @@
+// The result pane as the presenter sees it, over the Qt window's pane and its model.
+#include "ui/form_pane.h"
+
+#include "ui/pane_widget.h"
+
+namespace {
+
+// A piece goes into the model in one turn of the event loop, a copy of its text: the fewer
+// hand-offs between the threads, the less the window costs beside the conversion.
+constexpr std::size_t kPieceBytes = 1 << 20;
+// The model's pieces are its blocks, some tens of thousands of units: a stretch gathers
+// several, so that a save's hand-offs between its threads are few.
+constexpr std::size_t kStretchUnits = std::size_t{1} << 20;
+
+class Reader : public PaneTextReader {
+ public:
+  explicit Reader(const PaneModel& model) : pieces_(model.Read()) {}
+
+  std::optional<std::u16string> Next() override {
+    if (pieces_.AtEnd()) {
+      // An empty pane gives one empty stretch.
+      if (given_) return std::nullopt;
+      given_ = true;
+      return std::u16string();
+    }
+    given_ = true;
+    std::u16string stretch;
+    while (!pieces_.AtEnd() && stretch.size() < kStretchUnits) stretch += pieces_.Next();
+    return stretch;
+  }
+
+ private:
+  PaneModel::Pieces pieces_;
+  bool given_ = false;
+};
+
+}  // namespace
+
+bool FormPane::IsEmpty() const { return pane_->Model().Length() == 0; }
+
+bool FormPane::EndsWithLineBreak() const { return pane_->Model().EndsWithLineBreak(); }
+
+std::int64_t FormPane::Length() const { return static_cast<std::int64_t>(pane_->Model().Length()); }
+
+std::size_t FormPane::PieceBytes() const { return kPieceBytes; }
+
+void FormPane::BeginInsertion() {
+  // The last run's pieces are a step of their own, which this run's do not join.
+  pane_->Model().EndAppending();
+  insertion_.emplace(pane_->Model());
+}
+
+std::unique_ptr<PaneTextReader> FormPane::ReadText() const { return std::make_unique<Reader>(pane_->Model()); }
+
+void FormPane::Clear() { pane_->Clear(); }
+
+void FormPane::ForgetUndo() { pane_->Model().ForgetUndo(); }
+
+void FormPane::SetReadOnly(bool readOnly) { pane_->setReadOnly(readOnly); }

@@ -1,0 +1,30 @@
+// The result pane as the presenter sees it, over the Qt window's pane and its model.
+#pragma once
+
+#include <optional>
+
+#include "form/pane_view.h"
+#include "ui/pane_writer.h"
+
+class PaneWidget;
+
+class FormPane : public PaneView {
+ public:
+  explicit FormPane(PaneWidget* pane) : pane_(pane) {}
+
+  bool IsEmpty() const override;
+  bool EndsWithLineBreak() const override;
+  std::int64_t Length() const override;
+  std::size_t PieceBytes() const override;
+  void BeginInsertion() override;
+  void Insert(const std::u16string& piece) override { insertion_->Insert(piece); }
+  void TakeBack() override { insertion_->TakeBack(); }
+  std::unique_ptr<PaneTextReader> ReadText() const override;
+  void Clear() override;
+  void ForgetUndo() override;
+  void SetReadOnly(bool readOnly) override;
+
+ private:
+  PaneWidget* const pane_;
+  std::optional<PaneInsertion> insertion_;  // of the last run
+};

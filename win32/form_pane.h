@@ -1,0 +1,29 @@
+// The result pane as the presenter sees it, over the Win32 window's pane control.
+#pragma once
+
+#include <cstddef>
+
+#include <windows.h>
+
+#include "form/pane_view.h"
+
+class FormPane : public PaneView {
+ public:
+  explicit FormPane(HWND pane) : pane_(pane) {}
+
+  bool IsEmpty() const override;
+  bool EndsWithLineBreak() const override;
+  std::int64_t Length() const override;
+  std::size_t PieceBytes() const override;
+  void BeginInsertion() override;
+  void Insert(const std::u16string& piece) override;
+  void TakeBack() override;
+  std::unique_ptr<PaneTextReader> ReadText() const override;
+  void Clear() override;
+  void ForgetUndo() override;
+  void SetReadOnly(bool readOnly) override;
+
+ private:
+  const HWND pane_;
+  std::size_t lengthBefore_ = 0;  // where the last run's pieces begin
+};
