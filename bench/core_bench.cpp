@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   request.InputKind = std::string_view(argv[1]) == "csv" ? ikCsv : ikHtml;
   request.InputPath = argv[2];
   request.TableText = "1";
-  request.ColumnSelected.fill(true);
+  request.ColumnSelected = ColumnFlags{true, true, true, true, true, true, true, true};
   int runs = 5;
   for (int k = 3; k < argc; ++k) {
     if (std::string_view(argv[k]) == "--standard")

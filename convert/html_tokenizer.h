@@ -33,7 +33,7 @@ struct HtmlFastPaths {
 // is taken at once; any other goes through the tag states.
 class HtmlTokenizer {
  public:
-  HtmlTokenizer(std::int64_t TableNumber, const ColumnFlags& ColumnSelected, ReferenceEncoder& encoder,
+  HtmlTokenizer(std::int64_t TableNumber, const ColumnChoice& ColumnSelected, ReferenceEncoder& encoder,
                 const HtmlFastPaths& fast)
       : tree_(TableNumber, ColumnSelected),
         text_(tree_.CellText()),

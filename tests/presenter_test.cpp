@@ -432,7 +432,9 @@ TEST_P(ConvertError, IsShownAndLeavesThePaneAndTheWindowUsable) {
 INSTANTIATE_TEST_SUITE_P(Errors, ConvertError,
                          testing::Values(ConvertErrorCase{"table_text_not_a_number", "t.html", "two",
                                                           "'two' は数値ではありません"},
-                                         ConvertErrorCase{"missing_file", "gone.html", "1", "ﾌｧｲﾙ %s を開けません"}),
+                                         ConvertErrorCase{"missing_file", "gone.html", "1", "ﾌｧｲﾙ %s を開けません"},
+                                         ConvertErrorCase{"table_past_the_last", "t.html", "7",
+                                                          "表 7 はありません (この ﾌｧｲﾙの表は 1 個です)"}),
                          CaseName());
 
 // What a user may do while a run goes, and how it reaches the presenter: while the run

@@ -260,7 +260,7 @@ TEST(InputReferenceEncoder, ConvertWritesAShiftJisPageInShiftJis) {
   ConvertRequest request{.InputKind = ikHtml,
                          .InputPath = std::string(TABUVEX_FIXTURES) + "/standard_shift_jis.html",
                          .TableText = "1",
-                         .ColumnSelected = {true, true, true}};
+                         .ColumnSelected = ColumnFlags{true, true, true}};
   request.StandardReading = true;
   request.References = &encoder;
   Convert(request, sink);
