@@ -110,6 +110,8 @@ class RecodingSink : public OutputSink {
   // As StdoutSink::Write. Throws UnencodableText for a character the target cannot hold;
   // nothing of the piece that holds it is written.
   void Write() { pane_.Finish(); }
+  // The encoding the page declares, which the pane, choosing, takes.
+  void FollowDeclaration(PaneEncoding declared) { pane_.FollowDeclaration(declared); }
 
  private:
   // Any size gives the same text; this one keeps what is gathered small.
@@ -280,10 +282,11 @@ int RunConversion(const ConvertRequest& request, Sink& sink) {
 // The lines as the pane would show them, written as UTF-8 into a workbook. A workbook cut
 // short is no workbook: after an error nothing more is written, and the status says so.
 int RunWorkbook(const ConvertRequest& request, PaneEncoding systemEncoding,
-                std::optional<PaneEncoding> inputEncoding) {
+                std::optional<PaneEncoding> inputEncoding, InputReferenceEncoder& foundReferences) {
   WorkbookWriter workbook(WriteOut);
   RecodingSink sink(systemEncoding, inputEncoding, SaveEncoding::kUtf8,
                     [&](std::string_view bytes) { workbook.Write(bytes); });
+  foundReferences.OnDeclared([&sink](PaneEncoding declared) { sink.FollowDeclaration(declared); });
   const int status = RunConversion(request, sink);
   if (status != 0) return status;
   try {
@@ -340,12 +343,14 @@ int main(int argc, char** argv) {
     if (arguments.listTables) {
       status = RunList(request);
     } else if (arguments.outputFormat == ConvertArguments::OutputFormat::kWorkbook) {
-      status = RunWorkbook(request, systemEncoding, arguments.inputEncoding);
+      status = RunWorkbook(request, systemEncoding, arguments.inputEncoding, foundReferences);
     } else if (arguments.outputEncoding == SaveEncoding::kAsIs) {
       StdoutSink sink;
       status = RunConversion(request, sink);
     } else {
       RecodingSink sink(systemEncoding, arguments.inputEncoding, arguments.outputEncoding, WriteOut);
+      // The standard reading's page may declare its encoding, which the pane then shows.
+      foundReferences.OnDeclared([&sink](PaneEncoding declared) { sink.FollowDeclaration(declared); });
       status = RunConversion(request, sink);
     }
   } catch (const OutputFailed&) {

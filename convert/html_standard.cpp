@@ -20,7 +20,7 @@ void HtmlStandardExtractor::Run(LineReader& reader) {
   try {
     for (;;) {
       const ScannedBlock block = reader.NextBlock('<');
-      page.Block({block.bytes, block.size});
+      page.Block({block.bytes, block.size}, block.last);
       tokenizer_.Begin(block);
       while (!tokenizer_.ReadOn()) HandOverWithin();
       HandOverWithin();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,25 @@ TEST(PaneModelPieces, NeverPartAPairOrAMarkAtABlockEdge) {
   }
 }
 
+// Every change marks the text changed until the flag is cleared, an undo and a take-back too.
+TEST(PaneModelModified, EveryChangeSetsTheFlag) {
+  PaneModel model;
+  EXPECT_FALSE(model.Modified());
+  const auto changes = {
+      +[](PaneModel& m) { m.Append(u"a\nb\n"); },          +[](PaneModel& m) { m.ReplaceSelection(u"x", PaneEdit::kTyping); },
+      +[](PaneModel& m) { m.Undo(); },                      +[](PaneModel& m) { m.Redo(); },
+      +[](PaneModel& m) { m.TakeBackTo(m.Length() - 1); }, +[](PaneModel& m) { m.Clear(); },
+  };
+  for (const auto change : changes) {
+    model.SetModified(false);
+    change(model);
+    EXPECT_TRUE(model.Modified());
+  }
+  model.SetModified(false);
+  model.Select(0, 0);
+  EXPECT_FALSE(model.Modified());
+}
+
 TEST(PaneModelUndo, TypingIsOneStepAndEachOtherEditItsOwn) {
   PaneModel model;
   model.SetText(u"ab");
@@ -264,6 +284,22 @@ TEST(PaneModelUndo, APieceMemoryCannotHoldLeavesTheTextAsBefore) {
   EXPECT_EQ(model.Text(), u"");
   model.Append(piece);
   EXPECT_EQ(model.Text(), piece);
+}
+
+TEST(PaneModelUndo, AReplacementMemoryCannotHoldLeavesTheTextAsBefore) {
+  PaneModel model;
+  AppendAll(model, {Lines(3 * kBlock + 100, {7, 300})});
+  const std::u16string before = model.Text();
+  const std::u16string replacement = Lines(kBlock + 10, {3});
+  {
+    // The replacement, more than a block, cannot be put into blocks of its own.
+    const FailingAllocation failing(kBlock * sizeof(char16_t), FailingAllocation::Threads::kThisOne);
+    EXPECT_THROW(model.Replace(100, 2 * kBlock, replacement), std::bad_alloc);
+  }
+  EXPECT_EQ(model.Text(), before);
+  for (std::size_t edge = 0; edge <= before.size(); edge += kBlock / 2) ExpectLinesAt(model, before, edge);
+  ASSERT_TRUE(model.Undo());  // the conversion, the only step
+  EXPECT_EQ(model.Length(), 0u);
 }
 
 struct FindCase {

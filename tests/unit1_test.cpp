@@ -408,12 +408,71 @@ class Unit1Test : public QObject {
     QVERIFY(Memo1()->Text().isEmpty());
   }
 
+  // Ctrl+O opens the input dialog, Enter in the table box converts, Ctrl+S saves; the
+  // tooltips say so.
+  void theKeysPressTheirButtons() {
+    ActivateForm();
+    AnswerFileDialog(form, kFixtures + "/four_lines.html");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(Button("Button2")->isEnabled());
+    Tick({1, 3});
+    QTest::keyClick(Control<QLineEdit>("Edit2"), Qt::Key_Return);
+    WaitUntilIdle();
+    QVERIFY(Button("Button3")->isEnabled());
+    ActivateForm();
+    AnswerFileDialog(form, Scratch("keys.csv"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    WaitUntilIdle();
+    QCOMPARE(ReadBytes(Scratch("keys.csv")), QByteArray("\"a\",\"c\"\r\n\"1\",\"3\"\r\n"));
+    QVERIFY(Button("Button1")->toolTip().contains("Ctrl+O"));
+    QVERIFY(Button("Button3")->toolTip().contains("Ctrl+S"));
+  }
+
   void altCClosesTheWindow() {
-    QTest::keyClicks(Memo1(), "unsaved");
     ActivateForm();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
     // A mnemonic presses its button with a short animation.
     QTRY_VERIFY(!form->isVisible());
+  }
+
+  // Closing with a changed pane asks first; 保存 closes once the save succeeded.
+  void closingAChangedPaneAsksFirst_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("savedTo");  // the save dialog's answer, when 保存 opens it
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("save") << "SaveAnswer" << "saved.csv" << true;
+    QTest::newRow("save fails") << "SaveAnswer" << "no/such/folder/saved.csv" << false;
+    QTest::newRow("don't save") << "DontSaveAnswer" << "" << true;
+    QTest::newRow("cancel") << "CancelAnswer" << "" << false;
+  }
+
+  void closingAChangedPaneAsksFirst() {
+    QFETCH(QString, answer);
+    QFETCH(QString, savedTo);
+    QFETCH(bool, closes);
+    QTest::keyClicks(Memo1(), "unsaved");
+    QString asked;
+    QStringList captions;
+    OnNextModal(form, [&, answer](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (box == nullptr || box->findChild<QPushButton*>("SaveAnswer") == nullptr) return false;
+      asked = box->text();
+      for (auto* button : box->buttons()) captions << button->text();
+      box->findChild<QPushButton*>(answer)->click();
+      return true;
+    });
+    if (!savedTo.isEmpty()) AnswerFileDialog(form, Scratch(savedTo));
+    ErrorBox failed;
+    if (savedTo.contains('/')) CatchErrorBox(form, failed);
+    ActivateForm();
+    QTest::mouseClick(Button("BitBtn1"), Qt::LeftButton);
+    WaitUntilIdle();
+    QTRY_COMPARE(form->isVisible(), !closes);
+    QCOMPARE(asked, QString("編集内容を保存しますか？"));
+    QCOMPARE(captions.size(), 3);
+    for (const char* caption : {"保存", "保存しない", "キャンセル"}) QVERIFY(captions.contains(caption));
+    if (closes && !savedTo.isEmpty()) QCOMPARE(ReadBytes(Scratch(savedTo)), QByteArray("unsaved"));
+    if (savedTo.contains('/')) QTRY_VERIFY(!failed.text.isEmpty());
   }
 
   void choosingAFileSetsTheWindowUp_data() {

@@ -184,6 +184,11 @@ class PaneModel {
   // pane as before: the open insertion's step goes with it.
   void TakeBackTo(std::size_t length);
 
+  // Whether the text changed, by any edit, insertion, take-back, undo or redo, since the flag
+  // was last cleared: an editor's "modified", which closing asks about.
+  bool Modified() const { return modified_; }
+  void SetModified(bool modified) { modified_ = modified; }
+
   // Undo and redo select the text the step brought back.
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }
@@ -230,7 +235,7 @@ class PaneModel {
   Step Apply(Step step);
   void Record(Step step);
   void Trim(const Step& newest);
-  void Tell(const PaneChange& change) const;
+  void Tell(const PaneChange& change);
   void FillWindow(const Block& block, std::size_t reach, bool matchCase, std::u16string& window) const;
   std::optional<std::size_t> FindForward(std::u16string_view needle, std::size_t from, std::size_t limit,
                                          bool matchCase) const;
@@ -248,4 +253,5 @@ class PaneModel {
   std::deque<Step> undo_;
   std::deque<Step> redo_;
   PaneModelObserver* observer_ = nullptr;
+  bool modified_ = false;
 };

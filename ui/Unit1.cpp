@@ -18,10 +18,13 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QSessionManager>
+#include <QShortcut>
 #include <QScreen>
 #include <QStyle>
 #include <QUrl>
 
+#include "ui/close_question.h"
 #include "ui/error_box.h"
 #include "ui/growing_layout.h"
 #include "ui/save_encoding_box.h"
@@ -124,6 +127,19 @@ TForm1::TForm1(const QString& settingsFile, QWidget* parent)
   connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
   connect(ui->CancelButton, &QPushButton::clicked, this, [this] { presenter_->Stop(); });
   connect(ui->BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+  // The end of the session asks about a changed pane as closing does, when it lets us ask.
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
+    if (!session.allowsInteraction()) return;
+    if (presenter_->CloseRequested()) {
+      asksBeforeClose_ = false;
+    } else {
+      session.cancel();
+    }
+    session.release();
+  });
+  connect(ui->Edit2, &QLineEdit::returnPressed, this, [this] { presenter_->TableBoxEnter(); });
+  connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this, [this] { presenter_->OpenKey(); });
+  connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this] { presenter_->SaveKey(); });
   ui->Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ui->Memo1, &QWidget::customContextMenuRequested, this, &TForm1::PaneMenuRequested);
   presenter_->RestoreChoices();
@@ -153,7 +169,16 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
 }
 
+void TForm1::CloseWithoutAsking() {
+  asksBeforeClose_ = false;
+  close();
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (asksBeforeClose_ && !presenter_->CloseRequested()) {
+    event->ignore();
+    return;
+  }
   presenter_->Close();
   QWidget::closeEvent(event);
 }
@@ -242,6 +267,11 @@ std::optional<SaveDialogChoice> TForm1::RunSaveDialog(const FileDialogOffer& off
 }
 
 void TForm1::ShowError(const std::string& message) { ShowErrorBox(this, message); }
+
+CloseAnswer TForm1::AskBeforeClose() { return AskBeforeCloseBox(this); }
+
+// After the event that asked, so that closing never runs inside the save's ending.
+void TForm1::CloseWindow() { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }
 
 void TForm1::ShowProgressPanel(bool shown) {
   ui->ProgressPanel->setVisible(shown);

@@ -54,6 +54,10 @@ std::unique_ptr<PaneTextReader> FormPane::ReadText() const { return std::make_un
 
 void FormPane::Clear() { pane_->Clear(); }
 
+bool FormPane::Modified() const { return pane_->Model().Modified(); }
+
+void FormPane::SetModified(bool modified) { pane_->Model().SetModified(modified); }
+
 void FormPane::ForgetUndo() { pane_->Model().ForgetUndo(); }
 
 void FormPane::SetReadOnly(bool readOnly) { pane_->setReadOnly(readOnly); }

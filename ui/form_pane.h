@@ -21,6 +21,8 @@ class FormPane : public PaneView {
   void TakeBack() override { insertion_->TakeBack(); }
   std::unique_ptr<PaneTextReader> ReadText() const override;
   void Clear() override;
+  bool Modified() const override;
+  void SetModified(bool modified) override;
   void ForgetUndo() override;
   void SetReadOnly(bool readOnly) override;
 

@@ -327,6 +327,22 @@ bool TForm1::HandleDialogKeys(MSG& message) const {
   if (!::IsWindow(Form1) || (message.hwnd != Form1 && !::IsChild(Form1, message.hwnd))) return false;
   // Esc does nothing here: no button cancels, and the pane would otherwise close the window.
   if ((message.message == WM_KEYDOWN || message.message == WM_CHAR) && message.wParam == VK_ESCAPE) return true;
+  // Ctrl+O, Ctrl+S, and Enter in the table box press their buttons.
+  if (message.message == WM_KEYDOWN) {
+    const bool control = ::GetKeyState(VK_CONTROL) < 0;
+    if (control && message.wParam == 'O') {
+      presenter_->OpenKey();
+      return true;
+    }
+    if (control && message.wParam == 'S') {
+      presenter_->SaveKey();
+      return true;
+    }
+    if (message.wParam == VK_RETURN && message.hwnd == Edit2) {
+      presenter_->TableBoxEnter();
+      return true;
+    }
+  }
   return ::IsDialogMessageW(Form1, &message) != 0;
 }
 
@@ -396,10 +412,14 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == kProgressTimer) Tick();
       return 0;
     case WM_CLOSE:
-      // Closing stops a command that is running.
+      // Closing asks about a changed pane first, and stops a command that is running.
+      if (!presenter_->CloseRequested()) return 0;
       presenter_->Stop();
       ::DestroyWindow(Form1);
       return 0;
+    case WM_QUERYENDSESSION:
+      // The end of the session asks as closing does; 保存 keeps the session until it is done.
+      return presenter_->CloseRequested() ? TRUE : FALSE;
     case WM_SIZE:
       // The size the user gave a restored window is the one kept for another scaling and the
       // next start.
@@ -445,10 +465,7 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void TForm1::Command(HWND control) {
   if (control == CancelButton) presenter_->Stop();
-  if (control == BitBtn1) {
-    presenter_->Stop();
-    ::DestroyWindow(Form1);
-  }
+  if (control == BitBtn1) ::SendMessageW(Form1, WM_CLOSE, 0, 0);
   if (control == Button1) Button1Click();
   else if (control == Button2) Button2Click();
   else if (control == Button3) Button3Click();
@@ -539,6 +556,11 @@ std::optional<SaveDialogChoice> TForm1::RunSaveDialog(const FileDialogOffer& off
 }
 
 void TForm1::ShowError(const std::string& message) { ShowErrorBox(Form1, message); }
+
+CloseAnswer TForm1::AskBeforeClose() { return AskBeforeCloseBox(Form1); }
+
+// After the message that asked, so that closing never runs inside the save's ending.
+void TForm1::CloseWindow() { ::PostMessageW(Form1, WM_CLOSE, 0, 0); }
 
 void TForm1::ShowProgressPanel(bool shown) {
   if (!shown) SetMarquee(ProgressBar, false);

@@ -81,6 +81,8 @@ class TForm1 : private Unit1Controls, private FormView, private FormTasks {
   std::optional<std::string> RunOpenDialog(const FileDialogOffer& offer) override;
   std::optional<SaveDialogChoice> RunSaveDialog(const FileDialogOffer& offer, SaveEncoding encoding) override;
   void ShowError(const std::string& message) override;
+  CloseAnswer AskBeforeClose() override;
+  void CloseWindow() override;
   void ShowProgressPanel(bool shown) override;
   void ShowProgress(std::optional<int> stepsDone) override;
   void RunStarted() override;

@@ -47,6 +47,10 @@ std::unique_ptr<PaneTextReader> FormPane::ReadText() const { return std::make_un
 // One step that Undo brings back.
 void FormPane::Clear() { ClearPane(pane_); }
 
+bool FormPane::Modified() const { return ::SendMessageW(pane_, EM_GETMODIFY, 0, 0) != 0; }
+
+void FormPane::SetModified(bool modified) { ::SendMessageW(pane_, EM_SETMODIFY, modified, 0); }
+
 void FormPane::ForgetUndo() { ::SendMessageW(pane_, EM_EMPTYUNDOBUFFER, 0, 0); }
 
 void FormPane::SetReadOnly(bool readOnly) { ::SendMessageW(pane_, EM_SETREADONLY, readOnly, 0); }

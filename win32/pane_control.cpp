@@ -663,6 +663,8 @@ LRESULT PaneControl::EditMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_UNDO: UndoOrRedo(false); return TRUE;
     case EM_REDO: UndoOrRedo(true); return TRUE;
     case EM_EMPTYUNDOBUFFER: model_.ForgetUndo(); return 0;
+    case EM_GETMODIFY: return model_.Modified();
+    case EM_SETMODIFY: model_.SetModified(wParam != 0); return 0;
     case EM_SETLIMITTEXT: return 0;  // no limit but memory
     case EM_SCROLLCARET: ScrollToCaret(); return TRUE;
     case WM_CLEAR:

@@ -469,14 +469,85 @@ TEST_F(Unit1Test, NeitherEscNorEnterPressesAButton) {
   EXPECT_TRUE(::IsWindowVisible(form_->Handle()));
 }
 
+// Ctrl+O opens the input dialog, Enter in the table box converts, Ctrl+S saves.
+TEST_F(Unit1Test, TheKeysPressTheirButtons) {
+  // The keys as the keyboard sends them, Ctrl held down meanwhile.
+  const auto press = [&](const wchar_t* control, WPARAM key, bool withControl) {
+    BYTE keys[256]{};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = withControl ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+    ::SetFocus(Control(control));
+    ::PostMessageW(Control(control), WM_KEYDOWN, key, 0);
+    Pump();
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+  };
+  answers_.AnswerFileDialog(Fixture("four_lines.html").wstring());
+  press(L"Button1", 'O', true);
+  ASSERT_TRUE(Enabled(L"Button2"));
+  Tick({1, 3});
+  press(L"Edit2", VK_RETURN, false);
+  WaitUntilIdle();
+  ASSERT_TRUE(Enabled(L"Button3"));
+  answers_.AnswerFileDialog(Scratch(L"keys.csv").wstring());
+  press(L"Memo1", 'S', true);
+  WaitUntilIdle();
+  EXPECT_EQ(ReadBytes(Scratch(L"keys.csv")), "\"a\",\"c\"\r\n\"1\",\"3\"\r\n");
+}
+
 TEST_F(Unit1Test, AltCClosesTheWindow) {
-  Type(L"unsaved");
   ::SetFocus(Control(L"Memo1"));
   // Alt+C as the keyboard sends it: the character with the Alt key's context bit.
   ::PostMessageW(Control(L"Memo1"), WM_SYSCHAR, L'c', 1 << 29);
   Pump();
   EXPECT_FALSE(::IsWindow(form_->Handle()));
 }
+
+struct ClosingCase {
+  const char* name;
+  int answer;  // the button's id
+  const wchar_t* savedTo;  // the save dialog's answer, when 保存 opens it
+  bool closes;
+};
+
+class Closing : public Unit1Test, public testing::WithParamInterface<ClosingCase> {};
+
+// Closing with a changed pane asks first; 保存 closes once the save succeeded.
+TEST_P(Closing, AChangedPaneAsksFirst) {
+  const ClosingCase& c = GetParam();
+  const HWND form = form_->Handle();
+  Type(L"unsaved");
+  std::vector<std::wstring> texts;
+  answers_.OnNextDialog([&texts, answer = c.answer](HWND box) {
+    if (IsFileDialog(box) || !::GetDlgItem(box, IDYES)) return false;
+    for (const HWND child : Children(box)) texts.push_back(WindowText(child));
+    PressLater(box, answer);
+    return true;
+  });
+  const std::wstring savedTo = c.savedTo;
+  if (!savedTo.empty()) answers_.AnswerFileDialog(Scratch(savedTo).wstring());
+  ErrorBox failed;
+  if (savedTo.find(L'\\') != std::wstring::npos) CatchErrorBox(failed);
+  ::SendMessageW(Control(L"BitBtn1"), BM_CLICK, 0, 0);
+  PumpUntil([&] { return !::IsWindow(form); }, c.closes ? 20000 : 1500);
+  EXPECT_EQ(::IsWindow(form) == 0, c.closes);
+  for (const wchar_t* text : {L"編集内容を保存しますか？", L"保存", L"保存しない", L"キャンセル"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << Narrow(text);
+  if (c.closes && !savedTo.empty()) {
+    EXPECT_EQ(ReadBytes(Scratch(savedTo)), "unsaved");
+  }
+  if (savedTo.find(L'\\') != std::wstring::npos) {
+    EXPECT_FALSE(failed.text.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, Closing,
+                         testing::Values(ClosingCase{"save", IDYES, L"saved.csv", true},
+                                         ClosingCase{"save_fails", IDYES, L"no\\such\\saved.csv", false},
+                                         ClosingCase{"dont_save", IDNO, L"", true},
+                                         ClosingCase{"cancel", IDCANCEL, L"", false}),
+                         CaseName());
 
 // A caption's width in its control's font, as the form sizes labels and check boxes by it.
 int CaptionWidth(HWND control) { return CaptionSize(control, WindowText(control)).cx; }
@@ -640,7 +711,10 @@ TEST_F(Unit1Test, TheStandardReadingBoxSaysWhatItChanges) {
   tool.uId = reinterpret_cast<UINT_PTR>(Control(L"CheckBox9"));
   tool.lpszText = text;
   ::SendMessageW(search.found, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
-  EXPECT_EQ(std::wstring(text), kForm1Tooltips[0].text);
+  const auto* own = std::find_if(std::begin(kForm1Tooltips), std::end(kForm1Tooltips),
+                                 [](const auto& tooltip) { return tooltip.handle == &Unit1Controls::CheckBox9; });
+  ASSERT_NE(own, std::end(kForm1Tooltips));
+  EXPECT_EQ(std::wstring(text), own->text);
   EXPECT_NE(std::wstring(text).find(L"RFC 4180"), std::wstring::npos);
 }
 
