@@ -99,6 +99,13 @@ std::wstring FileTypes(bool save) {
   return types + L'\0';
 }
 
+// The edit control's ES_NOHIDESEL, set or taken away, and the pane drawn again.
+void ShowSelectionUnfocused(HWND pane, bool shown) {
+  const LONG style = ::GetWindowLongW(pane, GWL_STYLE);
+  ::SetWindowLongW(pane, GWL_STYLE, shown ? style | ES_NOHIDESEL : style & ~ES_NOHIDESEL);
+  ::InvalidateRect(pane, nullptr, FALSE);
+}
+
 // Runs the open or save dialog on fileName, which holds what it offers and then the choice.
 // A save dialog also offers the 文字コード in saveEncoding, and says in workbook whether the
 // workbook type was chosen.
@@ -588,13 +595,17 @@ void TForm1::ShowFindBar() {
   findRequest_.hwndOwner = Form1;
   findRequest_.lpstrFindWhat = findText_;
   findRequest_.wFindWhatLen = static_cast<WORD>(std::size(findText_));
-  findRequest_.Flags = FR_DOWN;
+  // The pane finds no whole words: the choice is not offered.
+  findRequest_.Flags = FR_DOWN | FR_HIDEWHOLEWORD;
   findDialog_ = ::FindTextW(&findRequest_);
+  // What it finds shows in the pane while the dialog has the focus.
+  if (findDialog_ != nullptr) ShowSelectionUnfocused(Memo1, true);
 }
 
 void TForm1::FindRequested(const FINDREPLACEW& request) {
   if (request.Flags & FR_DIALOGTERM) {
     findDialog_ = nullptr;
+    ShowSelectionUnfocused(Memo1, false);
     return;
   }
   if (!(request.Flags & FR_FINDNEXT)) return;
