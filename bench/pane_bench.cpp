@@ -288,7 +288,7 @@ int Figures(const QString& csvPath, const QString& saveFolder, int columns, bool
 int InsertIntoEmptyEdit(const QString& csvPath, bool shapedLikePane) {
   PaneAppendBuffer output(true);
   ConvertRequest request{ikCsv, QFile::encodeName(csvPath).toStdString(), "", {}};
-  request.ColumnSelected.fill(true);
+  request.ColumnSelected = ColumnFlags{true, true, true, true, true, true, true, true};
   Convert(request, output);
   const PaneEncoding encoding = PaneEncodingOf(output.Text()).value_or(PaneEncoding::kUtf8);
   const QString text = QString::fromStdU16String(BytesToPaneText(output.Text(), encoding));
@@ -314,7 +314,7 @@ int InsertIntoEmptyEdit(const QString& csvPath, bool shapedLikePane) {
 int DecodeOnly(const QString& csvPath) {
   PaneAppendBuffer output(true);
   ConvertRequest request{ikCsv, QFile::encodeName(csvPath).toStdString(), "", {}};
-  request.ColumnSelected.fill(true);
+  request.ColumnSelected = ColumnFlags{true, true, true, true, true, true, true, true};
   Convert(request, output);
   const PaneEncoding encoding = PaneEncodingOf(output.Text()).value_or(PaneEncoding::kUtf8);
   // The tables of a legacy encoding are built on first use, which is timed too.

@@ -79,7 +79,7 @@ void ReportTyping(HWND pane) {
 std::string ConvertedBytes(const std::string& csvPath) {
   PaneAppendBuffer output(true);
   ConvertRequest request{ikCsv, csvPath, "", {}};
-  request.ColumnSelected.fill(true);
+  request.ColumnSelected = ColumnFlags{true, true, true, true, true, true, true, true};
   Convert(request, output);
   return output.Text();
 }

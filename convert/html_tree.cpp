@@ -24,7 +24,7 @@ std::string_view RowOrCellName(HtmlName name) {
 
 }  // namespace
 
-HtmlTableTree::HtmlTableTree(std::int64_t TableNumber, const ColumnFlags& ColumnSelected)
+HtmlTableTree::HtmlTableTree(std::int64_t TableNumber, const ColumnChoice& ColumnSelected)
     : tableNumber_(TableNumber), grid_(ColumnSelected, lines_) {}
 
 void HtmlTableTree::NoteContent() {

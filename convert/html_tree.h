@@ -23,7 +23,7 @@
 // by the caller in CellText().
 class HtmlTableTree {
  public:
-  HtmlTableTree(std::int64_t TableNumber, const ColumnFlags& ColumnSelected);
+  HtmlTableTree(std::int64_t TableNumber, const ColumnChoice& ColumnSelected);
 
   // What a tag does besides ending and starting cells: to the text of the open cell.
   enum Effect : unsigned {
@@ -58,6 +58,8 @@ class HtmlTableTree {
   // The end of the input ends every open element.
   void Finish();
 
+  bool TableFound() const { return phase_ != Phase::kBefore; }
+  std::int64_t TablesCounted() const { return tableCount_; }
   // Whether the tags to come still matter: the wanted table has not ended.
   bool Going() const { return phase_ != Phase::kAfter; }
   // Whether the open cell's text reaches a selected column, so that text is wanted.

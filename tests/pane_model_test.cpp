@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -283,6 +284,22 @@ TEST(PaneModelUndo, APieceMemoryCannotHoldLeavesTheTextAsBefore) {
   EXPECT_EQ(model.Text(), u"");
   model.Append(piece);
   EXPECT_EQ(model.Text(), piece);
+}
+
+TEST(PaneModelUndo, AReplacementMemoryCannotHoldLeavesTheTextAsBefore) {
+  PaneModel model;
+  AppendAll(model, {Lines(3 * kBlock + 100, {7, 300})});
+  const std::u16string before = model.Text();
+  const std::u16string replacement = Lines(kBlock + 10, {3});
+  {
+    // The replacement, more than a block, cannot be put into blocks of its own.
+    const FailingAllocation failing(kBlock * sizeof(char16_t), FailingAllocation::Threads::kThisOne);
+    EXPECT_THROW(model.Replace(100, 2 * kBlock, replacement), std::bad_alloc);
+  }
+  EXPECT_EQ(model.Text(), before);
+  for (std::size_t edge = 0; edge <= before.size(); edge += kBlock / 2) ExpectLinesAt(model, before, edge);
+  ASSERT_TRUE(model.Undo());  // the conversion, the only step
+  EXPECT_EQ(model.Length(), 0u);
 }
 
 struct FindCase {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -52,10 +53,11 @@ class PresenterTest : public testing::Test {
  protected:
   void SetUp() override {
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    // A folder of the test's own; a parameterised test's name holds a "/".
+    // A folder of the test's own, in this run of it only (builds side by side run the same
+    // test); a parameterised test's name holds a "/".
     std::string name = std::string(test->test_suite_name()) + "-" + test->name();
     std::replace(name.begin(), name.end(), '/', '-');
-    folder = fs::temp_directory_path() / ("tabuvex-presenter-" + name);
+    folder = fs::temp_directory_path() / ("tabuvex-presenter-" + name + "-" + std::to_string(std::random_device{}()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     Start();
@@ -457,7 +459,9 @@ TEST_P(ConvertError, IsShownAndLeavesThePaneAndTheWindowUsable) {
 INSTANTIATE_TEST_SUITE_P(Errors, ConvertError,
                          testing::Values(ConvertErrorCase{"table_text_not_a_number", "t.html", "two",
                                                           "'two' は数値ではありません"},
-                                         ConvertErrorCase{"missing_file", "gone.html", "1", "ﾌｧｲﾙ %s を開けません"}),
+                                         ConvertErrorCase{"missing_file", "gone.html", "1", "ﾌｧｲﾙ %s を開けません"},
+                                         ConvertErrorCase{"table_past_the_last", "t.html", "7",
+                                                          "表 7 はありません (この ﾌｧｲﾙの表は 1 個です)"}),
                          CaseName());
 
 // What a user may do while a run goes, and how it reaches the presenter: while the run

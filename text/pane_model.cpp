@@ -240,14 +240,17 @@ std::size_t PaneModel::SplitAt(std::size_t at) {
   Block& block = blocks_[k];
   const std::size_t offset = at - block.start;
   if (offset == 0) return k;
+  // Everything that takes memory comes first, so that running out leaves the block whole.
+  blocks_.reserve(blocks_.size() + 1);
+  Block& whole = blocks_[k];
   Block tail;
-  tail.text.assign(block.text, offset);
-  const auto cut = std::lower_bound(block.breaks.begin(), block.breaks.end(), static_cast<std::uint32_t>(offset));
-  for (auto it = cut; it != block.breaks.end(); ++it) tail.breaks.push_back(*it - static_cast<std::uint32_t>(offset));
-  block.breaks.erase(cut, block.breaks.end());
-  block.text.resize(offset);
+  tail.text.assign(whole.text, offset);
+  const auto cut = std::lower_bound(whole.breaks.begin(), whole.breaks.end(), static_cast<std::uint32_t>(offset));
+  for (auto it = cut; it != whole.breaks.end(); ++it) tail.breaks.push_back(*it - static_cast<std::uint32_t>(offset));
+  whole.breaks.erase(cut, whole.breaks.end());
+  whole.text.resize(offset);
   tail.start = at;
-  tail.firstLine = block.firstLine + block.breaks.size();
+  tail.firstLine = whole.firstLine + whole.breaks.size();
   blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(k + 1), std::move(tail));
   return k + 1;
 }
@@ -262,6 +265,8 @@ void PaneModel::MergeAround(std::size_t k) {
     return;
   }
   if (!block.text.empty() && before.text.size() + block.text.size() > kBlockUnits) return;
+  before.text.reserve(before.text.size() + block.text.size());
+  before.breaks.reserve(before.breaks.size() + block.breaks.size());
   const auto shift = static_cast<std::uint32_t>(before.text.size());
   before.text += block.text;
   for (const std::uint32_t lineBreak : block.breaks) before.breaks.push_back(lineBreak + shift);
@@ -271,6 +276,7 @@ void PaneModel::MergeAround(std::size_t k) {
 PaneModel::Fragment PaneModel::Cut(std::size_t from, std::size_t to) {
   Fragment cut;
   if (from >= to) return cut;
+  cut.blocks.reserve(1);
   cut.length = to - from;
   const std::size_t k = BlockOfPosition(from);
   Block& block = blocks_[k];
@@ -362,9 +368,14 @@ void PaneModel::AppendUnits(std::u16string_view text) {
     Block& last = blocks_.back();
     const std::size_t offset = last.text.size();
     if (offset + take > last.text.capacity()) last.text.reserve(std::max(kBlockUnits, offset + take));
-    last.text.append(text.substr(0, take));
     const std::size_t breaksBefore = last.breaks.size();
-    AddBreaks(text.substr(0, take), offset, last.breaks);
+    try {
+      AddBreaks(text.substr(0, take), offset, last.breaks);
+    } catch (...) {
+      last.breaks.resize(breaksBefore);
+      throw;
+    }
+    last.text.append(text.substr(0, take));  // into the room reserved above
     for (std::size_t b = breaksBefore; b < last.breaks.size(); ++b) {
       const std::size_t lineBreak = last.start + last.breaks[b];
       longestLine_ = std::max(longestLine_, lineBreak - lineStart);
@@ -416,11 +427,13 @@ void PaneModel::PutText(std::size_t at, std::u16string_view text) {
   if (k > 0 && at == blocks_[k].start) --k;  // at the end of the block before, which may have room
   Block& block = blocks_[k];
   const std::size_t offset = at - block.start;
+  // Everything that takes memory comes first, so that running out leaves the block as it was.
+  std::vector<std::uint32_t> added;
+  AddBreaks(text, offset, added);
+  block.breaks.reserve(block.breaks.size() + added.size());
   block.text.insert(offset, text);
   const auto cut = std::lower_bound(block.breaks.begin(), block.breaks.end(), static_cast<std::uint32_t>(offset));
   for (auto it = cut; it != block.breaks.end(); ++it) *it += static_cast<std::uint32_t>(text.size());
-  std::vector<std::uint32_t> added;
-  AddBreaks(text, offset, added);
   block.breaks.insert(cut, added.begin(), added.end());
   length_ += text.size();
   lineBreaks_ += added.size();
@@ -447,7 +460,13 @@ void PaneModel::Replace(std::size_t from, std::size_t to, std::u16string_view te
   Fragment removed = Cut(from, to);
   const std::size_t breaksRemoved = BreaksIn(removed);
   const std::size_t breaksBefore = lineBreaks_;
-  PutText(from, text);
+  try {
+    PutText(from, text);
+  } catch (...) {
+    // Memory ran out: the text goes back as it was, and the edit is not made.
+    Paste(from, std::move(removed));
+    throw;
+  }
   MoveSelection(from, to, text.size());
   redo_.clear();
   if (continues) {
@@ -541,7 +560,12 @@ PaneModel::Step PaneModel::Apply(Step step) {
   const std::size_t breaksRemoved = BreaksIn(inserted);
   const std::size_t breaksBefore = lineBreaks_;
   const std::size_t restored = step.removed.length;
-  Paste(step.at, std::move(step.removed));
+  try {
+    Paste(step.at, std::move(step.removed));
+  } catch (...) {
+    Paste(step.at, std::move(inserted));
+    throw;
+  }
   Select(step.at, step.at + restored);
   Tell({step.at, step.inserted, restored, firstLine, breaksRemoved, lineBreaks_ - breaksBefore});
   Step opposite;

@@ -13,7 +13,6 @@
 #include "ui/pane_layout.h"
 
 class QMenu;
-class QMimeData;
 
 // The text, the edits, undo and the caret's steps are the model's; the pane draws the rows in
 // view, takes keys, the mouse, the input method and the clipboard, and forwards them. A byte
@@ -127,10 +126,10 @@ class PaneWidget : public QAbstractScrollArea, private PaneModelObserver {
   bool readOnly_ = false;
   bool tabChangesFocus_ = false;
   bool wraps_ = true;
-  // The top row in view and the pixels of its line scrolled out above.
+  // The top row in view: its segment, and its row in the segment's layout.
   PaneRow top_;
   std::size_t topPosition_ = 0;  // the start of top_'s segment, which edits move
-  bool settingScrollBar_ = false;
+  bool settingScrollBar_ = false;  // while the pane moves its bar itself
   int goalX_ = -1;  // the column Up and Down keep, in pixels; -1: the caret's own
   bool caretShown_ = true;
   QBasicTimer blink_;
