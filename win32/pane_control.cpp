@@ -608,10 +608,13 @@ void PaneControl::PaintLine(HDC dc, std::size_t line, int y, int width) const {
       text.size(), static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), left_ + width) - ends.begin()) + 1);
   const std::size_t shown = last > from ? last - from : 0;
   int x = kMargin - left_ + startOf(from);
-  // Before the selection, in it, after it; the selection shows while the pane has the focus.
+  // Before the selection, in it, after it; the selection shows while the pane has the focus,
+  // or always with ES_NOHIDESEL, as in the edit control (the form sets it while its find
+  // dialog is open).
   const std::size_t first = start + from;
   const std::size_t end = first + shown;
-  const bool anySelected = focused_ && model_.Anchor() != model_.Caret();
+  const bool showsSelection = focused_ || (::GetWindowLongW(window_, GWL_STYLE) & ES_NOHIDESEL) != 0;
+  const bool anySelected = showsSelection && model_.Anchor() != model_.Caret();
   const std::size_t bounds[] = {first, anySelected ? std::clamp(SelectionStart(), first, end) : end,
                                 anySelected ? std::clamp(SelectionEnd(), first, end) : end, end};
   const bool enabled = ::IsWindowEnabled(window_);
