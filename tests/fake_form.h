@@ -57,7 +57,12 @@ class FakeForm : public FormView, public FormTasks {
   bool screenThere = true;  // whether a remembered position is on a screen
 
   bool IsEnabled(FormRole role) const override { return enabled.at(role); }
-  void Enable(FormRole role, bool on) override { enabled[role] = on; }
+  void Enable(FormRole role, bool on) override {
+    enabled[role] = on;
+    // As in the Win32 window, whose group boxes do not hold their controls, the group's state
+    // is its boxes' too.
+    if (role == FormRole::kColumnGroup) enabled[FormRole::kColumnBoxes] = on;
+  }
   std::string TableText() const override { return tableText; }
   void SetTableText(const std::string& text) override { tableText = text; }
   ColumnFlags Columns() const override { return columns; }
