@@ -754,6 +754,21 @@ class Unit1Test : public QObject {
     QVERIFY(Button("Button2")->isEnabled() && Button("Button3")->isEnabled());
   }
 
+  // A conversion and 消去 are each one step of Undo (Ctrl+Z), and Ctrl+Y redoes.
+  void undoTakesBackAClearAndAConversionAStepEach() {
+    ConvertCsv("a\nb\n");
+    const QString converted = Memo1()->Text();
+    QTest::mouseClick(Button("Button4"), Qt::LeftButton);
+    QCOMPARE(Memo1()->Text(), QString());
+    Memo1()->setFocus();
+    QTest::keyClick(Memo1(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Memo1()->Text(), converted);
+    QTest::keyClick(Memo1(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Memo1()->Text(), QString());
+    QTest::keyClick(Memo1(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(Memo1()->Text(), converted);
+  }
+
   void cancelLeavesThePaneAndSaveAsBefore() {
     QTest::keyClicks(Memo1(), "typed");
     const QString fifo = Fifo("endless.csv");
