@@ -39,6 +39,8 @@ class FakeForm : public FormView, public FormTasks {
   bool standardReading = false;
   std::string label;
   std::vector<std::string> errors;
+  ClipboardContent clipboard;  // what reading the clipboard gives
+  std::optional<std::pair<std::string, std::string>> copied;  // the text and HTML put on it
   bool panelShown = false;
   std::optional<int> progress;
   bool focusInPane = false;
@@ -66,6 +68,8 @@ class FakeForm : public FormView, public FormTasks {
     saveEncodingOffered = encoding;
     return Next(saveAnswers);
   }
+  ClipboardContent ReadClipboard() override { return clipboard; }
+  void PutOnClipboard(const std::string& text, const std::string& html) override { copied.emplace(text, html); }
   void ShowError(const std::string& message) override { errors.push_back(message); }
   void ShowProgressPanel(bool shown) override { panelShown = shown; }
   void ShowProgress(std::optional<int> stepsDone) override { progress = stepsDone; }
