@@ -63,10 +63,11 @@ int main(int argc, char** argv) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
       application->installTranslator(&toolkitTexts);
     TForm1 Form1;
-    // A signal to end closes the window as its close box does, which stops a running save
-    // and removes its temporary file; the program then ends by that signal.
+    // A signal to end closes the window as its close box does, without asking about a changed
+    // pane, which stops a running save and removes its temporary file; the program then ends by
+    // that signal.
     StopSignals stopSignals;
-    QObject::connect(&stopSignals, &StopSignals::stopRequested, &QApplication::closeAllWindows);
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &Form1, &TForm1::CloseWithoutAsking);
     // A file named on the command line, as the desktop entry passes it, is chosen at once.
     if (arguments.file) Form1.ChooseInputFile(*arguments.file);
     Form1.show();

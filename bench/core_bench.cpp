@@ -1,6 +1,7 @@
 // tabuvex-core-bench: converts one file with the conversion core again and again, its lines
 // copied with CR LF as tabuvex-convert writes them and then dropped, and prints the least CPU
-// time of a run. Built for Linux and for Windows, so that the Windows core can be set beside
+// time of a run and the mean: Wine counts CPU time in steps of 10 ms or so, which the mean of
+// many runs smooths. Built for Linux and for Windows, so that the Windows core can be set beside
 // the Linux one on the same file and processor.
 //
 //   tabuvex-core-bench html|csv FILE [--standard] [RUNS]
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
   request.InputKind = std::string_view(argv[1]) == "csv" ? ikCsv : ikHtml;
   request.InputPath = argv[2];
   request.TableText = "1";
-  request.ColumnSelected.fill(true);
+  request.ColumnSelected = ColumnFlags{true, true, true, true, true, true, true, true};
   int runs = 5;
   for (int k = 3; k < argc; ++k) {
     if (std::string_view(argv[k]) == "--standard")
@@ -58,20 +59,24 @@ int main(int argc, char** argv) {
       runs = std::atoi(argv[k]);
   }
   double least = 1e30;
+  double total = 0;
   std::size_t written = 0;
   try {
     for (int run = 0; run < runs; ++run) {
       CrLfSink sink;
       const double start = CpuSeconds();
       Convert(request, sink);
-      least = std::min(least, CpuSeconds() - start);
+      const double spent = CpuSeconds() - start;
+      least = std::min(least, spent);
+      total += spent;
       written = sink.Written();
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "tabuvex-core-bench: %s\n", error.what());
     return 1;
   }
-  std::printf("%s %s%s: %.4f s CPU (least of %d), %zu bytes out, kernels %s\n", argv[1], argv[2],
-              request.StandardReading ? " --standard" : "", least, runs, written, FastestKernels().name);
+  std::printf("%s %s%s: %.4f s CPU least, %.4f s mean of %d runs, %zu bytes out, kernels %s\n", argv[1],
+              argv[2], request.StandardReading ? " --standard" : "", least, total / runs, runs, written,
+              FastestKernels().name);
   return 0;
 }

@@ -1,8 +1,8 @@
 # Times commands in rounds, each command once per round in turn, on the core this process is
-# pinned to, and writes each one's median CPU time (user + system of the child) and median
-# elapsed time as JSON. The cores of the benchmark machine drift in speed over minutes: a ratio
-# of two commands taken in alternation is not skewed by that drift, as one taken from two
-# consecutive series of runs is.
+# pinned to, and writes each one's median and least CPU time (user + system of the child) and
+# median elapsed time as JSON. The cores of the benchmark machine drift in speed over minutes:
+# a ratio of two commands taken in alternation is not skewed by that drift, as one taken from
+# two consecutive series of runs is.
 #
 #   python3 bench/interleaved_cpu.py --runs N --warmup W --json OUT -n NAME 'COMMAND ARGS' ...
 import argparse
@@ -42,8 +42,8 @@ def main():
             if round_number >= options.warmup:
                 cpu[name].append(spent)
                 elapsed[name].append(took)
-    results = [{"command": name, "cpu": statistics.median(cpu[name]), "median": statistics.median(elapsed[name]),
-                "cpu_runs": cpu[name]} for name, _ in commands]
+    results = [{"command": name, "cpu": statistics.median(cpu[name]), "cpu_least": min(cpu[name]),
+                "median": statistics.median(elapsed[name]), "cpu_runs": cpu[name]} for name, _ in commands]
     with open(options.json, "w") as out:
         json.dump({"runs": options.runs, "warmup": options.warmup, "results": results}, out, indent=1)
 

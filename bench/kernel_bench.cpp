@@ -32,7 +32,7 @@ volatile std::size_t sunk = 0;
 // In place: the blocks are whole groups, and the zero bytes after the file pad the last one.
 void ScanMarks(const ByteKernels& kernels, const std::string& bytes) {
   static_assert(kBlock % kMarkGroup == 0);
-  std::vector<std::uint32_t> positions(PositionsRoom(kBlock));
+  static std::vector<std::uint32_t> positions(PositionsRoom(kBlock));
   const std::size_t size = bytes.size() - kKernelSlack;
   for (std::size_t at = 0; at < size; at += kBlock)
     sunk = sunk + kernels.scanMarks(bytes.data() + at, std::min(kBlock, size - at), '<', positions.data());
@@ -56,6 +56,14 @@ void CopyPlainRun(const ByteKernels& kernels, const std::string& bytes) {
     p += kernels.copyPlainRun(out.data(), p, length) + 1;
   }
   sunk = sunk + static_cast<std::size_t>(p - bytes.data());
+}
+
+// A block at a time, as the standard reading marks them.
+void MarkUnplain(const ByteKernels& kernels, const std::string& bytes) {
+  static std::vector<std::uint64_t> bits(UnplainRoom(kBlock));
+  const std::size_t size = bytes.size() - kKernelSlack;
+  for (std::size_t at = 0; at < size; at += kBlock) kernels.markUnplain(bytes.data() + at, std::min(kBlock, size - at), bits.data());
+  sunk = sunk + bits[0];
 }
 
 void FirstNonAscii(const ByteKernels& kernels, const std::string& bytes) {
@@ -91,6 +99,7 @@ int main(int argc, char** argv) {
   // About a gigabyte of work per round.
   const std::size_t repeats = (std::size_t{1} << 30) / bytes.size() + 1;
   const Job jobs[] = {{"scanMarks", ScanMarks}, {"copyWithCrLf", CopyWithCrLf}, {"copyPlainRun", CopyPlainRun},
+                      {"markUnplain", MarkUnplain},
                       {"firstNonAscii", FirstNonAscii}, {"firstBelow", FirstBelow}};
   std::printf("| kernel | variant | MB/s |\n|---|---|---:|\n");
   for (const Job& job : jobs) {

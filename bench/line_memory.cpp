@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   const ConvertRequest request{.InputKind = kind == "html" ? ikHtml : ikCsv,
                                .InputPath = argv[2],
                                .TableText = "1",
-                               .ColumnSelected = {true, true, true}};
+                               .ColumnSelected = ColumnFlags{true, true, true}};
   CountingSink sink;
   std::string outcome = "ok";
   try {

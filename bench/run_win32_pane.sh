@@ -1,36 +1,47 @@
 #!/usr/bin/env bash
-# Times the Windows result pane under 64-bit Wine, on a virtual display: Convert in the real
-# window until the pane holds 1,000,000 lines, then a key and a Backspace typed at its top; and,
-# to compare the controls a pane could be, the same text put a piece at a time into a bare
-# multi-line edit and a bare rich edit in plain-text mode (ROWS lines, 99,998 by default, as the
-# standard controls take minutes over a million). Three rounds, alternating, on one core.
-# DISPLAY_NUMBER (default 99) is the virtual display's number.
+# Times the Windows result pane under 64-bit Wine, on a virtual display, on the table of
+# bench/make_data.py in Shift-JIS (1,000,000 rows, code page 932), its first five columns, the
+# standard reading: Convert three times into the real window's pane (until it takes input
+# again, and its memory), keys typed at the top, middle and end and Ctrl+End, 保存 through the
+# save dialog, and the pane shown in UTF-8 and back as the encoding menu does. Beside it, on the
+# same core, tabuvex-convert (the Linux build) writing the same bytes, and the pane model alone
+# (tabuvex-pane-model-bench). ROUNDS rounds (3 by default), alternating; CPU (default 0) is the
+# core; DISPLAY_NUMBER (default 99) the virtual display's number.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-windows-tests-x86_64
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTABUVEX_WINDOWS_ARCH=x86_64 \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target tabuvex-win32-pane-bench --parallel "$(nproc)" >/dev/null
+cmake --build "$build" --target tabuvex-win32-pane-bench --parallel 6 >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build --target tabuvex-convert tabuvex-pane-model-bench --parallel 6 >/dev/null
 
-data=bench/data/pane_1m.csv
-few=bench/data/pane_${ROWS:=99998}.csv
-mkdir -p bench/data
-# The file of bench/run_pane.sh: 999,998 rows, 1,000,000 lines in the pane.
-[ -f "$data" ] || awk 'BEGIN { for (i = 1; i <= 999998; i++) printf "r%d,%d,\"name %d\",%d.%02d\n", i, i * 7, i % 97, i % 1000, i % 100 }' > "$data"
-[ -f "$few" ] || head -n "$ROWS" "$data" > "$few"
+data=bench/data/table-sjis.csv
+[ -f bench/data/table.csv ] || python3 bench/make_data.py
+[ -f "$data" ] || iconv -f UTF-8 -t CP932 bench/data/table.csv > "$data"
+converted=bench/data/table-sjis-5.html
+build/cli/tabuvex-convert csv "$data" --columns 1,2,3,4,5 --standard > "$converted"
 
 export WINEPREFIX="$PWD/$build/wineprefix-bench" WINEDEBUG=-all LANG=ja_JP.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
-export WINE64=/usr/lib/wine/wine64 BENCH="$build/bench/tabuvex-win32-pane-bench.exe" DATA="$data" FEW="$few" CPU="${CPU:-0}"
+export WINE64=/usr/lib/wine/wine64 BENCH="$build/bench/tabuvex-win32-pane-bench.exe" CPU="${CPU:-0}"
+export DATA="Z:$(realpath "$data" | tr / '\\')" SAVED="Z:$(realpath bench/data | tr / '\\')\\saved.html"
+export CONVERTED="$converted" ROUNDS="${ROUNDS:-3}"
 xvfb-run -n "${DISPLAY_NUMBER:-99}" -s "-screen 0 1280x800x24" bash -c '
   set -euo pipefail
   openbox &
   trap "kill $! 2>/dev/null || true" EXIT
   [ -d "$WINEPREFIX" ] || "$WINE64" wineboot -i 2>/dev/null
-  run() { echo "# $*"; taskset -c "$CPU" "$WINE64" "$BENCH" "$@" 2>/dev/null; }
-  for round in 1 2 3; do
-    run window "$DATA"
-    run window "$FEW"
-    for kind in edit riched20 msftedit; do run control "$kind" "$FEW"; done
+  for round in $(seq "$ROUNDS"); do
+    echo "# round $round: the window"
+    taskset -c "$CPU" "$WINE64" "$BENCH" window "$DATA" 5 "$SAVED" 2>/dev/null
+    echo "# round $round: tabuvex-convert writing the same bytes"
+    start=$(date +%s%N)
+    taskset -c "$CPU" build/cli/tabuvex-convert csv bench/data/table-sjis.csv --columns 1,2,3,4,5 --standard \
+      > bench/data/saved-by-convert.html
+    echo "convert_cli ms=$(( ($(date +%s%N) - start) / 1000000 ))"
+    cmp -s bench/data/saved-by-convert.html "$(dirname "$CONVERTED")/saved.html" && echo "saved bytes: the same"
+    echo "# round $round: the pane model"
+    taskset -c "$CPU" build/bench/tabuvex-pane-model-bench "$CONVERTED"
   done
   "${WINE64%/*}/wineserver" -k || true
 '

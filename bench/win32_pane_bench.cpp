@@ -1,7 +1,8 @@
 // tabuvex-win32-pane-bench: times the Windows result pane under Wine or on Windows. "control"
 // puts a conversion's text into a bare edit control of one kind, a piece at a time as the pane
-// does; "window" presses Convert in the real window. Both then type a key and a Backspace at
-// the top of the pane. Prints milliseconds, CPU time and peak memory.
+// does, then types a key and a Backspace at its top; "window" presses Convert in the real
+// window three times, and after the first types keys, saves and switches the encoding. Prints
+// milliseconds, CPU time and memory.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,10 +15,13 @@
 #include <richedit.h>
 
 #include "convert/convert_command.h"
+#include "form/pane_recoding.h"
+#include "tests/win32/modal_answers.h"
 #include "text/pane_append.h"
 #include "text/pane_encoding.h"
 #include "text/pane_text.h"
 #include "win32/Unit1.h"
+#include "win32/form_pane.h"
 #include "win32/pane_control.h"
 #include "win32/wide_text.h"
 
@@ -75,7 +79,7 @@ void ReportTyping(HWND pane) {
 std::string ConvertedBytes(const std::string& csvPath) {
   PaneAppendBuffer output(true);
   ConvertRequest request{ikCsv, csvPath, "", {}};
-  request.ColumnSelected.fill(true);
+  request.ColumnSelected = ColumnFlags{true, true, true, true, true, true, true, true};
   Convert(request, output);
   return output.Text();
 }
@@ -152,32 +156,114 @@ HWND ControlNamed(HWND form, const wchar_t* name) {
   return nullptr;
 }
 
-// The real window: the file chosen, every column ticked, Convert pressed; the time runs
-// until the window takes input again.
-int RealWindow(const std::string& csvPath) {
+long long MicrosecondsSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+}
+
+long long WorkingSetMiB() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+  return static_cast<long long>(counters.WorkingSetSize >> 20);
+}
+
+// Clicks a button of the window and waits until the window takes input again and the pane is
+// drawn; returns the milliseconds.
+long long PressAndWait(HWND window, const wchar_t* button) {
+  const auto start = Clock::now();
+  ::PostMessageW(ControlNamed(window, button), BM_CLICK, 0, 0);
+  do {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    Pump();
+  } while (!::IsWindowEnabled(ControlNamed(window, L"Button1")));
+  ::UpdateWindow(ControlNamed(window, L"Memo1"));
+  Pump();
+  return MillisecondsSince(start);
+}
+
+// A key typed at the start of a line, until it is drawn; the key is taken back afterwards.
+void TypeAtLine(HWND pane, const char* where, WPARAM line) {
+  const LRESULT at = ::SendMessageW(pane, EM_LINEINDEX, line, 0);
+  ::SendMessageW(pane, EM_SETSEL, static_cast<WPARAM>(at), at);
+  ::UpdateWindow(pane);
+  Pump();
+  const auto start = Clock::now();
+  ::SendMessageW(pane, WM_CHAR, L'z', 1);
+  ::UpdateWindow(pane);
+  const long long drawn = MicrosecondsSince(start);
+  std::printf("key_%s_us=%lld\n", where, drawn);
+  ::SendMessageW(pane, WM_CHAR, L'\b', 1);
+  ::UpdateWindow(pane);
+  Pump();
+}
+
+// Ctrl and a key, as the keyboard gives them, until the pane is drawn.
+void ControlKey(HWND pane, const char* name, WPARAM key) {
+  BYTE keys[256] = {};
+  ::GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  ::SetKeyboardState(keys);
+  const auto start = Clock::now();
+  ::SendMessageW(pane, WM_KEYDOWN, key, 1);
+  ::UpdateWindow(pane);
+  const long long drawn = MicrosecondsSince(start);
+  keys[VK_CONTROL] = 0;
+  ::SetKeyboardState(keys);
+  Pump();
+  std::printf("%s_us=%lld\n", name, drawn);
+}
+
+// The real window: the file chosen, the first `columns` columns ticked, the standard reading,
+// Convert pressed three times; after the first, keys typed at the top, middle and end of the
+// pane, Ctrl+End, Save into savePath in the pane's own code, and the pane shown in UTF-8 and
+// back as the encoding menu does.
+int RealWindow(const std::string& csvPath, int columns, const std::wstring& savePath) {
   // A settings file in a folder that is not there: the window starts as on a first run and
   // remembers nothing of the benchmark.
   TForm1 form(false, std::filesystem::temp_directory_path().wstring() + L"tabuvex-bench-none\\tabuvex.ini");
   form.Show();
   form.ChooseInputFile(Wide(csvPath));
   const HWND window = form.Handle();
-  for (int k = 1; k <= 8; ++k)
+  for (int k = 1; k <= columns; ++k)
     ::SendMessageW(ControlNamed(window, (L"CheckBox" + std::to_wstring(k)).c_str()), BM_SETCHECK, BST_CHECKED, 0);
+  ::SendMessageW(ControlNamed(window, L"CheckBox9"), BM_SETCHECK, BST_CHECKED, 0);
   Pump();
-  const long long cpuBefore = CpuMilliseconds();
-  const auto start = Clock::now();
-  ::SendMessageW(ControlNamed(window, L"Button2"), BM_CLICK, 0, 0);
-  const long long clickReturned = MillisecondsSince(start);
-  while (!::IsWindowEnabled(ControlNamed(window, L"Button1"))) {
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    Pump();
-  }
   const HWND pane = ControlNamed(window, L"Memo1");
-  ::UpdateWindow(pane);
-  Pump();
-  std::printf("window units=%zu click_ms=%lld ms=%lld cpu_ms=%lld peak_mib=%lld\n", PaneLength(pane), clickReturned,
-              MillisecondsSince(start), CpuMilliseconds() - cpuBefore, PeakMemoryMiB());
-  ReportTyping(pane);
+  for (int round = 1; round <= 3; ++round) {
+    const long long workingBefore = WorkingSetMiB();
+    const long long cpuBefore = CpuMilliseconds();
+    const long long ms = PressAndWait(window, L"Button2");
+    const std::size_t units = PaneTextOf(pane).Length();
+    std::printf("convert round=%d units=%zu text_mib=%zu ms=%lld cpu_ms=%lld working_mib=%lld grew_mib=%lld peak_mib=%lld\n",
+                round, units, units * 2 >> 20, ms, CpuMilliseconds() - cpuBefore, WorkingSetMiB(),
+                WorkingSetMiB() - workingBefore, PeakMemoryMiB());
+    if (round > 1) continue;
+    ::SetFocus(pane);
+    const auto lines = static_cast<WPARAM>(::SendMessageW(pane, EM_GETLINECOUNT, 0, 0));
+    TypeAtLine(pane, "top", 0);
+    TypeAtLine(pane, "middle", lines / 2);
+    TypeAtLine(pane, "end", lines - 1);
+    ControlKey(pane, "ctrl_home", VK_HOME);
+    ControlKey(pane, "ctrl_end", VK_END);
+    ModalAnswers answers;
+    // The save dialog alone, opened and cancelled, to tell its time from the save's.
+    answers.CancelFileDialog();
+    std::printf("save_dialog ms=%lld\n", PressAndWait(window, L"Button3"));
+    answers.AnswerFileDialog(savePath);
+    const long long saveMs = PressAndWait(window, L"Button3");
+    std::error_code noSize;
+    std::printf("save ms=%lld bytes=%lld unanswered=%d\n", saveMs,
+                static_cast<long long>(std::filesystem::file_size(savePath, noSize)), answers.Unanswered());
+    for (const auto& [from, to] : {std::pair{PaneEncoding::kShiftJis, PaneEncoding::kUtf8},
+                                   std::pair{PaneEncoding::kUtf8, PaneEncoding::kShiftJis}}) {
+      const auto start = Clock::now();
+      FormPane shown(pane);
+      ShowPaneIn(shown, from, to);
+      ::UpdateWindow(pane);
+      std::printf("encoding %s ms=%lld peak_mib=%lld\n", std::string(PaneEncodingName(to)).c_str(),
+                  MillisecondsSince(start), PeakMemoryMiB());
+    }
+  }
   return 0;
 }
 
@@ -187,12 +273,12 @@ int wmain(int argc, wchar_t** argv) {
   // Each figure is written as it comes, so that a run stopped part way still shows them.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   const std::wstring mode = argc >= 3 ? argv[1] : L"";
-  if (mode == L"window") return RealWindow(Narrow(argv[2]));
+  if (mode == L"window" && argc == 5) return RealWindow(Narrow(argv[2]), std::stoi(argv[3]), argv[4]);
   if (mode == L"control" && argc == 4)
     for (const PaneKind& kind : kKinds)
       if (Narrow(argv[2]) == kind.name) return BareControl(kind, Narrow(argv[3]));
   std::fprintf(stderr,
                "usage: tabuvex-win32-pane-bench control edit|riched20|msftedit CSVFILE\n"
-               "       tabuvex-win32-pane-bench window CSVFILE\n");
+               "       tabuvex-win32-pane-bench window CSVFILE COLUMNS SAVEFILE\n");
   return 2;
 }

@@ -2,30 +2,39 @@
 #include "cli/convert_arguments.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 const char* const kConvertUsage =
-    "使い方: tabuvex-convert html|csv ファイル [--table 番号] [--columns 1,3,...] [--standard]\n"
+    "使い方: tabuvex-convert html|csv ファイル [--table 番号] [--columns 1,3,...|all] [--standard]\n"
     "                       [--input-encoding 文字コード] [--output-encoding 文字コード]\n"
-    "                       [--output-format xlsx]\n"
+    "                       [--output-format xlsx] [--list-tables]\n"
     "詳しくは tabuvex-convert --help\n";
 
 namespace {
 
 std::string Quoted(std::string_view text) { return "「" + std::string(text) + "」"; }
 
-ColumnFlags ParseColumns(std::string_view list) {
-  ColumnFlags columns{};
+// "all", or column numbers from 1 to kLastColumn separated by commas.
+ColumnChoice ParseColumns(std::string_view list) {
+  constexpr std::uint32_t kLastColumn = 65536;
+  if (list == "all") return ColumnChoice::All();
+  std::vector<std::uint32_t> columns;
   while (!list.empty()) {
     const std::size_t comma = list.find(',');
     const std::string_view item = list.substr(0, comma);
-    if (item.size() != 1 || item[0] < '1' || item[0] > '8')
-      throw UsageError("--columns の" + Quoted(item) + "は項目の番号ではありません: 1 から 8 をコンマで区切ります");
-    columns[static_cast<std::size_t>(item[0] - '1')] = true;
+    std::uint32_t column = 0;
+    const bool digits = !item.empty() && item.size() <= 5 && item[0] != '0' &&
+                        std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; });
+    for (const char c : digits ? item : std::string_view()) column = column * 10 + static_cast<std::uint32_t>(c - '0');
+    if (!digits || column > kLastColumn)
+      throw UsageError("--columns の" + Quoted(item) +
+                       "は項目の番号ではありません: 1 から 65536 をコンマで区切るか、all です");
+    columns.push_back(column);
     if (comma == std::string_view::npos) break;
     list.remove_prefix(comma + 1);
   }
-  return columns;
+  return ColumnChoice::Of(columns);
 }
 
 SaveEncoding ParseOutputEncoding(std::string_view name) {
@@ -64,6 +73,14 @@ class ArgumentReader {
     while (at_ < args_.size()) Step();
     if (operands_ == 0) throw UsageError("変換の向き (html か csv) と入力ファイルを指定してください");
     if (operands_ == 1) throw UsageError("入力ファイルを指定してください (標準入力は -)");
+    if (parsed_.listTables) {
+      if (parsed_.request.InputKind != ikHtml)
+        throw UsageError("--list-tables は html の変換にだけ使えます: CSV に表はひとつです");
+      if (parsed_.request.StandardReading)
+        throw UsageError("--list-tables は従来の読み方で数えます: --standard と一緒には使えません");
+      if (parsed_.outputFormat != ConvertArguments::OutputFormat::kLines || parsed_.outputEncoding != SaveEncoding::kAsIs)
+        throw UsageError("--list-tables は --output-format、--output-encoding と一緒に使えません: 一覧はファイルのバイト列のままです");
+    }
     if (parsed_.outputFormat == ConvertArguments::OutputFormat::kWorkbook) {
       if (parsed_.request.InputKind != ikHtml)
         throw UsageError("--output-format=xlsx は html の変換にだけ使えます: csv の変換は HTML の表を書きます");
@@ -88,6 +105,9 @@ class ArgumentReader {
     if (name == "--standard") {
       if (attached) throw UsageError("--standard は値をとりません");
       parsed_.request.StandardReading = true;
+    } else if (name == "--list-tables") {
+      if (attached) throw UsageError("--list-tables は値をとりません");
+      parsed_.listTables = true;
     } else if (name == "--table") {
       parsed_.request.TableText = Value(name, attached);
     } else if (name == "--columns") {

@@ -26,6 +26,8 @@ struct ConvertArguments {
   // What is written: the converted lines, or an Excel workbook of them (HTML input only).
   enum class OutputFormat { kLines, kWorkbook };
   OutputFormat outputFormat = OutputFormat::kLines;
+  // The tables of the HTML file listed instead of a conversion.
+  bool listTables = false;
   // How to read the input's bytes; unset, the encoding the pane would choose for them.
   std::optional<PaneEncoding> inputEncoding;
 };

@@ -23,6 +23,7 @@
 #include "cli/convert_arguments.h"
 #include "convert/convert_command.h"
 #include "convert/convert_error.h"
+#include "convert/table_list.h"
 #include "engine/pane_piece_writer.h"
 #include "kernels/byte_kernels.h"
 #include "text/pane_encoding.h"
@@ -41,6 +42,7 @@ constexpr int kBadInputFile = 5;
 constexpr int kOutOfMemory = 6;
 constexpr int kInputChanged = 7;
 constexpr int kCannotEncode = 8;
+constexpr int kNoSuchTable = 9;
 // Made at start: when memory has run out, the message must not need any.
 const std::string kOutOfMemoryText = OutOfMemoryError().what();
 
@@ -108,6 +110,8 @@ class RecodingSink : public OutputSink {
   // As StdoutSink::Write. Throws UnencodableText for a character the target cannot hold;
   // nothing of the piece that holds it is written.
   void Write() { pane_.Finish(); }
+  // The encoding the page declares, which the pane, choosing, takes.
+  void FollowDeclaration(PaneEncoding declared) { pane_.FollowDeclaration(declared); }
 
  private:
   // Any size gives the same text; this one keeps what is gathered small.
@@ -125,9 +129,9 @@ class RecodingSink : public OutputSink {
 
 
 constexpr std::string_view kHelp =
-    "使い方: tabuvex-convert html|csv ファイル [--table 番号] [--columns 1,3,...] [--standard]\n"
+    "使い方: tabuvex-convert html|csv ファイル [--table 番号] [--columns 1,3,...|all] [--standard]\n"
     "                       [--input-encoding 文字コード] [--output-encoding 文字コード]\n"
-    "                       [--output-format xlsx]\n"
+    "                       [--output-format xlsx] [--list-tables]\n"
     "変換ボタンを一度押したときに空の編集内容に入るバイト列を、標準出力に書きます\n"
     "（各行の後に CR LF）。既定では文字コードは変換しません。オプションはどの順でもよく、\n"
     "-- の後はすべてファイル名です。文字コードの名前は大文字小文字、- と _ を区別しません。\n"
@@ -135,7 +139,8 @@ constexpr std::string_view kHelp =
     "  csv         CSV ファイルを HTML の表にする\n"
     "  ファイル    入力ファイル。- は標準入力\n"
     "  --table     何番目の表か。表の指定欄に入れる文字そのまま（既定 1、HTML のみ）\n"
-    "  --columns   取り出す項目、左から何番目か（1～8 をコンマで区切る。既定はなし）\n"
+    "  --columns   取り出す項目、左から何番目か（1～65536 をコンマで区切る。all はすべての\n"
+    "              項目。既定はなし）\n"
     "  --standard  標準の読み方。CSV は RFC 4180 の規則で、HTML は HTML の標準の規則で読む\n"
     "              （既定は従来の読み方）\n"
     "  --input-encoding  入力のバイト列をこの文字コードで読む（文字参照と --output-encoding\n"
@@ -145,17 +150,21 @@ constexpr std::string_view kHelp =
     "              shift_jis（Excel 用）、utf-8-bom（BOM 付き）、utf-8。既定は元のまま\n"
     "  --output-format xlsx  CSV の行の代わりに Excel ブックを書く（HTML のみ）。\n"
     "              数字だけの欄でも 007 や 1,200 は文字のまま\n"
+    "  --list-tables  変換せずに、表の一覧を書く（HTML のみ）。一行に一つの表、タブ区切りで\n"
+    "              番号、行数、列数、深さ（入れ子の表は 1 以上）、見出しか最初の行の先頭\n"
+    "              60 文字（ファイルのバイト列のまま）。従来の読み方の数え方\n"
     "  --help      この説明を表示する\n"
     "  --version   版を表示する\n"
     "終了状態: 0 成功、1 標準出力に書けない、2 引数の誤り（どの引数がなぜ誤りかを\n"
     "標準エラー出力に書く）、4 表の番号が数値でない、\n"
     "5 入力ファイルを開けない・読めない、6 メモリが不足している、\n"
     "7 入力ファイルが読み込み中に変わった（それまでの行は書き出す）、\n"
-    "8 その文字コードで書けない文字がある、または Excel ブックに入らない\n"
+    "8 その文字コードで書けない文字がある、または Excel ブックに入らない、\n"
+    "9 その番号の表がない（何個あるかを標準エラー出力に書く）\n"
     "\n"
-    "Usage: tabuvex-convert html|csv FILE [--table NUMBER] [--columns 1,3,...] [--standard]\n"
+    "Usage: tabuvex-convert html|csv FILE [--table NUMBER] [--columns 1,3,...|all] [--standard]\n"
     "                       [--input-encoding CODE] [--output-encoding CODE]\n"
-    "                       [--output-format xlsx]\n"
+    "                       [--output-format xlsx] [--list-tables]\n"
     "Writes to standard output the bytes that one press of Convert puts into an empty\n"
     "result pane (each line followed by CR LF). By default no character set is converted.\n"
     "Options may come in any order; after -- every argument is a file name. Names of codes\n"
@@ -164,8 +173,8 @@ constexpr std::string_view kHelp =
     "  csv         a CSV file to an HTML table\n"
     "  FILE        the input file; - is standard input\n"
     "  --table     which table, the text of the table box as typed (default 1, HTML only)\n"
-    "  --columns   the columns to take, counted from the left (1 to 8, comma-separated;\n"
-    "              default none)\n"
+    "  --columns   the columns to take, counted from the left (1 to 65536, comma-separated,\n"
+    "              or all for every column; default none)\n"
     "  --standard  the standard reading: CSV by the rules of RFC 4180, HTML by those of the\n"
     "              HTML standard (default: the classic reading)\n"
     "  --input-encoding  read the input's bytes in this code (for references and\n"
@@ -176,13 +185,53 @@ constexpr std::string_view kHelp =
     "              default as is\n"
     "  --output-format xlsx  write an Excel workbook of the CSV lines instead (HTML only);\n"
     "              007 and 1,200 stay text\n"
+    "  --list-tables  list the tables instead of converting (HTML only): one line per table,\n"
+    "              tab-separated: number, rows, columns, depth (1 and more when nested), and\n"
+    "              its caption or first row, its first 60 characters, in the file's bytes;\n"
+    "              counted as the classic reading counts them\n"
     "  --help      show this help\n"
     "  --version   show the version\n"
     "Exit status: 0 done, 1 standard output cannot be written, 2 bad arguments (which one\n"
     "and why, on standard error, in Japanese),\n"
     "4 table number not a number, 5 input file cannot be opened or read, 6 out of memory,\n"
     "7 input file changed while it was read (the lines before are written),\n"
-    "8 a character the code cannot hold, or more than a workbook holds\n";
+    "8 a character the code cannot hold, or more than a workbook holds,\n"
+    "9 no table has that number (how many there are, on standard error)\n";
+
+// One line per table: number, rows, columns, depth and text, separated by tabs; a tab or line
+// break in the text is a blank.
+class ListLines : public TableListSink {
+ public:
+  void Listed(ListedTable&& table) override {
+    std::string& line = line_;
+    line = std::to_string(table.number) + '\t' + std::to_string(table.rows) + '\t' + std::to_string(table.columns) +
+           '\t' + std::to_string(table.depth) + '\t';
+    for (const char c : table.text) line += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+    line += '\n';
+    WriteOut(line);
+  }
+
+ private:
+  std::string line_;
+};
+
+// Lists the tables of the file; returns the exit status.
+int RunList(const ConvertRequest& request) {
+  ListLines lines;
+  try {
+    ListTables(request.InputPath, lines, nullptr, request.InputDescriptor);
+  } catch (const InputChangedError& error) {
+    std::cerr << error.what() << '\n';
+    return kInputChanged;
+  } catch (const InputFileError& error) {
+    std::cerr << error.what() << '\n';
+    return kBadInputFile;
+  } catch (const OutOfMemoryError& error) {
+    std::cerr << error.what() << '\n';
+    return kOutOfMemory;
+  }
+  return 0;
+}
 
 // Runs the conversion into the sink and writes what it gathered, also after an error; returns
 // the exit status.
@@ -194,6 +243,9 @@ int RunConversion(const ConvertRequest& request, Sink& sink) {
   } catch (const TableNumberError& error) {
     std::cerr << error.what() << '\n';
     status = kBadTableText;
+  } catch (const MissingTableError& error) {
+    std::cerr << error.what() << '\n';
+    status = kNoSuchTable;
   } catch (const InputChangedError& error) {
     std::cerr << error.what() << '\n';
     status = kInputChanged;
@@ -230,10 +282,11 @@ int RunConversion(const ConvertRequest& request, Sink& sink) {
 // The lines as the pane would show them, written as UTF-8 into a workbook. A workbook cut
 // short is no workbook: after an error nothing more is written, and the status says so.
 int RunWorkbook(const ConvertRequest& request, PaneEncoding systemEncoding,
-                std::optional<PaneEncoding> inputEncoding) {
+                std::optional<PaneEncoding> inputEncoding, InputReferenceEncoder& foundReferences) {
   WorkbookWriter workbook(WriteOut);
   RecodingSink sink(systemEncoding, inputEncoding, SaveEncoding::kUtf8,
                     [&](std::string_view bytes) { workbook.Write(bytes); });
+  foundReferences.OnDeclared([&sink](PaneEncoding declared) { sink.FollowDeclaration(declared); });
   const int status = RunConversion(request, sink);
   if (status != 0) return status;
   try {
@@ -287,13 +340,17 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   int status = 0;
   try {
-    if (arguments.outputFormat == ConvertArguments::OutputFormat::kWorkbook) {
-      status = RunWorkbook(request, systemEncoding, arguments.inputEncoding);
+    if (arguments.listTables) {
+      status = RunList(request);
+    } else if (arguments.outputFormat == ConvertArguments::OutputFormat::kWorkbook) {
+      status = RunWorkbook(request, systemEncoding, arguments.inputEncoding, foundReferences);
     } else if (arguments.outputEncoding == SaveEncoding::kAsIs) {
       StdoutSink sink;
       status = RunConversion(request, sink);
     } else {
       RecodingSink sink(systemEncoding, arguments.inputEncoding, arguments.outputEncoding, WriteOut);
+      // The standard reading's page may declare its encoding, which the pane then shows.
+      foundReferences.OnDeclared([&sink](PaneEncoding declared) { sink.FollowDeclaration(declared); });
       status = RunConversion(request, sink);
     }
   } catch (const OutputFailed&) {

@@ -21,9 +21,14 @@ void ConvertFile(const ConvertRequest& request, OutputSink& sink, RunControl* co
     if (request.StandardReading) {
       Utf8ReferenceEncoder utf8;
       ReferenceEncoder& encoder = request.References != nullptr ? *request.References : utf8;
-      HtmlStandardExtractor(TableNumber, request.ColumnSelected, sink, encoder).Run(reader);
+      HtmlStandardExtractor extractor(TableNumber, request.ColumnSelected, sink, encoder);
+      extractor.Run(reader);
+      if (!extractor.TableFound()) throw MissingTableError(TableNumber, extractor.TablesCounted());
     } else {
-      HtmlTableExtractor(TableNumber, request.ColumnSelected, sink).Run(reader);
+      HtmlTableExtractor extractor(TableNumber, request.ColumnSelected, sink);
+      extractor.Run(reader);
+      if (TableNumber < 1 || TableNumber > extractor.TablesCounted())
+        throw MissingTableError(TableNumber, extractor.TablesCounted());
     }
   } else if (request.InputKind == ikCsv && request.StandardReading) {
     StandardCsvTableBuilder(request.ColumnSelected, sink, request.FieldSeparator).Run(reader);

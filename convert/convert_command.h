@@ -15,7 +15,7 @@ struct ConvertRequest {
   TInputKind InputKind = ikNone;
   std::string InputPath;
   std::string TableText;  // the table-number box, read for HTML input only
-  ColumnFlags ColumnSelected{};
+  ColumnChoice ColumnSelected;
   bool StandardReading = false;
   // What separates the fields of CSV input in the standard reading: a comma, or a tab for the
   // cells a spreadsheet copies.
@@ -31,6 +31,7 @@ struct ConvertRequest {
 // Appends the conversion's lines to the sink. Throws InputFileError when the file cannot
 // be opened (before anything is appended) or read, InputChangedError when it changes while
 // it is read (what was appended stays), and TableNumberError for a table text
-// that is not a number (also before anything is appended), OutOfMemoryError for a line past
+// that is not a number (also before anything is appended), MissingTableError for a number that
+// names no table of the file (nothing appended), OutOfMemoryError for a line past
 // the bound and its MemoryRanOut when memory runs out (what was appended stays), and RunStopped when control asks the run to stop.
 void Convert(const ConvertRequest& request, OutputSink& sink, RunControl* control = nullptr);

@@ -1,6 +1,7 @@
 // The errors a conversion reports to the user; their messages are shown as they stand.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -8,6 +9,15 @@
 class TableNumberError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// The table number names no table of the file: the message says how many it has.
+class MissingTableError : public std::runtime_error {
+ public:
+  MissingTableError(std::int64_t number, std::int64_t count)
+      : std::runtime_error("表 " + std::to_string(number) + " はありません (" +
+                           (count == 0 ? std::string("この ﾌｧｲﾙに表はありません)")
+                                       : "この ﾌｧｲﾙの表は " + std::to_string(count) + " 個です)")) {}
 };
 
 // The input file cannot be opened or read.

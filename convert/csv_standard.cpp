@@ -49,31 +49,40 @@ bool StartsLikeByteOrderMark(const ScannedBlock& block) {
 
 }  // namespace
 
-StandardCsvTableBuilder::StandardCsvTableBuilder(const ColumnFlags& columnSelected, OutputSink& sink,
+StandardCsvTableBuilder::StandardCsvTableBuilder(const ColumnChoice& columnSelected, OutputSink& sink,
                                                  char separator)
-    : SelectedBits(ColumnBits(columnSelected)), sink_(sink), separator_(separator) {
-  const auto selected = [&](std::size_t k) { return k < columnSelected.size() && columnSelected[k]; };
+    : ColumnSelected(columnSelected),
+      LastState(columnSelected.TakesAll() ? 0 : columnSelected.Last()),
+      sink_(sink),
+      separator_(separator) {
+  const auto selected = [&](std::size_t k) { return ColumnSelected.Takes(static_cast<std::int64_t>(k) + 1); };
   const auto markup = [](const std::string& text) {
     Markup made{};
-    text.copy(made.bytes, text.size());
-    made.size = text.size();
+    // Markup too long for its room is written as it is needed.
+    made.size = text.size() <= kMarkupRoom ? text.size() : SIZE_MAX;
+    if (made.size != SIZE_MAX) text.copy(made.bytes, text.size());
     return made;
   };
-  for (std::size_t k = 0; k < kColumnStates; ++k) {
+  for (std::size_t k = 0; k <= LastState; ++k) {
     const std::string closing(selected(k) ? kCellClose : "");
-    AtComma[k] = markup(closing + std::string(selected(k + 1) ? kCellOpen : ""));
-    std::string end = closing;
-    for (std::size_t missing = k + 1; missing < columnSelected.size(); ++missing)
-      if (selected(missing)) end += "<td></td>";
-    AtRecordEnd[k] = markup(end + "</tr>\n");
+    AtComma.push_back(markup(closing + std::string(selected(k + 1) ? kCellOpen : "")));
+    Takes.push_back(selected(k));
+    AtRecordEnd.push_back(markup(EndOfRecordMarkup(static_cast<unsigned>(k))));
   }
   RowOpening = markup("<tr>" + std::string(selected(0) ? kCellOpen : ""));
+}
+
+std::string StandardCsvTableBuilder::EndOfRecordMarkup(unsigned state) const {
+  std::string end(Takes[state] ? kCellClose : "");
+  if (!ColumnSelected.TakesAll())
+    for (std::size_t missing = state + 1; missing < LastState; ++missing)
+      if (ColumnSelected.Takes(static_cast<std::int64_t>(missing) + 1)) end += "<td></td>";
+  return end + "</tr>\n";
 }
 
 void StandardCsvTableBuilder::Run(LineReader& reader) {
   sink_.EnableSave();
   sink_.AppendLines("<table border>\n");
-  copyPlainRun_ = reader.Kernels().copyPlainRun;
   ScannedBlock block = reader.NextBlock(separator_);
   // Blocks of a byte or two (as tests make them) cut the mark: it is looked for again with
   // the next block behind them.
@@ -101,8 +110,9 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
   // open runs up to it, not over it.
   const std::size_t quotedEnd = block.last ? size - 1 : size;
   const std::uint32_t* next = block.positions;  // separators and line feeds
-  const unsigned selectedBits = SelectedBits;
-  const PlainRunCopy copyPlainRun = copyPlainRun_;
+  const std::uint8_t* const takes = Takes.data();
+  const unsigned lastState = LastState;
+  const PlainRunCopy copyPlainRun = block.kernels->copyPlainRun;
 
   Field field = field_;
   unsigned column = column_;
@@ -120,7 +130,7 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
     }
   };
   const auto putText = [&](const char* text, std::size_t length) {
-    if (((selectedBits >> column) & 1) == 0) return;
+    if (takes[column] == 0) return;
     ensure(kLongestEscape * length + kKernelSlack);
     out = PutText(out, text, length, copyPlainRun);
   };
@@ -131,7 +141,14 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
   const auto endRecord = [&] {
     ensure(2 * kMarkupRoom);
     if (recordOpen) {
-      putMarkup(AtRecordEnd[column]);
+      if (AtRecordEnd[column].size != SIZE_MAX) {
+        putMarkup(AtRecordEnd[column]);
+      } else {
+        const std::string end = EndOfRecordMarkup(column);
+        ensure(end.size() + 2 * kMarkupRoom);
+        std::memcpy(out, end.data(), end.size());
+        out += end.size();
+      }
       rowStart = static_cast<std::size_t>(out - out_.get());
       putMarkup(RowOpening);
       // Long rows go out as soon as they end, not a block's worth at a time.
@@ -174,7 +191,7 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
         if (bytes[end] == separator_) {
           ensure(kMarkupRoom);
           putMarkup(AtComma[column]);
-          column = std::min(column + 1, 8u);
+          column = std::min(column + 1, lastState);
           field = Field::kStart;
         } else {
           endRecord();

@@ -1,9 +1,10 @@
 // Builds an HTML table fragment from CSV records read as RFC 4180 reads them.
 #pragma once
 
-#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "convert/columns.h"
 #include "convert/line_reader.h"
@@ -11,12 +12,13 @@
 
 // A field in double quotes may hold commas, line feeds and doubled quotes; elsewhere a quote is
 // an ordinary byte. Each record gives a row with one cell per selected column, empty where the
-// field is empty or missing, its text escaped for HTML. A UTF-8 byte order mark at the start
-// is no part of the first field, and a wholly empty line gives no row. Fields are separated by
-// commas, or by tabs for the text a spreadsheet copies, by the same rules.
+// field is empty or missing, its text escaped for HTML; with every column taken, one cell per
+// field the record has. A UTF-8 byte order mark at the start is no part of the first field,
+// and a wholly empty line gives no row. Fields are separated by commas, or by tabs for the
+// text a spreadsheet copies, by the same rules.
 class StandardCsvTableBuilder {
  public:
-  StandardCsvTableBuilder(const ColumnFlags& ColumnSelected, OutputSink& sink, char separator = ',');
+  StandardCsvTableBuilder(const ColumnChoice& ColumnSelected, OutputSink& sink, char separator = ',');
 
   // Enables Save and writes the table opening before any byte is read, then the rows of the
   // records a block at a time, then the table closing. Throws OutOfMemoryError for a record
@@ -25,8 +27,6 @@ class StandardCsvTableBuilder {
 
  private:
   enum class Field { kStart, kPlain, kQuoted, kQuoteSeen };
-  // Columns 1 to 8, and 9 for every field past the eighth.
-  static constexpr std::size_t kColumnStates = 9;
   // Rows ended are handed over once they reach this many bytes, within a block too.
   static constexpr std::size_t kHandOverBytes = std::size_t{1} << 20;
   // Markup written between two texts, kept in a room of fixed size so that it is copied whole.
@@ -40,21 +40,26 @@ class StandardCsvTableBuilder {
   // Makes room for `length` more bytes behind out, which may move; returns where out is now.
   char* MakeRoom(char* out, std::size_t length);
 
+  // A field's column as the markup tables see it: columns up to the last selected one, then
+  // one state for every field past it; with every column taken, one state for all.
   // What goes between the text of field k and the next one: at a comma, the cell closing of
   // field k when it is selected and the opening of field k + 1; at the end of a record, the
   // closing of field k, an empty cell for every selected column the record does not reach
-  // and the row closing. Then RowOpening opens the next row and its first cell.
-  std::array<Markup, kColumnStates> AtComma;
-  std::array<Markup, kColumnStates> AtRecordEnd;
+  // and the row closing (written by EndOfRecordMarkup where it does not fit a Markup). Then
+  // RowOpening opens the next row and its first cell.
+  std::vector<Markup> AtComma;
+  std::vector<Markup> AtRecordEnd;
+  std::vector<std::uint8_t> Takes;  // whether the field of state k is selected
   Markup RowOpening;
-  const unsigned SelectedBits;  // bit k - 1 for column k
+  std::string EndOfRecordMarkup(unsigned state) const;
+  const ColumnChoice ColumnSelected;
+  const unsigned LastState;
   OutputSink& sink_;
   const char separator_;
-  PlainRunCopy copyPlainRun_ = nullptr;  // the reader's
 
   // Where the record being read stands; it may go on over many blocks.
   Field field_ = Field::kStart;
-  unsigned column_ = 0;          // 0 for the first field; stops at 8, past the eighth
+  unsigned column_ = 0;          // 0 for the first field; stops at LastState
   bool recordOpen_ = false;      // a byte of the record other than its line feed has been read
   std::size_t recordBytes_ = 0;  // of the record, in the blocks before this one
 

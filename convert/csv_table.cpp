@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "convert/convert_error.h"
@@ -26,16 +25,10 @@ static_assert(kFirstCopy <= kMarkGroup);
 // A line of one byte and its line feed gives the longest row for its size: a row opening, one
 // cell and a row closing, 20 bytes for 2.
 constexpr std::size_t kMostOutputPerByte = 10;
-// A row's tags beside its cells' bytes: the row's own and those of the eight cells it can hold.
-constexpr std::size_t kMostColumns = std::tuple_size_v<ColumnFlags>;
-constexpr std::size_t kMostRowTags =
-    kRowOpen.size() + kRowClose.size() + kMostColumns * (kCellOpen.size() + kCellClose.size());
-
-unsigned CountColumnsToSplit(const ColumnFlags& ColumnSelected) {
-  unsigned count = static_cast<unsigned>(ColumnSelected.size());
-  while (count > 0 && !ColumnSelected[count - 1]) --count;
-  return count;
-}
+// A row's tags beside its cells' bytes: the row's own, and those of a cell for each byte at most,
+// as a cell holds at least one.
+constexpr std::size_t kRowTags = kRowOpen.size() + kRowClose.size();
+constexpr std::size_t kCellTags = kCellOpen.size() + kCellClose.size();
 
 char* Put(char* out, std::string_view text) {
   std::memcpy(out, text.data(), text.size());
@@ -54,9 +47,9 @@ char* PutField(char* out, const char* from, std::size_t length) {
 
 }  // namespace
 
-CsvTableBuilder::CsvTableBuilder(const ColumnFlags& columnSelected, OutputSink& sink)
-    : SelectedBits(ColumnBits(columnSelected)),
-      ColumnsToSplit(CountColumnsToSplit(columnSelected)),
+CsvTableBuilder::CsvTableBuilder(const ColumnChoice& columnSelected, OutputSink& sink)
+    : ColumnSelected(columnSelected),
+      ColumnsToSplit(columnSelected.Last()),
       sink_(sink) {}
 
 void CsvTableBuilder::Run(LineReader& reader) {
@@ -97,9 +90,10 @@ void CsvTableBuilder::BuildBlock(const ScannedBlock& block) {
       return;
     }
     AppendToLine(block.bytes, lineFeed);
-    // Its row holds at most its bytes and the tags of eight cells; the rest of the block's
-    // rows come behind it.
-    ReserveOutput(lineSize_ + kMostRowTags + kMostOutputPerByte * (block.size + 1) + 2 * kMarkGroup);
+    // Its row holds at most its bytes and the tags of a cell per selected column or byte;
+    // the rest of the block's rows come behind it.
+    const std::size_t cells = std::min<std::size_t>(ColumnsToSplit, lineSize_);
+    ReserveOutput(lineSize_ + kRowTags + cells * kCellTags + kMostOutputPerByte * (block.size + 1) + 2 * kMarkGroup);
     BuildSpanningLine();
     from = lineFeed + 1;
   } else {
@@ -145,24 +139,25 @@ char* CsvTableBuilder::CopyLineBytes(char* out, std::size_t first, std::size_t l
 // however long the line. Its pieces are let go once its row is written.
 void CsvTableBuilder::BuildSpanningLine() {
   // Where each field that may be selected ends: at a comma, the last at the line's end.
-  std::size_t ends[kMostColumns + 1];
-  std::size_t count = 0;
+  std::vector<std::size_t>& ends = fieldEnds_;
+  ends.clear();
   std::size_t pieceStart = 0;
   for (const std::string& piece : LinePieces) {
-    for (std::size_t at = 0; count < ColumnsToSplit;) {
+    for (std::size_t at = 0; ends.size() < ColumnsToSplit;) {
       const void* comma = std::memchr(piece.data() + at, ',', piece.size() - at);
       if (comma == nullptr) break;
       at = static_cast<std::size_t>(static_cast<const char*>(comma) - piece.data());
-      ends[count++] = pieceStart + at++;
+      ends.push_back(pieceStart + at++);
     }
     pieceStart += piece.size();
   }
-  ends[count++] = lineSize_;
+  ends.push_back(lineSize_);
+  const std::size_t count = ends.size();
 
   char* out = Put(outEnd_, kRowOpen);
   std::size_t fieldStart = 0;
-  for (unsigned column = 0; column < std::min<std::size_t>(count, ColumnsToSplit); ++column) {
-    if (((SelectedBits >> column) & 1) != 0) {
+  for (std::size_t column = 0; column < std::min<std::size_t>(count, ColumnsToSplit); ++column) {
+    if (ColumnSelected.Takes(static_cast<std::int64_t>(column) + 1)) {
       std::size_t first = fieldStart;
       std::size_t last = ends[column];
       while (first < last && IsTrimmedByte(LineByte(first))) ++first;
@@ -182,6 +177,7 @@ void CsvTableBuilder::BuildSpanningLine() {
   outEnd_ = Put(out, kRowClose);
   std::vector<std::string>().swap(LinePieces);
   pieceEnds_.clear();
+  std::vector<std::size_t>().swap(fieldEnds_);
   lineSize_ = 0;
   spanning_ = false;
 }
@@ -193,8 +189,12 @@ std::size_t CsvTableBuilder::BuildRows(const char* bytes, std::size_t size,
   char* out = outEnd_;
   const std::uint32_t* next = positions;  // the first position not passed yet
   while (*next < from) ++next;
-  const unsigned selected = SelectedBits;
-  const unsigned columnsToSplit = ColumnsToSplit;
+  // Columns past the 64th are rare enough to be asked of the choice itself.
+  const std::uint64_t selected = ColumnSelected.FirstBits();
+  const std::uint32_t columnsToSplit = ColumnsToSplit;
+  const auto takes = [&](std::uint32_t column) {
+    return column < 64 ? ((selected >> column) & 1) != 0 : ColumnSelected.Takes(std::int64_t{column} + 1);
+  };
   std::size_t lineStart = from;
   for (;;) {
     std::size_t mark = *next++;
@@ -206,13 +206,13 @@ std::size_t CsvTableBuilder::BuildRows(const char* bytes, std::size_t size,
     char* const rowStart = out;
     out = Put(out, kRowOpen);
     std::size_t fieldStart = lineStart;
-    for (unsigned column = 0;; ++column) {
+    for (std::uint32_t column = 0;; ++column) {
       if (mark >= size) {
         // The line goes on in the next block: its row is built when it is whole.
         outEnd_ = rowStart;
         return lineStart;
       }
-      if (column < columnsToSplit && ((selected >> column) & 1) != 0) {
+      if (column < columnsToSplit && takes(column)) {
         // Trim, then drop one quote at each end. A lone quote is both first and last, and
         // goes only once.
         const char* first = bytes + fieldStart;

@@ -15,7 +15,7 @@
 // one double quote at each end.
 class CsvTableBuilder {
  public:
-  CsvTableBuilder(const ColumnFlags& ColumnSelected, OutputSink& sink);
+  CsvTableBuilder(const ColumnChoice& ColumnSelected, OutputSink& sink);
 
   // Enables Save and writes the table opening before any line is read, then a row for every
   // line that is not empty, a block of rows at a time, then the table closing.
@@ -31,9 +31,9 @@ class CsvTableBuilder {
   std::size_t BuildRows(const char* bytes, std::size_t size, const std::uint32_t* positions,
                         std::size_t from);
 
-  const unsigned SelectedBits;  // bit k - 1 for column k
+  const ColumnChoice ColumnSelected;
   // Fields after the last selected column never go into a row, so splitting stops there.
-  const unsigned ColumnsToSplit;
+  const std::uint32_t ColumnsToSplit;
   OutputSink& sink_;
 
   // The rows of a block, written in place and handed over together.
@@ -44,6 +44,7 @@ class CsvTableBuilder {
   // pieces the blocks brought, with where each ends in the line.
   std::vector<std::string> LinePieces;
   std::vector<std::size_t> pieceEnds_;
+  std::vector<std::size_t> fieldEnds_;  // of the line gathered, as far as it is split
   std::size_t lineSize_ = 0;
   bool spanning_ = false;
 };

@@ -6,7 +6,7 @@
 #include "convert/convert_error.h"
 #include "convert/page_encoding.h"
 
-HtmlStandardExtractor::HtmlStandardExtractor(std::int32_t TableNumber, const ColumnFlags& ColumnSelected,
+HtmlStandardExtractor::HtmlStandardExtractor(std::int32_t TableNumber, const ColumnChoice& ColumnSelected,
                                              OutputSink& sink, ReferenceEncoder& encoder,
                                              const HtmlFastPaths& fast)
     : tokenizer_(TableNumber, ColumnSelected, encoder, fast),
@@ -20,7 +20,7 @@ void HtmlStandardExtractor::Run(LineReader& reader) {
   try {
     for (;;) {
       const ScannedBlock block = reader.NextBlock('<');
-      page.Block({block.bytes, block.size});
+      page.Block({block.bytes, block.size}, block.last);
       tokenizer_.Begin(block);
       while (!tokenizer_.ReadOn()) HandOverWithin();
       HandOverWithin();

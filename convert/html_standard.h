@@ -21,10 +21,14 @@
 // reading with OutOfMemoryError, the lines before it handed on.
 class HtmlStandardExtractor {
  public:
-  HtmlStandardExtractor(std::int32_t TableNumber, const ColumnFlags& ColumnSelected, OutputSink& sink,
+  HtmlStandardExtractor(std::int32_t TableNumber, const ColumnChoice& ColumnSelected, OutputSink& sink,
                         ReferenceEncoder& encoder, const HtmlFastPaths& fast = {});
 
   void Run(LineReader& reader);
+  // After Run: whether the wanted table was met, and how many tables were counted; the
+  // count is that of the whole file when the table was not met.
+  bool TableFound() const { return tree_.TableFound(); }
+  std::int64_t TablesCounted() const { return tree_.TablesCounted(); }
 
  private:
   void HandOver();

@@ -62,6 +62,17 @@ TagAction Classify(const char (&head)[kHeadSize]) {
   return {Action::Other, 2, false};
 }
 
+// A list keeps no more of a caption than this.
+constexpr std::size_t kLongestCaption = 256;
+
+// Whether a tag's head names a caption, in any case.
+bool IsCaption(const char (&head)[kHeadSize]) {
+  constexpr std::string_view kName = "caption";
+  for (std::size_t k = 0; k < kName.size(); ++k)
+    if ((head[k + 1] | 0x20) != kName[k]) return false;
+  return true;
+}
+
 // The offset of the first of the eight bytes of word, in memory order, that is one of the
 // bytes; 8 when there is none.
 template <typename... Bytes>
@@ -79,22 +90,28 @@ bool LineEndsWithinThree(std::uint32_t word) { return (EqualTops(word, '\n') & 0
 
 }  // namespace
 
-HtmlTableExtractor::HtmlTableExtractor(std::int32_t tableNumber, const ColumnFlags& columnSelected,
+HtmlTableExtractor::HtmlTableExtractor(std::int32_t tableNumber, const ColumnChoice& columnSelected,
                                        OutputSink& sink)
     : TableNumber(tableNumber),
-      SelectedBits(ColumnBits(columnSelected)),
+      ColumnSelected(columnSelected),
       sink_(sink) {}
+
+HtmlTableExtractor HtmlTableExtractor::Lister(OutputSink& sink) {
+  HtmlTableExtractor lister(0, ColumnChoice::All(), sink);
+  lister.listing_ = true;
+  return lister;
+}
 
 void HtmlTableExtractor::Run(LineReader& reader) {
   std::size_t keep = 0;
   for (;;) {
     const ScannedBlock block = reader.NextBlock('<', keep);
-    keep = ScanBlock(block);
+    keep = listing_ ? ScanBlock<true>(block) : ScanBlock<false>(block);
     HandOver();
     if (block.last) break;
   }
   // The end of the file: a row still open is emitted.
-  if (RowOpen && out_.size() != rowStart_ && TableCount == TableNumber) {
+  if (RowOpen && out_.size() != rowStart_ && (listing_ || TableCount == TableNumber)) {
     out_.Data()[out_.size() - 1] = '\n';
     rowStart_ = out_.size();
   }
@@ -104,8 +121,11 @@ void HtmlTableExtractor::Run(LineReader& reader) {
 // Scans one block; returns how many bytes at its end are to come again with the next block.
 // The converter state is copied into locals for the scan: writes through the output pointer
 // would otherwise make the compiler reload every member after each byte written. Flattening keeps
-// the steps below in registers: a step left out of line takes the locals it shares to memory.
-[[gnu::flatten]] std::size_t HtmlTableExtractor::ScanBlock(const ScannedBlock& block) {
+// the steps below in registers: a step left out of line takes the locals it shares to memory
+// (the attribute stands on the declaration, as GCC drops it from a template's definition).
+// A list is read by the same steps, with every table's stretch taken and its boundaries marked.
+template <bool kListing>
+std::size_t HtmlTableExtractor::ScanBlock(const ScannedBlock& block) {
   const char* const d = block.bytes;
   const std::size_t n = block.size;
   const std::uint32_t* const positions = block.positions;
@@ -120,12 +140,23 @@ void HtmlTableExtractor::Run(LineReader& reader) {
   char* cellStart = base + cellStart_;
 
   const std::int64_t tableNumber = TableNumber;
-  const unsigned selected = SelectedBits;
+  // Past the last column taken nothing is looked up: for the boxes, past the eighth.
+  const bool takesAll = ColumnSelected.TakesAll();
+  const std::int64_t lastTaken = takesAll ? INT64_MAX : ColumnSelected.Last();
+  const std::uint64_t selected = ColumnSelected.FirstBits();
+  const std::uint64_t* const words = ColumnSelected.Words();
+  const auto skips = [&](std::int64_t column) {
+    if (column > lastTaken) return true;
+    if (takesAll) return false;
+    return column <= 64 ? ((selected >> (column - 1)) & 1) == 0 : !ColumnChoice::Bit(words, column);
+  };
   std::int64_t tableCount = TableCount;
   bool inTable = InTable;
   bool rowOpen = RowOpen;
   std::int64_t cellIndex = CellIndex;
-  bool capturing = inTable && tableCount == tableNumber;
+  bool capturing = inTable && (kListing || tableCount == tableNumber);
+  // A listed cell is marked by a byte no cell text holds.
+  constexpr char kQuote = kListing ? '<' : '"';
 
   Resume resume = Resume::Text;
   char quote = quote_;
@@ -142,11 +173,18 @@ void HtmlTableExtractor::Run(LineReader& reader) {
 
   // Emits the row and empties RowText. Checked when the row ends, not when its cells were taken.
   const auto emitRow = [&] {
-    if (out != rowStart && tableCount == tableNumber) {
+    if (out != rowStart && (kListing || tableCount == tableNumber)) {
       out[-1] = '\n';  // the comma behind the last cell ends the line
       rowStart = out;
     }
     out = rowStart;
+  };
+  // A line of a list's own, where no row is being built.
+  const auto mark = [&](std::string_view line) {
+    std::memcpy(out, line.data(), line.size());
+    out += line.size();
+    *out++ = '\n';
+    rowStart = out;
   };
   const auto apply = [&](TagAction::Kind kind) {
     switch (kind) {
@@ -157,7 +195,13 @@ void HtmlTableExtractor::Run(LineReader& reader) {
         // A flag, not a depth: an open row stays open.
         inTable = true;
         ++tableCount;
-        capturing = tableCount == tableNumber;
+        capturing = kListing || tableCount == tableNumber;
+        if constexpr (kListing) {
+          // What the stretch before took no conversion of this table would have taken.
+          out = rowStart;
+          cellIndex = 0;
+          mark("(");
+        }
         break;
       case TagAction::ClosesTable:
         inTable = false;
@@ -165,6 +209,7 @@ void HtmlTableExtractor::Run(LineReader& reader) {
         if (rowOpen) emitRow();
         rowOpen = false;
         out = rowStart;
+        if constexpr (kListing) mark(")");
         break;
       case TagAction::OpensRow:
         if (rowOpen) emitRow();
@@ -211,7 +256,7 @@ void HtmlTableExtractor::Run(LineReader& reader) {
       if (first == last)
         while (out > cellStart && IsTrimmedByte(out[-1])) --out;
       copy(first, last);
-      out[0] = '"';
+      out[0] = kQuote;
       out[1] = ',';
       out += 2;
       pos = end;
@@ -227,8 +272,8 @@ void HtmlTableExtractor::Run(LineReader& reader) {
       from = pos + 4;
       pos = from;
       ++cellIndex;
-      if (cellIndex > 8 || ((selected >> (cellIndex - 1)) & 1) == 0) return true;
-      *out++ = '"';
+      if (skips(cellIndex)) return true;
+      *out++ = kQuote;
       cellStart = out;
     }
   };
@@ -237,8 +282,8 @@ void HtmlTableExtractor::Run(LineReader& reader) {
     pos = from;
     if (!capturing) return true;
     ++cellIndex;
-    if (cellIndex > 8 || ((selected >> (cellIndex - 1)) & 1) == 0) return true;
-    *out++ = '"';
+    if (skips(cellIndex)) return true;
+    *out++ = kQuote;
     cellStart = out;
     return takeText(from);
   };
@@ -294,6 +339,27 @@ void HtmlTableExtractor::Run(LineReader& reader) {
     pos = n;
     return false;
   };
+  // The text of a caption whose name ends before `from`, as a cell's: from its tag's ">" to the
+  // next "<" or the end of its line, cut at the end of the block and at kLongestCaption bytes.
+  const auto caption = [&](std::size_t from) {
+    std::size_t at = from;
+    while (at < n && d[at] != '>' && d[at] != '\n') ++at;
+    pos = at;
+    if (at >= n || d[at] == '\n') return true;
+    const char* first = d + at + 1;
+    const char* last = first;
+    while (last < d + n && *last != '<' && *last != '\n') ++last;
+    pos = static_cast<std::size_t>(last - d);
+    while (first < last && IsTrimmedByte(*first)) ++first;
+    while (last > first && IsTrimmedByte(last[-1])) --last;
+    *out++ = '[';
+    const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(last - first), kLongestCaption);
+    std::memcpy(out, first, length);
+    out += length;
+    *out++ = '\n';
+    rowStart = out;
+    return true;
+  };
   // A tag whose name starts at `from`, behind a "<" and any blanks, on a line long enough for
   // a tag. Returns false when the block ends first.
   const auto tagNamedAt = [&](std::size_t from) {
@@ -306,6 +372,8 @@ void HtmlTableExtractor::Run(LineReader& reader) {
     char head[kHeadSize] = {'<'};
     std::size_t length = 1;  // of the rest in the head: "<" and the bytes of the line after it
     for (; length < kHeadSize && d[from + length - 1] != '\n'; ++length) head[length] = d[from + length - 1];
+    if constexpr (kListing)
+      if (inTable && out == rowStart && IsCaption(head)) return caption(from + kHeadSize - 1);
     const TagAction action = Classify(head);
     // Removing more bytes than the line holds leaves it empty.
     const std::size_t behind = from + std::min(action.skip, length) - 1;

@@ -15,11 +15,20 @@
 // more memory than a line of a hundred bytes.
 class HtmlTableExtractor {
  public:
-  HtmlTableExtractor(std::int32_t TableNumber, const ColumnFlags& ColumnSelected, OutputSink& sink);
+  HtmlTableExtractor(std::int32_t TableNumber, const ColumnChoice& ColumnSelected, OutputSink& sink);
+
+  // Every table at once, for a list of them: each table's stretch is read as a conversion of
+  // it with every column would read it, and the sink is given lines of its own kind, which
+  // TableListing reads: "(" where a table opens, ")" where one closes, "[" and the text of a
+  // caption, and for each row its cells, each as "<", its text, "<", separated by ",". A cell
+  // text never holds "<" or a line feed.
+  static HtmlTableExtractor Lister(OutputSink& sink);
 
   // Reads the whole input and hands the rows to the sink, a block of them at a time; a row
   // left open at the end of the file is emitted too.
   void Run(LineReader& reader);
+  // After Run: the tables of the file, as the openings counted them.
+  std::int64_t TablesCounted() const { return TableCount; }
 
  private:
   // Where the scan stands when a block ends.
@@ -30,11 +39,12 @@ class HtmlTableExtractor {
     CellText,    // taking the text of a cell
   };
 
-  std::size_t ScanBlock(const ScannedBlock& block);
+  template <bool kListing>
+  [[gnu::flatten]] std::size_t ScanBlock(const ScannedBlock& block);
   void HandOver();
 
   const std::int64_t TableNumber;
-  const unsigned SelectedBits;  // bit k - 1 for column k
+  const ColumnChoice ColumnSelected;
   OutputSink& sink_;
 
   std::int64_t TableCount = 0;
@@ -52,4 +62,5 @@ class HtmlTableExtractor {
   std::size_t rowStart_ = 0;   // where RowText starts
   std::size_t cellStart_ = 0;  // where the text of the cell being taken starts
   bool saveEnabled_ = false;
+  bool listing_ = false;
 };

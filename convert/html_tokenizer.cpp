@@ -3,12 +3,7 @@
 #include "convert/html_tokenizer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "convert/tag_words.h"
 
@@ -16,21 +11,6 @@ namespace {
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-#ifndef __SSE2__
-constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
-constexpr std::uint64_t kTops = 0x8080808080808080;
-constexpr std::uint64_t Repeated(unsigned char c) { return 0x0101010101010101 * c; }
-
-// The top bit of each byte of word that equals c, exactly: no carry crosses a byte.
-std::uint64_t EqualBytes(std::uint64_t word, unsigned char c) {
-  const std::uint64_t x = word ^ Repeated(c);
-  return ~(((x & kLow7) + kLow7) | x) & kTops;
-}
-
-// The top bit of each byte of word below 0x21: blanks, line ends and the other controls.
-std::uint64_t BelowBang(std::uint64_t word) { return ~(((word & kLow7) + Repeated(0x5F)) | word) & kTops; }
-#endif
 
 std::string_view RawTextName(HtmlName name) {
   switch (name) {
@@ -46,47 +26,17 @@ std::string_view RawTextName(HtmlName name) {
 }
 
 // Whether text has no blank to collapse, no reference, no quote to double, no NUL to drop and no
-// A0 (which may end a UTF-8 no-break space, C2 A0, to fold), so that it goes into a cell as it
-// is: single blanks between other bytes are kept. No longer than `longest`, which turns this
-// fast path off. Many bytes at a time; the block's padding covers what is read past lt.
-[[gnu::always_inline]] inline bool IsPlainText(const char* p, const char* lt, std::size_t longest) {
+// UTF-8 no-break space (C2 A0) to fold, so that it goes into a cell as it is: single blanks
+// between other bytes are kept. No longer than `longest`, which turns this fast path off. The
+// bytes that forbid it were marked for the whole block at once; an A0 at the start may follow a
+// C2 that the text before ended with.
+[[gnu::always_inline]] inline bool IsPlainText(const char* p, const char* lt, std::size_t longest,
+                                               const char* block, const std::uint64_t* unplain) {
   const auto length = static_cast<std::size_t>(lt - p);
   if (length == 0) return true;
   if (length > longest) return false;
-  if (p[0] == ' ' || lt[-1] == ' ') return false;
-#ifdef __SSE2__
-  // Sixteen bytes at a time, a bit per byte.
-  std::uint32_t spaceBefore = 0;
-  for (std::size_t k = 0; k < length; k += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-    const std::uint32_t inRun = length - k >= 16 ? 0xFFFF : (1u << (length - k)) - 1;
-    // Bytes below 0x21 as signed numbers above 0x7F are negative: those are not wanted.
-    const __m128i low = _mm_and_si128(_mm_cmplt_epi8(chunk, _mm_set1_epi8(0x21)),
-                                      _mm_cmpgt_epi8(chunk, _mm_set1_epi8(-1)));
-    const auto spaces = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')))) & inRun;
-    // An A0, which may be the second byte of a no-break space: rare enough in other text to
-    // leave to the text states, which tell.
-    const __m128i noBreak = _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\xA0'));
-    const auto other = (static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(
-                            _mm_or_si128(low, noBreak), _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('&')),
-                                                                     _mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')))))) &
-                        ~spaces) & inRun;
-    if (other != 0 || (spaces & ((spaces << 1) | spaceBefore)) != 0) return false;
-    spaceBefore = spaces >> 15;
-  }
-#else
-  std::uint64_t spaceBefore = 0;
-  for (std::size_t k = 0; k < length; k += 8) {
-    const std::uint64_t word = Load8(p + k);
-    const std::uint64_t inRun = length - k >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (length - k))) - 1;
-    const std::uint64_t spaces = EqualBytes(word, ' ') & inRun;
-    const std::uint64_t other = ((BelowBang(word) & ~spaces) | EqualBytes(word, '&') | EqualBytes(word, '"')) & inRun;
-    const std::uint64_t noBreak = EqualBytes(word, 0xA0) & inRun;
-    if (other != 0 || noBreak != 0 || (spaces & ((spaces << 8) | spaceBefore)) != 0) return false;
-    spaceBefore = spaces >> 56;
-  }
-#endif
-  return true;
+  if (p[0] == ' ' || lt[-1] == ' ' || p[0] == '\xA0') return false;
+  return !AnyUnplain(unplain, static_cast<std::size_t>(p - block), static_cast<std::size_t>(lt - block));
 }
 
 }  // namespace
@@ -96,6 +46,8 @@ void HtmlTokenizer::Begin(const ScannedBlock& block) {
   end_ = block.bytes + block.size;
   blockBytes_ = block.bytes;
   marks_ = block.positions;
+  unplain_.resize(UnplainRoom(block.size));
+  block.kernels->markUnplain(block.bytes, block.size, unplain_.data());
   nextMark_ = 0;
   learnFrom_ = nullptr;
 }
@@ -133,7 +85,7 @@ const char* HtmlTokenizer::Step(const char* p, const char* end) {
     // Tags mostly follow each other, as "</td><td>" does.
     const char* lt = *p == '<' ? p : NextLt(p);
     if (tree_.Capturing()) {
-      if (IsPlainText(p, lt, longestPlainText_)) {
+      if (IsPlainText(p, lt, longestPlainText_, blockBytes_, unplain_.data())) {
         if (lt != p) text_.AppendPlain({p, static_cast<std::size_t>(lt - p)});
       } else {
         const char* stop = text_.Take(p, lt, CellText::Stops::kTagsAndReferences);
@@ -188,7 +140,7 @@ const char* HtmlTokenizer::WholeCell(const char* lt, const char* end) {
   }
   const bool th = (fold12 & 0xFF0000) == (Word("<th>") & 0xFF0000);
   const char* close = NextLt(text);
-  if (IsPlainText(text, close, SIZE_MAX) && end - close >= 5 && close[4] == '>' && (Load4(close) | kFold23) == (th ? Word("</th") : Word("</td")) &&
+  if (IsPlainText(text, close, SIZE_MAX, blockBytes_, unplain_.data()) && end - close >= 5 && close[4] == '>' && (Load4(close) | kFold23) == (th ? Word("</th") : Word("</td")) &&
       tree_.WholeCell({text, static_cast<std::size_t>(close - text)})) {
     text_.Restart();
     return close + 5;

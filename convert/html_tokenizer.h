@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "convert/cell_text.h"
 #include "convert/columns.h"
@@ -32,7 +33,7 @@ struct HtmlFastPaths {
 // is taken at once; any other goes through the tag states.
 class HtmlTokenizer {
  public:
-  HtmlTokenizer(std::int64_t TableNumber, const ColumnFlags& ColumnSelected, ReferenceEncoder& encoder,
+  HtmlTokenizer(std::int64_t TableNumber, const ColumnChoice& ColumnSelected, ReferenceEncoder& encoder,
                 const HtmlFastPaths& fast)
       : tree_(TableNumber, ColumnSelected),
         text_(tree_.CellText()),
@@ -113,6 +114,8 @@ class HtmlTokenizer {
   const char* blockBytes_ = nullptr;
   const std::uint32_t* marks_ = nullptr;
   std::size_t nextMark_ = 0;
+  // The bytes of the block that keep a text from going into a cell as it stands.
+  std::vector<std::uint64_t> unplain_;
 
   // The attributes of the last td or th start tag read in full, from the blank behind its name
   // to its ">": the cells of a table mostly repeat them, and the same bytes give the same

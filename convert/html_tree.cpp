@@ -24,10 +24,13 @@ std::string_view RowOrCellName(HtmlName name) {
 
 }  // namespace
 
-HtmlTableTree::HtmlTableTree(std::int64_t TableNumber, const ColumnFlags& ColumnSelected)
+HtmlTableTree::HtmlTableTree(std::int64_t TableNumber, const ColumnChoice& ColumnSelected)
     : tableNumber_(TableNumber), grid_(ColumnSelected, lines_) {}
 
-void HtmlTableTree::NoteContent() { plain_ = templates_ == 0 && !select_ && !foreign_.Active() && nested_.empty(); }
+void HtmlTableTree::NoteContent() {
+  plain_ = templates_ == 0 && !select_ && !foreign_.Active() && nested_.empty();
+  plainInside_ = plain_ && phase_ == Phase::kInside;
+}
 
 unsigned HtmlTableTree::StartTag(const Tag& tag) {
   const HtmlName name = tag.name;
@@ -41,7 +44,10 @@ unsigned HtmlTableTree::StartTag(const Tag& tag) {
     ++tableCount_;
     if (phase_ == Phase::kBefore) {
       ++tablesOpen_;
-      if (tableCount_ == tableNumber_) phase_ = Phase::kInside;
+      if (tableCount_ == tableNumber_) {
+        phase_ = Phase::kInside;
+        NoteContent();
+      }
       return kNothing;
     }
   }
@@ -52,13 +58,13 @@ unsigned HtmlTableTree::StartTag(const Tag& tag) {
 
 // Plain content has no table nested in the wanted one open either.
 unsigned HtmlTableTree::StartRowOrCell(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan) {
-  if (!plain_) return StartTag({name, RowOrCellName(name), colspan, rowspan});
-  return phase_ == Phase::kInside ? StartInTable(name, colspan, rowspan) : kNothing;
+  if (plainInside_) return StartInTable(name, colspan, rowspan);
+  return plain_ ? kNothing : StartTag({name, RowOrCellName(name), colspan, rowspan});
 }
 
 unsigned HtmlTableTree::EndRowOrCell(HtmlName name) {
-  if (!plain_) return EndTag({name, RowOrCellName(name)});
-  return phase_ == Phase::kInside ? EndInTable(name) : kNothing;
+  if (plainInside_) return EndInTable(name);
+  return plain_ ? kNothing : EndTag({name, RowOrCellName(name)});
 }
 
 // Template contents, foreign content and select: sets `read` where the tag is then read as
@@ -348,8 +354,8 @@ void HtmlTableTree::EndTable() {
   lines_.Append(footer_.View(footer_.size()));
   footer_ = ByteBuffer();
   nested_.clear();
-  NoteContent();
   phase_ = Phase::kAfter;
+  NoteContent();
 }
 
 void HtmlTableTree::Finish() {

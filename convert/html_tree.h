@@ -23,7 +23,7 @@
 // by the caller in CellText().
 class HtmlTableTree {
  public:
-  HtmlTableTree(std::int64_t TableNumber, const ColumnFlags& ColumnSelected);
+  HtmlTableTree(std::int64_t TableNumber, const ColumnChoice& ColumnSelected);
 
   // What a tag does besides ending and starting cells: to the text of the open cell.
   enum Effect : unsigned {
@@ -53,11 +53,13 @@ class HtmlTableTree {
   // of a row between cells of the wanted table that this needs. Here, as it runs for nearly
   // every cell of a table.
   bool WholeCell(std::string_view text) {
-    return phase_ == Phase::kInside && plain_ && !cellOpen_ && grid_.RowOpen() && grid_.WholeCell(text);
+    return plainInside_ && !cellOpen_ && grid_.RowOpen() && grid_.WholeCell(text);
   }
   // The end of the input ends every open element.
   void Finish();
 
+  bool TableFound() const { return phase_ != Phase::kBefore; }
+  std::int64_t TablesCounted() const { return tableCount_; }
   // Whether the tags to come still matter: the wanted table has not ended.
   bool Going() const { return phase_ != Phase::kAfter; }
   // Whether the open cell's text reaches a selected column, so that text is wanted.
@@ -117,6 +119,7 @@ class HtmlTableTree {
   bool selectInTable_ = false;
   ForeignContent foreign_;
   bool plain_ = true;  // no template, select, foreign content or nested table open
+  bool plainInside_ = false;  // and inside the wanted table
   ByteBuffer lines_;   // ahead of grid_, which writes to it
   TableGrid grid_;
   // The lines of the tfoot rows, held until the table ends, and where an open tfoot's start.

@@ -118,7 +118,7 @@ ScannedBlock LineReader::NextBlock(char mark, std::size_t keep) {
     // on: only a read that finds nothing, or a byte 26, ends the input.
     if (got > 0 || dataEnded_) break;
   }
-  block_ = {start, size, positions_.get(), dataEnded_};
+  block_ = {start, size, positions_.get(), dataEnded_, &kernels_};
   return block_;
 }
 

@@ -21,6 +21,8 @@ struct ScannedBlock {
   // Where the mark and the line feeds stand, in order, then size.
   const std::uint32_t* positions;
   bool last;  // the input ends with this block
+  // The kernels it was scanned with, for the conversion's own work on its bytes.
+  const ByteKernels* kernels;
 };
 
 // Every carriage return is dropped wherever it stands, the first byte 26 ends the input,
@@ -62,9 +64,6 @@ class LineReader {
   // The next block, scanned for `mark`; the last `keep` bytes of the block before (at most
   // kMaxKeep) come first again. Valid until the next call. Throws like NextLine.
   ScannedBlock NextBlock(char mark, std::size_t keep = 0);
-
-  // The kernels the blocks go through, for the conversion's own work on their bytes.
-  const ByteKernels& Kernels() const { return kernels_; }
 
   // A reader of the same file from its start, for a second look at bytes already passed, or
   // null where the input cannot be read twice (standard input, a stream, a pipe, a device).

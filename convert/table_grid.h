@@ -1,19 +1,21 @@
-// Lays a table's cells out on columns 1 to 8 by their colspan and rowspan, and writes each row
-// as a CSV line.
+// Lays a table's cells out on its columns by their colspan and rowspan, and writes each row as
+// a CSV line.
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/byte_buffer.h"
 #include "convert/columns.h"
 #include "convert/convert_error.h"
 
-// As the HTML table model does, for the columns that can be output: a cell takes the first
+// As the HTML table model does, for the columns that can be output (the first eight, or as far
+// as the last selected one; with every column taken, as far as each row reaches, up to
+// kWidest): a cell takes the first
 // column of its row not covered from above and spans to the right and down. Memory stays
 // bounded: each column keeps one cell reaching down from the rows above. Where two cells cover
 // one position the later one's text stands, and it goes on down the column as far as either
@@ -23,10 +25,10 @@
 // each cell's field goes straight into its line at the end of the lines.
 class TableGrid {
  public:
-  static constexpr std::uint32_t kColumns = 8;
+  static constexpr std::uint32_t kWidest = std::uint32_t{1} << 20;
 
   // Rows are written as CSV lines to the end of lines.
-  TableGrid(const ColumnFlags& ColumnSelected, ByteBuffer& lines);
+  TableGrid(const ColumnChoice& ColumnSelected, ByteBuffer& lines);
 
   // Where a cell lies: columns [first, last) counted from 0, and how many rows it covers
   // (0: to the end of its row group).
@@ -52,7 +54,7 @@ class TableGrid {
   bool WholeCell(std::string_view text) {
     if (!straight_) return false;
     rowHasCell_ = true;
-    if (next_ < kColumns && Selected(next_)) {
+    if (next_ < width_ && Selected(next_)) {
       written_ = next_;
       char* out = OpenField(text.size());
       for (std::size_t done = 0; done < text.size(); done += 16) std::memcpy(out + done, text.data() + done, 16);
@@ -60,8 +62,8 @@ class TableGrid {
       *out++ = '"';
       lines_.Commit(out);
     }
-    next_ = std::min(next_ + 1, kColumns + 1);
-    written_ = std::min(next_, kColumns);
+    next_ = std::min(next_ + 1, width_ + 1);
+    written_ = std::min(next_, width_);
     return true;
   }
   // Ends the row's line when the row holds a cell and a column is selected, and drops it
@@ -88,14 +90,18 @@ class TableGrid {
   };
   static constexpr std::uint32_t kToGroupEnd = UINT32_MAX;
 
-  bool Selected(std::uint32_t column) const { return (selectedBits_ >> column) & 1; }
+  bool Selected(std::uint32_t column) const {
+    return column < 64 ? (firstBits_ >> column) & 1 : choice_.Takes(std::int64_t{column} + 1);
+  }
+  bool AnySelectedIn(std::uint32_t first, std::uint32_t last) const;
+  Column& ColumnAt(std::uint32_t column);
   // Makes room for a field of a selected column of the row written straight, with its text
   // of `length` bytes and sixteen more, and writes its start; returns where the text goes.
   char* OpenField(std::size_t length) {
     char* out = lines_.Room(length + 3 + 16);
     // The first selected column has no comma before it.
     *out = ',';
-    out += (selectedBits_ & ((1u << written_) - 1)) != 0;
+    out += firstSelected_ < written_;
     *out++ = '"';
     return out;
   }
@@ -108,10 +114,14 @@ class TableGrid {
     lines_.Commit(out);
   }
 
-  const unsigned selectedBits_;
+  const ColumnChoice choice_;
+  const std::uint64_t firstBits_;    // of columns 1 to 64
+  const std::uint32_t firstSelected_;  // counted from 0; UINT32_MAX for none
+  const std::uint32_t width_;          // columns laid out
   ByteBuffer& lines_;
-  std::array<Column, kColumns> columns_;
-  unsigned reachingBelow_ = 0;  // the columns whose rowsBelow is not 0
+  std::vector<Column> columns_;       // as far as a cell not written straight reached
+  std::uint32_t reachingBelow_ = 0;   // the columns whose rowsBelow is not 0
+  std::uint32_t extent_ = 0;          // of the open row, cells from above included
   bool rowOpen_ = false;
   bool rowHasCell_ = false;
   bool straight_ = false;     // the row is written as its cells come

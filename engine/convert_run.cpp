@@ -55,6 +55,8 @@ void ConvertRun::ConvertIntoPieces() {
                          });
   // References outside ASCII are written as the input is written, or as the pane shows text.
   InputReferenceEncoder references(pane_.encoding);
+  // The standard reading's page may declare its encoding: an empty pane then shows it so.
+  references.OnDeclared([&writer](PaneEncoding declared) { writer.FollowDeclaration(declared); });
   ConvertRequest request = request_;
   request.References = &references;
   // Lines converted before an error stay, as the pane keeps them, and so does what they

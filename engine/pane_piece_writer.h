@@ -26,6 +26,8 @@ class PanePieceWriter : public OutputSink {
   void AppendLines(std::string_view lines) override;
   void EnableSave() override { lines_.EnableSave(); }
 
+  // The encoding the page declares, which an empty pane takes (PaneEncodingChoice::Follow).
+  void FollowDeclaration(PaneEncoding declared) { encoding_.Follow(declared); }
   // Hands on what is still gathered; call once, after the conversion, also when it failed.
   void Finish();
   bool SaveEnabled() const { return lines_.SaveEnabled(); }

@@ -37,6 +37,12 @@ struct ClipboardContent {
 inline constexpr const char* kEveryFileType = "すべて(*.*)";
 inline constexpr const char* kWorkbookFileType = "Excel ブック (*.xlsx)";
 
+// What closing asks about a pane changed since it was last saved or cleared, and the captions
+// of its answers, in the order of CloseAnswer.
+inline constexpr const char* kCloseQuestion = "編集内容を保存しますか？";
+enum class CloseAnswer { kSave, kDontSave, kCancel };
+inline constexpr const char* kCloseAnswerCaptions[] = {"保存", "保存しない", "キャンセル"};
+
 class FormView {
  public:
   virtual bool IsEnabled(FormRole role) const = 0;
@@ -65,6 +71,11 @@ class FormView {
 
   // The application's error box, modal; the message is UTF-8.
   virtual void ShowError(const std::string& message) = 0;
+  // kCloseQuestion in a modal box with the three answers; Esc and the box's close are
+  // キャンセル.
+  virtual CloseAnswer AskBeforeClose() = 0;
+  // Closes the window as its close box does, once the event that asks it has ended.
+  virtual void CloseWindow() = 0;
 
   // The progress panel, with its bar and 中止, stands where Save and Clear are.
   virtual void ShowProgressPanel(bool shown) = 0;

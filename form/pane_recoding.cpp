@@ -34,18 +34,25 @@ void ReadPaneInParts(const PaneView& pane, Use use) {
 }  // namespace
 
 void ShowPaneIn(PaneView& pane, PaneEncoding from, PaneEncoding to) {
-  ReadPaneInParts(pane, [from](const std::u16string& part, std::size_t linesBefore) {
-    if (auto found = FindUnencodable(part, from)) {
-      found->line += linesBefore;
-      throw UnencodableText(UnencodableMessage(*found, from));
-    }
-  });
   ScratchFile bytes;
-  ReadPaneInParts(pane, [&bytes, from](const std::u16string& part, std::size_t) {
-    bytes.Write(PaneTextToBytes(part, from, LineBreak::kLf));
-  });
+  try {
+    ReadPaneInParts(pane, [&bytes, from](const std::u16string& part, std::size_t) {
+      bytes.Write(PaneTextToBytes(part, from, LineBreak::kLf));
+    });
+  } catch (const UnencodableText&) {
+    // The pane is as it was; the message names the line, which only a refusal looks for.
+    ReadPaneInParts(pane, [from](const std::u16string& part, std::size_t linesBefore) {
+      if (auto found = FindUnencodable(part, from)) {
+        found->line += linesBefore;
+        throw UnencodableText(UnencodableMessage(*found, from));
+      }
+    });
+    throw;
+  }
   bytes.Rewind();
   pane.Clear();
+  // The old text waits in the scratch file, not in the undo history beside the new one.
+  pane.ForgetUndo();
   pane.BeginInsertion();
   // Read back in pieces cut after a line feed, which no character of the three encodings
   // holds as one of its bytes: each piece decodes as the whole would.

@@ -40,6 +40,9 @@ class PaneView {
 
   // Removes the whole text.
   virtual void Clear() = 0;
+  // Whether the text changed, by typing or by an insertion, since the flag was last cleared.
+  virtual bool Modified() const = 0;
+  virtual void SetModified(bool modified) = 0;
   // The text is new: nothing before it can be undone.
   virtual void ForgetUndo() = 0;
   // While a run uses the pane it can be scrolled and read, not edited.

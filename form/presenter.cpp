@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "form/chosen_path.h"
 #include "form/clipboard_html.h"
@@ -199,6 +200,8 @@ void FormPresenter::Convert() {
         .FieldSeparator = tabText_ ? '\t' : ',',
     };
     endedConvert_.reset();
+    lengthBeforeRun_ = pane_.Length();
+    modifiedBeforeRun_ = pane_.Modified();
     convertJob_ = std::make_unique<ConvertJob>(pane_, tasks_, paneEncoding_, std::move(request),
                                                [this] { ConvertEnded(); });
     LockControls(convertJob_->Control());
@@ -211,6 +214,8 @@ void FormPresenter::ConvertEnded() {
   UnlockControls();
   // Lines appended before an error stay, and so does what they did to Save.
   if (endedConvert_->SaveEnabled()) view_.Enable(FormRole::kSave, true);
+  // A conversion stopped, or of no lines, leaves the pane as it found it.
+  if (pane_.Length() == lengthBeforeRun_) pane_.SetModified(modifiedBeforeRun_);
   paneEncoding_ = endedConvert_->Encoding();
   if (!endedConvert_->ErrorMessage().empty()) view_.ShowError(endedConvert_->ErrorMessage());
 }
@@ -236,22 +241,55 @@ void FormPresenter::SaveEnded() {
   endedSave_ = std::move(saveJob_);
   UnlockControls();
   if (!endedSave_->ErrorMessage().empty()) {
+    closesAfterSave_ = false;
     view_.ShowError(endedSave_->ErrorMessage());
     return;
   }
+  pane_.SetModified(false);
   remembered_.saveFolder = FolderOf(saveFileName_);
   RememberChoices();
+  if (std::exchange(closesAfterSave_, false)) view_.CloseWindow();
 }
 
 void FormPresenter::Clear() {
   if (locked_) return;
   pane_.Clear();
+  pane_.SetModified(false);
   view_.Enable(FormRole::kSave, false);
+}
+
+void FormPresenter::TableBoxEnter() {
+  if (view_.IsEnabled(FormRole::kConvert)) Convert();
+}
+
+void FormPresenter::OpenKey() {
+  if (view_.IsEnabled(FormRole::kInputGroup)) ChooseFile();
+}
+
+void FormPresenter::SaveKey() {
+  if (view_.IsEnabled(FormRole::kSave)) Save();
 }
 
 void FormPresenter::Stop() {
   if (convertJob_ != nullptr) convertJob_->Stop();
   if (saveJob_ != nullptr) saveJob_->Stop();
+}
+
+bool FormPresenter::CloseRequested() {
+  if (locked_ || !pane_.Modified()) return true;
+  switch (view_.AskBeforeClose()) {
+    case CloseAnswer::kDontSave:
+      return true;
+    case CloseAnswer::kCancel:
+      return false;
+    case CloseAnswer::kSave:
+      break;
+  }
+  closesAfterSave_ = true;
+  Save();
+  // A save dialog cancelled, or a save that could not start, leaves the window open.
+  if (!locked_) closesAfterSave_ = false;
+  return false;
 }
 
 void FormPresenter::Close() {
@@ -270,7 +308,10 @@ void FormPresenter::ShowPaneIn(PaneEncoding encoding) {
   Guarded([&] {
     if (encoding == paneEncoding_) return;
     // Throws, changing nothing, when typed text cannot be written in the pane's encoding.
+    // The text shown anew is the same text: changed or not, as before.
+    const bool modified = pane_.Modified();
     ::ShowPaneIn(pane_, paneEncoding_, encoding);
+    pane_.SetModified(modified);
     paneEncoding_ = encoding;
   });
 }

@@ -2,6 +2,7 @@
 // in the background, the pane's encoding, the remembered choices and the messages.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -46,8 +47,18 @@ class FormPresenter {
   void Convert();  // 変換
   void Save();     // 保存
   void Clear();    // 消去
+  // The keys, each only where its button could be pressed: Enter in the table box converts,
+  // Ctrl+O opens the input dialog, Ctrl+S saves.
+  void TableBoxEnter();
+  void OpenKey();
+  void SaveKey();
   // 中止, or the window closing: ends a run that is going.
   void Stop();
+  // Whether the window may close now (閉じる, Alt+C, the close box, the end of the session).
+  // A pane changed since it was last saved or cleared is asked about first: 保存 saves, and
+  // the window closes once the save succeeded; 保存しない closes; キャンセル stays. While a run
+  // goes the window closes at once, as before, the run stopped.
+  bool CloseRequested();
   // The window closes: a run stops, and the choices are remembered.
   void Close();
   // The window goes without closing: a run ends without telling anyone.
@@ -107,5 +118,9 @@ class FormPresenter {
   std::unique_ptr<ConvertJob> endedConvert_;
   std::unique_ptr<SaveJob> endedSave_;
   bool locked_ = false;
+  bool closesAfterSave_ = false;  // 保存 was the answer to closing
+  // The pane before a conversion, so that one that added nothing changes nothing.
+  std::int64_t lengthBeforeRun_ = 0;
+  bool modifiedBeforeRun_ = false;
   std::vector<std::pair<FormRole, bool>> lockedRoles_;  // each with its state before
 };

@@ -22,8 +22,12 @@ bool HasAvx512() {
 
 }  // namespace
 
+// A 32-bit program holds a group's 64-bit masks in pairs of registers, which costs the AVX-512
+// set more than it gains there.
+constexpr bool kWideRegisters = sizeof(void*) == 8;
+
 const ByteKernels& FastestKernels() {
-  static const ByteKernels& chosen = HasAvx512() ? kAvx512Kernels
+  static const ByteKernels& chosen = kWideRegisters && HasAvx512() ? kAvx512Kernels
                                      : HasAvx2() ? kAvx2Kernels
                                      : HasSse2() ? kSse2Kernels
                                                  : kPortableKernels;

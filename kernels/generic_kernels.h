@@ -76,6 +76,30 @@ KERNEL std::size_t CopyPlainRun(char* out, const char* text, std::size_t length)
   }
 }
 
+// A pair at the end of one group and the start of the next is a pair too.
+KERNEL void MarkUnplain(const char* bytes, std::size_t size, std::uint64_t* bits) {
+  static_assert(kMarkGroup == 64, "a word of bits for a group");
+  std::uint64_t spaceBefore = 0;
+  std::uint64_t c2Before = 0;
+  for (std::size_t group = 0; group < size; group += kMarkGroup) {
+    std::uint64_t spaces = 0;
+    std::uint64_t other = 0;
+    std::uint64_t c2 = 0;
+    std::uint64_t a0 = 0;
+    for (std::size_t k = 0; k < kMarkGroup; k += Bytes::kWidth) {
+      const Bytes chunk = Bytes::Load(bytes + group + k);
+      spaces |= std::uint64_t{chunk.Equal(' ').Bits()} << k;
+      other |= std::uint64_t{(chunk.Below(0x21) | chunk.Equal('&') | chunk.Equal('"')).Bits()} << k;
+      c2 |= std::uint64_t{chunk.Equal('\xC2').Bits()} << k;
+      a0 |= std::uint64_t{chunk.Equal('\xA0').Bits()} << k;
+    }
+    bits[group / kMarkGroup] = (other & ~spaces) | (spaces & ((spaces << 1) | spaceBefore)) |
+                               (a0 & ((c2 << 1) | c2Before));
+    spaceBefore = spaces >> 63;
+    c2Before = c2 >> 63;
+  }
+}
+
 KERNEL const char* FirstNonAscii(const char* p, const char* end) {
   for (; static_cast<std::size_t>(end - p) >= Bytes::kWidth; p += Bytes::kWidth) {
     const std::uint64_t found = Bytes::Load(p).NonAscii().Bits();

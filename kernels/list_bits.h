@@ -1,6 +1,6 @@
-// The positions of a group's marks listed one set bit at a time, for the variants that have no
-// vector instruction to widen bytes: included by a variant's file, inside its namespace, after
-// its CountBits and KERNEL and before kernels/generic_kernels.h. No include, no include guard.
+// The positions of a group's marks listed one set bit at a time, for the portable variant, which
+// has no vector to widen offsets in: included by its file, inside its namespace, after KERNEL
+// and before kernels/generic_kernels.h. No include, no include guard.
 
 // Appends base plus the offset of every set bit of a group's bits. Eight are written whatever
 // the group holds, which spares a branch per mark that the processor could not foresee; the ones

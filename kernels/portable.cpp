@@ -45,4 +45,4 @@ using Marks = Bytes;
 
 extern const ByteKernels kPortableKernels = {"portable", portable::ScanMarks, portable::CopyWithCrLf,
                                              portable::CopyPlainRun, portable::FirstNonAscii,
-                                             portable::FirstBelow};
+                                             portable::FirstBelow, portable::MarkUnplain};

@@ -51,7 +51,8 @@ std::vector<std::string> Texts() {
                                     std::string(130, '\n'), std::string(64, 'x') + "\r",
                                     std::string(127, 'y') + "\x1a", std::string(100, '\x80')};
   std::mt19937 random(20261215);
-  const std::string common = "<,\n\r\x1a\x80\xff\0 a&>\"?@";
+  using namespace std::string_literals;  // the zero byte is one of them
+  const std::string common = "<,\n\r\x1a\x80\xff\0 a&>\"?@ \t\xC2\xA0"s;
   for (std::size_t size = 1; size <= 3 * kMarkGroup + 1; ++size) {
     std::string text(size, '\0');
     for (char& c : text)
@@ -114,6 +115,32 @@ TEST(ByteKernels, TheSearchesFindTheFirstByteOfTheirKind) {
         const auto below = std::find_if(bytes.begin(), bytes.end(), [&](char c) { return static_cast<unsigned char>(c) < limit; });
         EXPECT_EQ(kernels->firstBelow(begin, end, static_cast<unsigned char>(limit)) - begin, below - bytes.begin())
             << kernels->name << ", below " << limit << ", " << text.size() << " bytes";
+      }
+    }
+  }
+}
+
+bool UnplainPlainly(const std::string& text, std::size_t k) {
+  const auto c = static_cast<unsigned char>(text[k]);
+  if (c == ' ') return k > 0 && text[k - 1] == ' ';
+  if (c == 0xA0) return k > 0 && text[k - 1] == '\xC2';
+  return c < 0x21 || c == '&' || c == '"';
+}
+
+// Every range of every text, so that ranges start and end at every bit of a word and span words.
+TEST(ByteKernels, TheUnplainBytesAreFoundInEveryRange) {
+  for (const std::string& text : Texts()) {
+    std::string padded = text + std::string(kMarkGroup, '\0');
+    for (const ByteKernels* kernels : RunnableKernels()) {
+      std::vector<std::uint64_t> bits(UnplainRoom(text.size()));
+      kernels->markUnplain(padded.data(), text.size(), bits.data());
+      for (std::size_t from = 0; from < text.size(); ++from) {
+        bool expected = false;
+        for (std::size_t to = from + 1; to <= text.size(); ++to) {
+          expected = expected || UnplainPlainly(text, to - 1);
+          ASSERT_EQ(AnyUnplain(bits.data(), from, to), expected)
+              << kernels->name << ", " << text.size() << " bytes, from " << from << " to " << to;
+        }
       }
     }
   }

@@ -43,12 +43,18 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"TableWithoutValue", {"html", "a.html", "--table"}, "--table の後に値がありません"},
         UsageCase{"EncodingWithoutValue", {"html", "a.html", "--input-encoding"},
                   "--input-encoding の後に値がありません"},
-        UsageCase{"ColumnOutOfRange", {"csv", "a.csv", "--columns", "1,9"},
-                  "--columns の「9」は項目の番号ではありません: 1 から 8 をコンマで区切ります"},
-        UsageCase{"ColumnsWithARange", {"csv", "a.csv", "--columns=1-3"},
-                  "--columns の「1-3」は項目の番号ではありません: 1 から 8 をコンマで区切ります"},
-        UsageCase{"EmptyColumn", {"csv", "a.csv", "--columns", "1,,2"},
-                  "--columns の「」は項目の番号ではありません: 1 から 8 をコンマで区切ります"},
+        UsageCase{"ColumnOutOfRange", {"csv", "a.csv", "--columns", "1,65537"},
+                  "--columns の「65537」は項目の番号ではありません: 1 から 65536 をコンマで区切るか、all です"},
+        UsageCase{"ColumnZero", {"csv", "a.csv", "--columns", "0"}, "--columns の「0」は項目の番号ではありません: 1 から 65536 をコンマで区切るか、all です"},
+        UsageCase{"ColumnWithLeadingZero", {"csv", "a.csv", "--columns", "09"}, "--columns の「09」は項目の番号ではありません: 1 から 65536 をコンマで区切るか、all です"},
+        UsageCase{"AllAmongNumbers", {"csv", "a.csv", "--columns", "1,all"}, "--columns の「all」は項目の番号ではありません: 1 から 65536 をコンマで区切るか、all です"},
+        UsageCase{"ColumnsWithARange", {"csv", "a.csv", "--columns=1-3"}, "--columns の「1-3」は項目の番号ではありません: 1 から 65536 をコンマで区切るか、all です"},
+        UsageCase{"EmptyColumn", {"csv", "a.csv", "--columns", "1,,2"}, "--columns の「」は項目の番号ではありません: 1 から 65536 をコンマで区切るか、all です"},
+        UsageCase{"ListTablesOfACsv", {"csv", "a.csv", "--list-tables"},
+                  "--list-tables は html の変換にだけ使えます: CSV に表はひとつです"},
+        UsageCase{"ListTablesWithAValue", {"html", "a.html", "--list-tables=1"}, "--list-tables は値をとりません"},
+        UsageCase{"ListTablesAsAWorkbook", {"html", "a.html", "--list-tables", "--output-format=xlsx"},
+                  "--list-tables は --output-format、--output-encoding と一緒に使えません: 一覧はファイルのバイト列のままです"},
         UsageCase{"UnknownOutputCode", {"csv", "a.csv", "--output-encoding", "latin1"},
                   "--output-encoding の「latin1」では書けません: shift_jis、utf-8-bom、utf-8 のどれかです"},
         UsageCase{"EucJpIsNoSaveCode", {"csv", "a.csv", "--output-encoding=euc-jp"},
@@ -72,7 +78,7 @@ struct ParseCase {
   TInputKind kind;
   std::string path;
   std::string tableText;
-  std::string columns;  // the ticked boxes, "1" for ticked
+  std::string columns;  // columns 1 to 8 and 9 to 12, "1" for taken; then "+" when all are
   bool standard;
   SaveEncoding output;
   std::optional<PaneEncoding> input;
@@ -88,7 +94,8 @@ TEST_P(Parsing, TakesOptionsInAnyOrderAndNamesInAnyCase) {
   EXPECT_EQ(parsed.request.InputPath, c.path);
   EXPECT_EQ(parsed.request.TableText, c.tableText);
   std::string columns;
-  for (const bool ticked : parsed.request.ColumnSelected) columns += ticked ? '1' : '0';
+  for (int k = 1; k <= 12; ++k) columns += parsed.request.ColumnSelected.Takes(k) ? '1' : '0';
+  if (parsed.request.ColumnSelected.TakesAll()) columns += '+';
   EXPECT_EQ(columns, c.columns);
   EXPECT_EQ(parsed.request.StandardReading, c.standard);
   EXPECT_EQ(parsed.outputEncoding, c.output);
@@ -100,34 +107,38 @@ constexpr auto kAsIs = SaveEncoding::kAsIs;
 INSTANTIATE_TEST_SUITE_P(
     Arguments, Parsing,
     testing::Values(
-        ParseCase{"Defaults", {"html", "a.html"}, ikHtml, "a.html", "1", "00000000", false, kAsIs, std::nullopt},
+        ParseCase{"Defaults", {"html", "a.html"}, ikHtml, "a.html", "1", "000000000000", false, kAsIs, std::nullopt},
         ParseCase{"OptionsFirst", {"--columns", "1,3", "--standard", "csv", "a.csv"}, ikCsv, "a.csv", "1",
-                  "10100000", true, kAsIs, std::nullopt},
-        ParseCase{"OptionsBetween", {"html", "--table=2", "a.html"}, ikHtml, "a.html", "2", "00000000", false,
+                  "101000000000", true, kAsIs, std::nullopt},
+        ParseCase{"OptionsBetween", {"html", "--table=2", "a.html"}, ikHtml, "a.html", "2", "000000000000", false,
                   kAsIs, std::nullopt},
-        ParseCase{"KindInCapitals", {"CSV", "-"}, ikCsv, "-", "1", "00000000", false, kAsIs, std::nullopt},
+        ParseCase{"KindInCapitals", {"CSV", "-"}, ikCsv, "-", "1", "000000000000", false, kAsIs, std::nullopt},
         ParseCase{"TableTextMayBeginWithADash", {"html", "a.html", "--table", "-1"}, ikHtml, "a.html", "-1",
-                  "00000000", false, kAsIs, std::nullopt},
-        ParseCase{"FileNamedLikeAnOption", {"csv", "--", "--help"}, ikCsv, "--help", "1", "00000000", false, kAsIs,
+                  "000000000000", false, kAsIs, std::nullopt},
+        ParseCase{"FileNamedLikeAnOption", {"csv", "--", "--help"}, ikCsv, "--help", "1", "000000000000", false, kAsIs,
                   std::nullopt},
         ParseCase{"ShiftJisInCapitals", {"csv", "a.csv", "--output-encoding", "Shift_JIS"}, ikCsv, "a.csv", "1",
-                  "00000000", false, SaveEncoding::kShiftJis, std::nullopt},
+                  "000000000000", false, SaveEncoding::kShiftJis, std::nullopt},
         ParseCase{"ShiftJisWithADash", {"csv", "a.csv", "--output-encoding=shift-jis"}, ikCsv, "a.csv", "1",
-                  "00000000", false, SaveEncoding::kShiftJis, std::nullopt},
-        ParseCase{"CodePage932", {"csv", "a.csv", "--output-encoding=cp932"}, ikCsv, "a.csv", "1", "00000000",
+                  "000000000000", false, SaveEncoding::kShiftJis, std::nullopt},
+        ParseCase{"CodePage932", {"csv", "a.csv", "--output-encoding=cp932"}, ikCsv, "a.csv", "1", "000000000000",
                   false, SaveEncoding::kShiftJis, std::nullopt},
-        ParseCase{"Utf8InCapitals", {"csv", "a.csv", "--output-encoding=UTF-8"}, ikCsv, "a.csv", "1", "00000000",
+        ParseCase{"Utf8InCapitals", {"csv", "a.csv", "--output-encoding=UTF-8"}, ikCsv, "a.csv", "1", "000000000000",
                   false, SaveEncoding::kUtf8, std::nullopt},
         ParseCase{"Utf8WithMark", {"csv", "a.csv", "--output-encoding=UTF-8-BOM"}, ikCsv, "a.csv", "1",
-                  "00000000", false, SaveEncoding::kUtf8Bom, std::nullopt},
-        ParseCase{"InputEucJp", {"csv", "a.csv", "--input-encoding", "euc-jp"}, ikCsv, "a.csv", "1", "00000000",
+                  "000000000000", false, SaveEncoding::kUtf8Bom, std::nullopt},
+        ParseCase{"InputEucJp", {"csv", "a.csv", "--input-encoding", "euc-jp"}, ikCsv, "a.csv", "1", "000000000000",
                   false, kAsIs, PaneEncoding::kEucJp},
         ParseCase{"InputShiftJis", {"--input-encoding=Shift_JIS", "csv", "a.csv"}, ikCsv, "a.csv", "1",
-                  "00000000", false, kAsIs, PaneEncoding::kShiftJis},
-        ParseCase{"InputUtf8", {"csv", "a.csv", "--input-encoding=utf8"}, ikCsv, "a.csv", "1", "00000000", false,
+                  "000000000000", false, kAsIs, PaneEncoding::kShiftJis},
+        ParseCase{"InputUtf8", {"csv", "a.csv", "--input-encoding=utf8"}, ikCsv, "a.csv", "1", "000000000000", false,
                   kAsIs, PaneEncoding::kUtf8},
+        ParseCase{"ColumnsPastTheEighth", {"csv", "a.csv", "--columns=12,9"}, ikCsv, "a.csv", "1", "000000001001",
+                  false, kAsIs, std::nullopt},
+        ParseCase{"EveryColumn", {"html", "a.html", "--columns", "all"}, ikHtml, "a.html", "1", "111111111111+",
+                  false, kAsIs, std::nullopt},
         ParseCase{"LastOneCounts", {"csv", "a.csv", "--columns=1", "--columns=2"}, ikCsv, "a.csv", "1",
-                  "01000000", false, kAsIs, std::nullopt}),
+                  "010000000000", false, kAsIs, std::nullopt}),
     CaseName());
 
 TEST(Parsing, HelpAndVersionWinOverEverythingElse) {

@@ -131,7 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"OpenIsCheckedBeforeTheTableText", ikHtml, kMissing, "x",
                   "ﾌｧｲﾙ " + kMissing + " を開けません: " + kMissingReason},
         ErrorCase{"TableTextNotANumber", ikHtml, Fixture("shift_jis.html"), "2 ",
-                  "'2 ' は数値ではありません"}),
+                  "'2 ' は数値ではありません"},
+        ErrorCase{"TablePastTheLast", ikHtml, Fixture("four_lines.html"), "2",
+                  "表 2 はありません (この ﾌｧｲﾙの表は 1 個です)"},
+        ErrorCase{"TableZero", ikHtml, Fixture("four_lines.html"), "0", "表 0 はありません (この ﾌｧｲﾙの表は 1 個です)"},
+        ErrorCase{"NoTableAtAll", ikHtml, Fixture("lf_lines.csv"), "1", "表 1 はありません (この ﾌｧｲﾙに表はありません)"}),
     CaseName());
 
 // The path is UTF-8 on Windows, whose narrow calls would take it in the ANSI code page, which
@@ -146,6 +150,26 @@ TEST(Convert, OpensANameOfJapaneseCharactersSpelledInUtf8) {
   Convert({ikCsv, std::string(folderName.begin(), folderName.end()) + "/" + name, "", kFirstTwo}, sink);
   EXPECT_EQ(sink.lines, (Lines{"<table border>", "<tr><td>a</td><td>b</td></tr>", "</table>"}));
   std::filesystem::remove_all(folder);
+}
+
+// The standard reading counts no table inside a comment, the classic one does.
+TEST(Convert, ATablePastTheLastIsNamedInEitherReading) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "tabuvex-missing-table.html";
+  std::ofstream(path, std::ios::binary) << "<table><tr><td>a</td></tr></table>\n<!-- <table> -->\n";
+  for (const bool standard : {false, true}) {
+    RecordingSink sink;
+    try {
+      Convert({.InputKind = ikHtml, .InputPath = path.string(), .TableText = "3", .ColumnSelected = kAll,
+               .StandardReading = standard},
+              sink);
+      ADD_FAILURE() << "no error";
+    } catch (const MissingTableError& error) {
+      EXPECT_EQ(error.what(), std::string("表 3 はありません (この ﾌｧｲﾙの表は ") + (standard ? "1" : "2") + " 個です)");
+    }
+    EXPECT_TRUE(sink.lines.empty());
+    EXPECT_FALSE(sink.saveEnabled);
+  }
+  std::filesystem::remove(path);
 }
 
 TEST(Convert, NothingChosenDoesNothing) {

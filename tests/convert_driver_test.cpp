@@ -93,6 +93,15 @@ INSTANTIATE_TEST_SUITE_P(
                    kStandardTable, ""},
         DriverCase{"StandardAmongTheOptions", "csv - --standard --columns=1,2,3 <" + Fixture("standard.csv"), 0,
                    kStandardTable, ""},
+        DriverCase{"TablePastTheLast", "html " + Fixture("four_lines.html") + " --table 7 --columns all", 9, "",
+                   "表 7 はありません (この ﾌｧｲﾙの表は 1 個です)\n"},
+        DriverCase{"EveryColumn", "html " + Fixture("four_lines.html") + " --columns=all --standard", 0,
+                   "\"a\",\"b\",\"c\"\r\n\"1\",\"2\",\"3\"\r\n", ""},
+        DriverCase{"ListTables", "html " + Fixture("four_lines.html") + " --list-tables", 0, "1\t2\t3\t0\ta | b | c\n", ""},
+        DriverCase{"ListTablesOfStandardInput", "html - --list-tables <" + Fixture("four_lines.html"), 0,
+                   "1\t2\t3\t0\ta | b | c\n", ""},
+        DriverCase{"ListTablesOfAMissingFile", "html /nonexistent-folder/page.html --list-tables", 5, "",
+                   "ﾌｧｲﾙ /nonexistent-folder/page.html を開けません: No such file or directory\n", "export LC_ALL=C;"},
         DriverCase{"Version", "--version", 0, "tabuvex-convert " TABUVEX_VERSION "\n", ""},
         DriverCase{"NoColumnsByDefault", "csv " + Fixture("lf_lines.csv"), 0,
                    "<table border>\r\n<tr></tr>\r\n<tr></tr>\r\n</table>\r\n", ""},
@@ -119,6 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88\"\r\n\"\xE5\x8D\x81\"\r\n", ""},
         DriverCase{"ShiftJisToUtf8WithMark", "html " + Fixture("shift_jis.html") + " --columns=2 --output-encoding utf-8-bom",
                    0, "\xEF\xBB\xBF\"\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88\"\r\n\"\xE5\x8D\x81\"\r\n", ""},
+        // A page that declares Shift_JIS is shown so, though its bytes read better as EUC-JP
+        // (あい), as an empty pane shows it: half-width ､｢､､.
+        DriverCase{"DeclaredEncodingStands", "html - --standard --columns 1 --output-encoding utf-8", 0,
+                   "\"\xEF\xBD\xA4\xEF\xBD\xA2\xEF\xBD\xA4\xEF\xBD\xA4\"\r\n", "",
+                   "printf '<meta charset=shift_jis><table><tr><td>\\244\\242\\244\\244' |"},
         DriverCase{"Utf8ToShiftJis", "csv - --columns 1 --output-encoding=shift_jis", 0,
                    "<table border>\r\n<tr><td>\x95\x5C</td></tr>\r\n</table>\r\n", "", "printf '\\350\\241\\250\\n' |"},
         // 髙 and 﨑 by their NEC-selected codes: the pane marks them, and the marks stay in the pane.

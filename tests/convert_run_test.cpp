@@ -74,7 +74,7 @@ class ConvertRunTest : public testing::Test {
     return path.string();
   }
   static ConvertRequest Request(TInputKind kind, std::string path, std::string tableText = " ") {
-    return {.InputKind = kind, .InputPath = std::move(path), .TableText = std::move(tableText), .ColumnSelected = {true}};
+    return {.InputKind = kind, .InputPath = std::move(path), .TableText = std::move(tableText), .ColumnSelected = ColumnFlags{true}};
   }
 
   fs::path folder_;

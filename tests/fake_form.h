@@ -41,6 +41,11 @@ class FakeForm : public FormView, public FormTasks {
   std::vector<std::string> errors;
   ClipboardContent clipboard;  // what reading the clipboard gives
   std::optional<std::pair<std::string, std::string>> copied;  // the text and HTML put on it
+  // The answers to closing's question, in turn (キャンセル when none is left), and how often
+  // it was asked.
+  std::deque<CloseAnswer> closeAnswers;
+  int closeQuestions = 0;
+  bool closedByPresenter = false;
   bool panelShown = false;
   std::optional<int> progress;
   bool focusInPane = false;
@@ -71,6 +76,13 @@ class FakeForm : public FormView, public FormTasks {
   ClipboardContent ReadClipboard() override { return clipboard; }
   void PutOnClipboard(const std::string& text, const std::string& html) override { copied.emplace(text, html); }
   void ShowError(const std::string& message) override { errors.push_back(message); }
+  CloseAnswer AskBeforeClose() override {
+    ++closeQuestions;
+    const CloseAnswer answer = closeAnswers.empty() ? CloseAnswer::kCancel : closeAnswers.front();
+    if (!closeAnswers.empty()) closeAnswers.pop_front();
+    return answer;
+  }
+  void CloseWindow() override { closedByPresenter = true; }
   void ShowProgressPanel(bool shown) override { panelShown = shown; }
   void ShowProgress(std::optional<int> stepsDone) override { progress = stepsDone; }
   void RunStarted() override { focusInPane = true; }
@@ -155,6 +167,7 @@ class FakeFormPane : public PaneView {
   std::u16string text;
   bool readOnly = false;
   bool undoForgotten = false;
+  bool modified = false;  // typing sets it as the test types
   std::size_t stretchUnits = 5;
 
   bool IsEmpty() const override { return text.empty(); }
@@ -162,10 +175,15 @@ class FakeFormPane : public PaneView {
   std::int64_t Length() const override { return static_cast<std::int64_t>(text.size()); }
   std::size_t PieceBytes() const override { return 1 << 10; }
   void BeginInsertion() override { insertedAt_ = text.size(); }
-  void Insert(const std::u16string& piece) override { text += piece; }
+  void Insert(const std::u16string& piece) override {
+    text += piece;
+    modified = true;
+  }
   void TakeBack() override { text.resize(insertedAt_); }
   std::unique_ptr<PaneTextReader> ReadText() const override { return std::make_unique<Reader>(text, stretchUnits); }
   void Clear() override { text.clear(); }
+  bool Modified() const override { return modified; }
+  void SetModified(bool on) override { modified = on; }
   void ForgetUndo() override { undoForgotten = true; }
   void SetReadOnly(bool on) override { readOnly = on; }
 

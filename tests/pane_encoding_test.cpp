@@ -103,6 +103,20 @@ TEST(PaneEncoding, BytesWaitForTheChoiceFromTheFirstThatIsNotAscii) {
   EXPECT_EQ(choice.Current(), PaneEncoding::kEucJp);
 }
 
+// A page's declared encoding stands over the bytes in an empty pane, even bytes that wait for
+// the choice; a pane that holds text keeps its own.
+TEST(PaneEncoding, AnEmptyPaneFollowsTheDeclaration) {
+  for (const bool paneIsEmpty : {true, false}) {
+    PaneEncodingChoice choice(PaneEncoding::kUtf8, paneIsEmpty);
+    choice.See("\xE6\x9D\xB1\xE4\xBA\xAC\n");  // 東京 in UTF-8
+    choice.Follow(PaneEncoding::kEucJp);
+    EXPECT_FALSE(choice.Waiting());
+    choice.See("\x95\x5C\n");
+    choice.Finish();
+    EXPECT_EQ(choice.Current(), paneIsEmpty ? PaneEncoding::kEucJp : PaneEncoding::kUtf8) << paneIsEmpty;
+  }
+}
+
 TEST(PaneEncoding, StartsInTheSystemsCharset) {
   EXPECT_EQ(PaneEncodingForCharset("UTF-8"), PaneEncoding::kUtf8);
   EXPECT_EQ(PaneEncodingForCharset("ANSI_X3.4-1968"), PaneEncoding::kUtf8);

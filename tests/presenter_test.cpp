@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,10 +54,11 @@ class PresenterTest : public testing::Test {
  protected:
   void SetUp() override {
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    // A folder of the test's own; a parameterised test's name holds a "/".
+    // A folder of the test's own, in this run of it only (builds side by side run the same
+    // test); a parameterised test's name holds a "/".
     std::string name = std::string(test->test_suite_name()) + "-" + test->name();
     std::replace(name.begin(), name.end(), '/', '-');
-    folder = fs::temp_directory_path() / ("tabuvex-presenter-" + name);
+    folder = fs::temp_directory_path() / ("tabuvex-presenter-" + name + "-" + std::to_string(std::random_device{}()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     Start();
@@ -281,6 +283,107 @@ TEST_F(PresenterTest, TheStandardReadingIsReadAtEachConvert) {
   EXPECT_NE(pane->text.find(u"\n<tr><td>x</td><td>1</td></tr>\n"), std::u16string::npos);
 }
 
+// Enter in the table box, Ctrl+O and Ctrl+S press their buttons, and only where those could be
+// pressed: Convert and Save greyed, or a run going, they do nothing.
+TEST_F(PresenterTest, TheKeysPressOnlyWhatCouldBePressed) {
+  presenter->TableBoxEnter();
+  presenter->SaveKey();
+  EXPECT_FALSE(presenter->Running());
+  EXPECT_FALSE(form->saveOffered);
+  form->openAnswers.push_back(Fixture("four_lines.html"));
+  presenter->OpenKey();
+  EXPECT_EQ(form->openOffered->defaultExt, "html");
+  ASSERT_TRUE(form->enabled[FormRole::kConvert]);
+  Tick({1, 3});
+  presenter->TableBoxEnter();
+  WaitUntilIdle();
+  form->saveAnswers.push_back(SaveDialogChoice{Scratch("keys.csv"), SaveEncoding::kAsIs});
+  presenter->SaveKey();
+  WaitUntilIdle();
+  EXPECT_EQ(Bytes(folder / "keys.csv"), "\"a\",\"c\"\r\n\"1\",\"3\"\r\n");
+
+  StartLongConvert();
+  form->saveOffered.reset();
+  form->openOffered.reset();
+  presenter->OpenKey();
+  presenter->SaveKey();
+  EXPECT_FALSE(form->openOffered);
+  EXPECT_FALSE(form->saveOffered);
+  presenter->Stop();
+  WaitUntilIdle();
+}
+
+struct ClosingCase {
+  const char* name;
+  CloseAnswer answer;
+  bool closesAtOnce;
+  bool closesAfterTheSave;
+};
+
+class Closing : public PresenterTest, public testing::WithParamInterface<ClosingCase> {};
+
+// A pane changed since it was last saved or cleared is asked about; each answer does its part.
+TEST_P(Closing, AChangedPaneAsksFirst) {
+  const ClosingCase& c = GetParam();
+  Choose(Fixture("four_lines.html"));
+  Tick({1, 3});
+  Convert();
+  form->closeAnswers.push_back(c.answer);
+  form->saveAnswers.push_back(SaveDialogChoice{Scratch("closing.csv"), SaveEncoding::kAsIs});
+  EXPECT_EQ(presenter->CloseRequested(), c.closesAtOnce);
+  EXPECT_EQ(form->closeQuestions, 1);
+  WaitUntilIdle();
+  EXPECT_EQ(form->closedByPresenter, c.closesAfterTheSave);
+  EXPECT_EQ(fs::exists(folder / "closing.csv"), c.closesAfterTheSave);
+  // Saved, the pane asks no more.
+  if (c.closesAfterTheSave) {
+    EXPECT_TRUE(presenter->CloseRequested());
+    EXPECT_EQ(Bytes(folder / "closing.csv"), "\"a\",\"c\"\r\n\"1\",\"3\"\r\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, Closing,
+                         testing::Values(ClosingCase{"Save", CloseAnswer::kSave, false, true},
+                                         ClosingCase{"DontSave", CloseAnswer::kDontSave, true, false},
+                                         ClosingCase{"Cancel", CloseAnswer::kCancel, false, false}),
+                         CaseName());
+
+TEST_F(PresenterTest, ASaveThatFailsOrIsCancelledKeepsTheWindowOpen) {
+  pane->text = u"typed";
+  pane->modified = true;
+  form->closeAnswers = {CloseAnswer::kSave, CloseAnswer::kSave};
+  form->saveAnswers.push_back(SaveDialogChoice{Scratch("no/such/folder/out.csv"), SaveEncoding::kAsIs});
+  EXPECT_FALSE(presenter->CloseRequested());
+  WaitUntilIdle();
+  EXPECT_EQ(form->errors.size(), 1u);
+  EXPECT_FALSE(form->closedByPresenter);
+  // The save dialog cancelled.
+  EXPECT_FALSE(presenter->CloseRequested());
+  EXPECT_FALSE(presenter->Running());
+  EXPECT_FALSE(form->closedByPresenter);
+  // A later save that succeeds does not close the window.
+  Save(Scratch("out.txt"));
+  EXPECT_FALSE(form->closedByPresenter);
+  EXPECT_TRUE(presenter->CloseRequested());
+  EXPECT_EQ(form->closeQuestions, 2);
+}
+
+TEST_F(PresenterTest, AnUnchangedPaneClosesWithoutAsking) {
+  // Nothing in it, cleared after a conversion, or a conversion that was stopped.
+  EXPECT_TRUE(presenter->CloseRequested());
+  Choose(Fixture("lf_lines.csv"));
+  Tick({1});
+  Convert();
+  presenter->Clear();
+  EXPECT_TRUE(presenter->CloseRequested());
+  StartLongConvert();
+  presenter->Stop();
+  WaitUntilIdle();
+  EXPECT_TRUE(pane->text.empty());
+  EXPECT_TRUE(presenter->CloseRequested());
+  EXPECT_EQ(form->closeQuestions, 0);
+}
+
 TEST_F(PresenterTest, LinesGoBehindTypedText) {
   pane->text = u"x";
   Choose(Fixture("lf_lines.csv"));
@@ -330,7 +433,9 @@ TEST_P(ConvertError, IsShownAndLeavesThePaneAndTheWindowUsable) {
 INSTANTIATE_TEST_SUITE_P(Errors, ConvertError,
                          testing::Values(ConvertErrorCase{"table_text_not_a_number", "t.html", "two",
                                                           "'two' は数値ではありません"},
-                                         ConvertErrorCase{"missing_file", "gone.html", "1", "ﾌｧｲﾙ %s を開けません"}),
+                                         ConvertErrorCase{"missing_file", "gone.html", "1", "ﾌｧｲﾙ %s を開けません"},
+                                         ConvertErrorCase{"table_past_the_last", "t.html", "7",
+                                                          "表 7 はありません (この ﾌｧｲﾙの表は 1 個です)"}),
                          CaseName());
 
 // What a user may do while a run goes, and how it reaches the presenter: while the run

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -211,6 +212,46 @@ TEST(InputReferenceEncoder, AFileReadAgainIsTheFileOpened) {
   }
 }
 
+// The declaration is read as soon as the page's start has come, so the pane hears of it before
+// the first line, on a page with no reference at all; a declaration of another encoding, or
+// none, is not passed on.
+TEST(InputReferenceEncoder, TellsTheDeclarationBeforeTheFirstLine) {
+  struct Case {
+    std::string head;
+    std::optional<PaneEncoding> told;
+  };
+  const Case cases[] = {{"<meta charset=EUC-JP>", PaneEncoding::kEucJp},
+                        {"<meta charset=iso-8859-1>", std::nullopt},
+                        {"", std::nullopt}};
+  // Records what the encoder had told when the first lines came.
+  class FirstLinesSink : public OutputSink {
+   public:
+    explicit FirstLinesSink(const std::optional<PaneEncoding>& told) : told_(told) {}
+    void AppendLines(std::string_view) override {
+      if (!lines_) toldBefore = told_;
+      lines_ = true;
+    }
+    void EnableSave() override {}
+    std::optional<PaneEncoding> toldBefore;
+
+   private:
+    const std::optional<PaneEncoding>& told_;
+    bool lines_ = false;
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t blockSize : {std::size_t{1}, std::size_t{5}, LineReader::kBlockSize}) {
+      std::optional<PaneEncoding> told;
+      InputReferenceEncoder encoder(PaneEncoding::kUtf8);
+      encoder.OnDeclared([&told](PaneEncoding declared) { told = declared; });
+      FirstLinesSink sink(told);
+      const auto reader = ReaderOf(c.head + kFarAway + "<table><tr><td>\xC5\xEC</td></table>", blockSize);
+      ASSERT_NE(reader, nullptr);
+      HtmlStandardExtractor(1, ColumnFlags{true}, sink, encoder).Run(*reader);
+      EXPECT_EQ(sink.toldBefore, c.told) << c.head << ", blocks of " << blockSize;
+    }
+  }
+}
+
 // The whole road the windows and tabuvex-convert take: a page saved in Shift-JIS, read the
 // standard way through Convert with the encoder they hand in, into an empty UTF-8 pane.
 TEST(InputReferenceEncoder, ConvertWritesAShiftJisPageInShiftJis) {
@@ -219,7 +260,7 @@ TEST(InputReferenceEncoder, ConvertWritesAShiftJisPageInShiftJis) {
   ConvertRequest request{.InputKind = ikHtml,
                          .InputPath = std::string(TABUVEX_FIXTURES) + "/standard_shift_jis.html",
                          .TableText = "1",
-                         .ColumnSelected = {true, true, true}};
+                         .ColumnSelected = ColumnFlags{true, true, true}};
   request.StandardReading = true;
   request.References = &encoder;
   Convert(request, sink);

@@ -37,11 +37,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -49,7 +47,7 @@
 #include "convert/system_reason.h"
 #include "tests/failing_allocation.h"
 #include "tests/modal_answers.h"
-#include "ui/pane_writer.h"
+#include "ui/pane_widget.h"
 
 namespace {
 
@@ -179,7 +177,8 @@ class Unit1Test : public QObject {
     return control;
   }
   QPushButton* Button(const char* name) { return Control<QPushButton>(name); }
-  QPlainTextEdit* Memo1() { return Control<QPlainTextEdit>("Memo1"); }
+  PaneWidget* Memo1() { return Control<PaneWidget>("Memo1"); }
+  void MoveToEnd() { Memo1()->SetCursorPosition(Memo1()->Model().Length()); }
   QString Scratch(const QString& name) { return scratch->filePath(name); }
   QString Fifo(const QString& name) {
     const QString path = Scratch(name);
@@ -406,15 +405,74 @@ class Unit1Test : public QObject {
     QTest::keyClick(Control<QCheckBox>("CheckBox1"), Qt::Key_Return);
     QTest::keyClick(form, Qt::Key_Escape);
     QVERIFY(form->isVisible());
-    QVERIFY(Memo1()->toPlainText().isEmpty());
+    QVERIFY(Memo1()->Text().isEmpty());
+  }
+
+  // Ctrl+O opens the input dialog, Enter in the table box converts, Ctrl+S saves; the
+  // tooltips say so.
+  void theKeysPressTheirButtons() {
+    ActivateForm();
+    AnswerFileDialog(form, kFixtures + "/four_lines.html");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(Button("Button2")->isEnabled());
+    Tick({1, 3});
+    QTest::keyClick(Control<QLineEdit>("Edit2"), Qt::Key_Return);
+    WaitUntilIdle();
+    QVERIFY(Button("Button3")->isEnabled());
+    ActivateForm();
+    AnswerFileDialog(form, Scratch("keys.csv"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    WaitUntilIdle();
+    QCOMPARE(ReadBytes(Scratch("keys.csv")), QByteArray("\"a\",\"c\"\r\n\"1\",\"3\"\r\n"));
+    QVERIFY(Button("Button1")->toolTip().contains("Ctrl+O"));
+    QVERIFY(Button("Button3")->toolTip().contains("Ctrl+S"));
   }
 
   void altCClosesTheWindow() {
-    QTest::keyClicks(Memo1(), "unsaved");
     ActivateForm();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
     // A mnemonic presses its button with a short animation.
     QTRY_VERIFY(!form->isVisible());
+  }
+
+  // Closing with a changed pane asks first; 保存 closes once the save succeeded.
+  void closingAChangedPaneAsksFirst_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("savedTo");  // the save dialog's answer, when 保存 opens it
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("save") << "SaveAnswer" << "saved.csv" << true;
+    QTest::newRow("save fails") << "SaveAnswer" << "no/such/folder/saved.csv" << false;
+    QTest::newRow("don't save") << "DontSaveAnswer" << "" << true;
+    QTest::newRow("cancel") << "CancelAnswer" << "" << false;
+  }
+
+  void closingAChangedPaneAsksFirst() {
+    QFETCH(QString, answer);
+    QFETCH(QString, savedTo);
+    QFETCH(bool, closes);
+    QTest::keyClicks(Memo1(), "unsaved");
+    QString asked;
+    QStringList captions;
+    OnNextModal(form, [&, answer](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (box == nullptr || box->findChild<QPushButton*>("SaveAnswer") == nullptr) return false;
+      asked = box->text();
+      for (auto* button : box->buttons()) captions << button->text();
+      box->findChild<QPushButton*>(answer)->click();
+      return true;
+    });
+    if (!savedTo.isEmpty()) AnswerFileDialog(form, Scratch(savedTo));
+    ErrorBox failed;
+    if (savedTo.contains('/')) CatchErrorBox(form, failed);
+    ActivateForm();
+    QTest::mouseClick(Button("BitBtn1"), Qt::LeftButton);
+    WaitUntilIdle();
+    QTRY_COMPARE(form->isVisible(), !closes);
+    QCOMPARE(asked, QString("編集内容を保存しますか？"));
+    QCOMPARE(captions.size(), 3);
+    for (const char* caption : {"保存", "保存しない", "キャンセル"}) QVERIFY(captions.contains(caption));
+    if (closes && !savedTo.isEmpty()) QCOMPARE(ReadBytes(Scratch(savedTo)), QByteArray("unsaved"));
+    if (savedTo.contains('/')) QTRY_VERIFY(!failed.text.isEmpty());
   }
 
   void choosingAFileSetsTheWindowUp_data() {
@@ -479,7 +537,7 @@ class Unit1Test : public QObject {
     QCOMPARE(Control<QLineEdit>("Edit2")->text(), QString(" "));
     Tick({1});
     Convert();
-    QCOMPARE(Memo1()->toPlainText(), QString("<table border>\n<tr><td>a</td></tr>\n<tr><td>1</td></tr>\n</table>\n"));
+    QCOMPARE(Memo1()->Text(), QString("<table border>\n<tr><td>a</td></tr>\n<tr><td>1</td></tr>\n</table>\n"));
 
     QString offered;
     OnNextModal(form, [&offered](QWidget* modal) {
@@ -497,7 +555,7 @@ class Unit1Test : public QObject {
   void aDroppedWebAddressOrTextIsNotChosen() {
     Drop(Control<QWidget>("Label1"), {QUrl("https://example.com/list.html")});
     Drop(Memo1()->viewport(), {}, "dragged");
-    QCOMPARE(Memo1()->toPlainText(), QString("dragged"));
+    QCOMPARE(Memo1()->Text(), QString("dragged"));
     QCOMPARE(Control<QLabel>("Label1")->text(), QString(10, QChar(0x3000)));
     QVERIFY(!Button("Button2")->isEnabled());
   }
@@ -570,13 +628,11 @@ class Unit1Test : public QObject {
     Save(Scratch("long.txt"));
     QCOMPARE(ReadBytes(Scratch("long.txt")), "t\r\n" + table + "\r\n" + table);
 
-    // Enter inside the second block of the first long line, then typing at the end.
-    const int splitAt = kPaneBlockUnits - 8 + 100;
-    QTextCursor cursor = Memo1()->textCursor();
-    cursor.setPosition(Memo1()->document()->findBlockByNumber(3).position() + 100);
-    Memo1()->setTextCursor(cursor);
+    // Enter far inside the first long line, then typing at the end.
+    const int splitAt = 4188;
+    Memo1()->SetCursorPosition(Memo1()->Model().LineStart(2) + 8 + splitAt);
     QTest::keyClick(Memo1(), Qt::Key_Return);
-    Memo1()->moveCursor(QTextCursor::End);
+    MoveToEnd();
     QTest::keyClicks(Memo1(), "e");
     Save(Scratch("long.txt"));
     const QByteArray split = "<tr><td>" + longLine.left(splitAt) + "\r\n" + longLine.mid(splitAt) + "</td></tr>";
@@ -599,12 +655,12 @@ class Unit1Test : public QObject {
     QCOMPARE(seen.title, ExpectedTitle());
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(seen.buttons, 1);
-    QVERIFY(Memo1()->toPlainText().isEmpty());
+    QVERIFY(Memo1()->Text().isEmpty());
 
     // The window stays usable.
     Control<QLineEdit>("Edit2")->setText("1");
     Convert();
-    QCOMPARE(Memo1()->toPlainText(), QString("\"a\"\n\"1\"\n"));
+    QCOMPARE(Memo1()->Text(), QString("\"a\"\n\"1\"\n"));
   }
 
   void aFailedSaveIsReportedAndLeavesFilesAlone_data() {
@@ -632,13 +688,13 @@ class Unit1Test : public QObject {
 
     Choose(kFixtures + "/lf_lines.csv");
     Convert();
-    const QString pane = Memo1()->toPlainText();
+    const QString pane = Memo1()->Text();
     ErrorBox seen;
     CatchErrorBox(form, seen);
     Save(path);
     QCOMPARE(seen.text, message.arg(path, QString::fromStdString(SystemReason(reason))));
     QCOMPARE(seen.title, ExpectedTitle());
-    QCOMPARE(Memo1()->toPlainText(), pane);
+    QCOMPARE(Memo1()->Text(), pane);
     QVERIFY(Button("Button3")->isEnabled());
     QCOMPARE(ReadBytes(readOnlyFile), QByteArray("old"));
     QCOMPARE(QDir(scratch->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -659,24 +715,22 @@ class Unit1Test : public QObject {
     writer.Release();
     WaitUntilIdle();
     QTest::qWait(100);
-    QCOMPARE(Memo1()->toPlainText(), QString("<table border>\n<tr><td>a</td></tr>\n</table>\n"));
+    QCOMPARE(Memo1()->Text(), QString("<table border>\n<tr><td>a</td></tr>\n</table>\n"));
     QVERIFY(Button("Button2")->isEnabled() && Button("Button3")->isEnabled());
   }
 
   void cancelLeavesThePaneAndSaveAsBefore() {
     QTest::keyClicks(Memo1(), "typed");
-    const int undoSteps = Memo1()->document()->availableUndoSteps();
     const QString fifo = Fifo("endless.csv");
     Choose(fifo);
     Tick({1, 2});
     QTest::mouseClick(Button("Button2"), Qt::LeftButton);
     // More than one piece of the pane arrives while the writer keeps the FIFO open.
     FifoWriter writer(fifo, CsvRows(100000));
-    QTRY_VERIFY(Memo1()->document()->characterCount() > 1000000);
+    QTRY_VERIFY(Memo1()->Model().Length() > 1000000);
     PressCancel();
-    QCOMPARE(Memo1()->toPlainText(), QString("typed"));
-    QCOMPARE(Memo1()->document()->availableUndoSteps(), undoSteps);
-    QCOMPARE(Memo1()->document()->availableRedoSteps(), 0);
+    QCOMPARE(Memo1()->Text(), QString("typed"));
+    QVERIFY(!Memo1()->Model().CanRedo());
     QVERIFY(!Button("Button3")->isEnabled());
     QVERIFY(Button("Button2")->isEnabled() && !Memo1()->isReadOnly());
     // 中止 stays a moment, greyed, over 消去: a click aimed at 中止 as the run ends lands on it.
@@ -684,9 +738,12 @@ class Unit1Test : public QObject {
     QCOMPARE(form->childAt(clearAt), static_cast<QWidget*>(Button("CancelButton")));
     QVERIFY(!Button("CancelButton")->isEnabled());
     QTest::mouseClick(form->childAt(clearAt), Qt::LeftButton);
-    QCOMPARE(Memo1()->toPlainText(), QString("typed"));
+    QCOMPARE(Memo1()->Text(), QString("typed"));
     QTRY_VERIFY(!ProgressPanel()->isVisible());
     QVERIFY(Button("CancelButton")->isEnabled());
+    // The typing is still the step to undo.
+    QVERIFY(Memo1()->Model().Undo());
+    QVERIFY(Memo1()->Text().isEmpty());
   }
 
   // A save into a FIFO whose reader stopped reading waits for room; the stop does not.
@@ -715,7 +772,7 @@ class Unit1Test : public QObject {
     // Its size is unknown: the bar moves without a measure.
     QCOMPARE(Control<QProgressBar>("ProgressBar")->maximum(), 0);
     PressCancel();
-    QVERIFY(Memo1()->toPlainText().isEmpty());
+    QVERIFY(Memo1()->Text().isEmpty());
     QVERIFY(!Button("Button3")->isEnabled());
   }
 
@@ -749,7 +806,7 @@ class Unit1Test : public QObject {
     Choose(Scratch("z.csv"));
     const ErrorBox seen = PressExpectingError("Button2");
     QCOMPARE(seen.text, QString("メモリが不足しています."));
-    QCOMPARE(Memo1()->toPlainText(), QString("<table border>\n"));
+    QCOMPARE(Memo1()->Text(), QString("<table border>\n"));
     QVERIFY(Button("Button3")->isEnabled());
   }
 
@@ -767,12 +824,12 @@ class Unit1Test : public QObject {
       seen = PressExpectingError("Button2");
     }
     QCOMPARE(seen.text, QString("メモリが不足しています."));
-    QCOMPARE(Memo1()->toPlainText(), QString("typed"));
+    QCOMPARE(Memo1()->Text(), QString("typed"));
     QVERIFY(!Button("Button3")->isEnabled());
     Convert();
-    const QString text = PaneRawText(Memo1()->document());
-    QVERIFY(text.startsWith("typed\u2029<table border>\u2029<tr><td>row 0</td></tr>"));
-    QCOMPARE(text.count(QChar::ParagraphSeparator), 20003);
+    const QString text = Memo1()->Text();
+    QVERIFY(text.startsWith("typed\n<table border>\n<tr><td>row 0</td></tr>"));
+    QCOMPARE(text.count(u'\n'), 20003);
     QVERIFY(Button("Button3")->isEnabled());
   }
 
@@ -803,7 +860,7 @@ class Unit1Test : public QObject {
     Choose(kFixtures + "/shift_jis.html");
     Tick({1, 2});
     Convert();
-    QCOMPARE(Memo1()->toPlainText(), QString("\"表\",\"ソフト\"\n\"能\",\"十\"\n"));
+    QCOMPARE(Memo1()->Text(), QString("\"表\",\"ソフト\"\n\"能\",\"十\"\n"));
     QCOMPARE(ChooseEncoding(""), QString("Shift-JIS"));
     Save(Scratch("out.csv"));
     QCOMPARE(ReadBytes(Scratch("out.csv")),
@@ -815,11 +872,9 @@ class Unit1Test : public QObject {
     Tick({1});
     Convert();
     // Deleting the shown 表 deletes both of its bytes, its trail 0x5C included.
-    QTextCursor cursor = Memo1()->textCursor();
-    cursor.setPosition(2);
-    Memo1()->setTextCursor(cursor);
+    Memo1()->SetCursorPosition(2);
     QTest::keyClick(Memo1(), Qt::Key_Backspace);
-    Memo1()->moveCursor(QTextCursor::End);
+    MoveToEnd();
     TypeText(Memo1(), "\"D-9\",\"追加品\",\"500\"");
     Save(Scratch("edited.csv"));
     QCOMPARE(ReadBytes(Scratch("edited.csv")),
@@ -830,9 +885,9 @@ class Unit1Test : public QObject {
     Choose(kFixtures + "/shift_jis.html");
     Tick({1});
     Convert();
-    Memo1()->moveCursor(QTextCursor::End);
+    MoveToEnd();
     TypeText(Memo1(), "x😀");
-    const QString pane = Memo1()->toPlainText();
+    const QString pane = Memo1()->Text();
     WriteBytes(Scratch("old.csv"), "old");
     // Save refuses once it has the name, before it writes anything.
     AnswerFileDialog(form, Scratch("old.csv"));
@@ -840,13 +895,13 @@ class Unit1Test : public QObject {
     QCOMPARE(seen.text, QString("3 行目の「😀」は Shift-JIS で保存できません."));
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(ReadBytes(Scratch("old.csv")), QByteArray("old"));
-    QCOMPARE(Memo1()->toPlainText(), pane);
+    QCOMPARE(Memo1()->Text(), pane);
 
     // Showing the pane in another encoding needs its bytes, so it is refused too.
     CatchErrorBox(form, seen);
     ChooseEncoding("UTF-8");
     QCOMPARE(seen.text, QString("3 行目の「😀」は Shift-JIS で保存できません."));
-    QCOMPARE(Memo1()->toPlainText(), pane);
+    QCOMPARE(Memo1()->Text(), pane);
     QCOMPARE(ChooseEncoding(""), QString("Shift-JIS"));
   }
 
@@ -954,9 +1009,9 @@ class Unit1Test : public QObject {
     // Four half-width katakana in Shift-JIS read as two common ideographs in EUC-JP.
     ConvertCsv("\xB6\xC0\xB6\xC5\n");
     QCOMPARE(ChooseEncoding("Shift-JIS"), QString("EUC-JP"));
-    QCOMPARE(Memo1()->toPlainText(), QString("<table border>\n<tr><td>ｶﾀｶﾅ</td></tr>\n</table>\n"));
+    QCOMPARE(Memo1()->Text(), QString("<table border>\n<tr><td>ｶﾀｶﾅ</td></tr>\n</table>\n"));
     // Typed text follows the chosen encoding.
-    Memo1()->moveCursor(QTextCursor::End);
+    MoveToEnd();
     TypeText(Memo1(), "ｱ");
     Save(Scratch("out.html"));
     QCOMPARE(ReadBytes(Scratch("out.html")),
@@ -966,7 +1021,7 @@ class Unit1Test : public QObject {
     QTest::mouseClick(Button("Button4"), Qt::LeftButton);
     ConvertCsv("\xEF\xBB\xBF表\n");
     QCOMPARE(ChooseEncoding(""), QString("UTF-8"));
-    QCOMPARE(Memo1()->toPlainText(), QString("<table border>\n<tr><td>\uFEFF表</td></tr>\n</table>\n"));
+    QCOMPARE(Memo1()->Text(), QString("<table border>\n<tr><td>\uFEFF表</td></tr>\n</table>\n"));
   }
 
   void copyGivesReadableTextAndPasteKeepsTheBytes() {
@@ -976,7 +1031,7 @@ class Unit1Test : public QObject {
     QTest::keyClick(Memo1(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(Memo1(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QString("<table border>\n<tr><td>表\uFFFD</td></tr>\n</table>\n"));
-    Memo1()->moveCursor(QTextCursor::End);
+    MoveToEnd();
     QTest::keyClick(Memo1(), Qt::Key_V, Qt::ControlModifier);
     Save(Scratch("twice.html"));
     const QByteArray once = "<table border>\r\n<tr><td>\xE8\xA1\xA8\xFF</td></tr>\r\n</table>\r\n";
@@ -988,7 +1043,7 @@ class Unit1Test : public QObject {
     // 髙 is FB FC, and EE E0 among the NEC-selected IBM extensions; さ (82 B3) is Shift-JIS only.
     const QByteArray row = "\xEE\xE0\x82\xB3\xFB\xFC";
     ConvertCsv(row + "\n");
-    QCOMPARE(Memo1()->toPlainText(), QString("<table border>\n<tr><td>髙\u200Cさ髙</td></tr>\n</table>\n"));
+    QCOMPARE(Memo1()->Text(), QString("<table border>\n<tr><td>髙\u200Cさ髙</td></tr>\n</table>\n"));
     QTest::keyClick(Memo1(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(Memo1(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QString("<table border>\n<tr><td>髙さ髙</td></tr>\n</table>\n"));
@@ -996,16 +1051,15 @@ class Unit1Test : public QObject {
     QCOMPARE(ReadBytes(Scratch("kept.html")), "<table border>\r\n<tr><td>" + row + "</td></tr>\r\n</table>\r\n");
 
     // The cursor steps over 髙 and its mark at once, and Backspace takes both.
-    QTextCursor cursor = Memo1()->textCursor();
-    cursor.setPosition(Memo1()->document()->find("<td>").selectionEnd());
-    Memo1()->setTextCursor(cursor);
+    const std::size_t cell = Memo1()->Model().Find(u"<td>", 0)->to;
+    Memo1()->SetCursorPosition(cell);
     QTest::keyClick(Memo1(), Qt::Key_Right);
-    QCOMPARE(Memo1()->textCursor().position(), cursor.position() + 2);
+    QCOMPARE(Memo1()->CursorPosition(), cell + 2);
     QTest::keyClick(Memo1(), Qt::Key_Left);
-    QCOMPARE(Memo1()->textCursor().position(), cursor.position());
+    QCOMPARE(Memo1()->CursorPosition(), cell);
     QTest::keyClick(Memo1(), Qt::Key_Right);
     QTest::keyClick(Memo1(), Qt::Key_Backspace);
-    QCOMPARE(Memo1()->textCursor().position(), cursor.position());
+    QCOMPARE(Memo1()->CursorPosition(), cell);
     // 髙 pasted from another program, as typed, is saved as the converter writes it.
     QApplication::clipboard()->setText("髙");
     QTest::keyClick(Memo1(), Qt::Key_V, Qt::ControlModifier);
@@ -1101,7 +1155,7 @@ class Unit1Test : public QObject {
     QCOMPARE(Control<QLineEdit>("Edit2")->isEnabled(), tableBox);
     Tick({1, 2});
     Convert();
-    QCOMPARE(Memo1()->toPlainText(), pane);
+    QCOMPARE(Memo1()->Text(), pane);
     QApplication::clipboard()->clear();
   }
 

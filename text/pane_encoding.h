@@ -66,6 +66,13 @@ class PaneEncodingChoice {
   void See(std::string_view lines);
   // No more lines come: what was seen decides.
   void Finish();
+  // The page declares its encoding (the standard reading of HTML): an empty pane takes it
+  // instead of choosing, so that the text shows in the encoding its references are written in.
+  void Follow(PaneEncoding declared) {
+    if (!choosing_) return;
+    encoding_ = declared;
+    choosing_ = false;
+  }
   // True from the first byte above 0x7F until the choice is made: the bytes seen since then
   // wait for it.
   bool Waiting() const { return choosing_ && weighed_ > 0; }

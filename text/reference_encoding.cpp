@@ -23,6 +23,7 @@ void InputReferenceEncoder::Declare(std::string_view label) {
   if (const std::optional<PaneEncoding> declared = EncodingOfLabel(label)) {
     chosen_ = declared;
     span_.clear();
+    if (declared_) declared_(*declared);
   }
 }
 

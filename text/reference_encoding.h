@@ -1,9 +1,11 @@
 // Writes the characters of HTML references in the encoding that the pane's rule finds in the input.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "convert/reference_encoder.h"
 #include "kernels/byte_kernels.h"
@@ -27,6 +29,9 @@ class InputReferenceEncoder : public ReferenceEncoder {
   explicit InputReferenceEncoder(PaneEncoding paneEncoding, const ByteKernels& kernels = FastestKernels())
       : paneEncoding_(paneEncoding), kernels_(kernels) {}
 
+  // Tells `declared` the encoding the page declares, when it is one of the three.
+  void OnDeclared(std::function<void(PaneEncoding)> declared) { declared_ = std::move(declared); }
+
   void Declare(std::string_view label) override;
   void See(std::string_view inputBytes) override;
   bool Settled() const override { return chosen_.has_value(); }
@@ -45,6 +50,7 @@ class InputReferenceEncoder : public ReferenceEncoder {
   static std::optional<PaneEncoding> EncodingOfLabel(std::string_view label);
 
   const PaneEncoding paneEncoding_;
+  std::function<void(PaneEncoding)> declared_;
   const ByteKernels& kernels_;
   std::optional<PaneEncoding> chosen_;
   std::string span_;  // a span that goes on in the next bytes

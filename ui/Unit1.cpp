@@ -19,12 +19,15 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QSessionManager>
+#include <QShortcut>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QUrl>
 
 #include "form/clipboard_html.h"
+#include "ui/close_question.h"
 #include "ui/error_box.h"
 #include "ui/growing_layout.h"
 #include "ui/save_encoding_box.h"
@@ -102,8 +105,6 @@ TForm1::TForm1(const QString& settingsFile, QWidget* parent)
   setMinimumSize(size());
   move(TABUVEX_FORM_LEFT, TABUVEX_FORM_TOP);
   ui->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  ui->Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  KeepEnterALineBreak(ui->Memo1);
 
   OpenDialog1 = MakeFileDialog(this, QFileDialog::AcceptOpen);
   SaveDialog1 = MakeFileDialog(this, QFileDialog::AcceptSave);
@@ -140,6 +141,19 @@ TForm1::TForm1(const QString& settingsFile, QWidget* parent)
   connect(copyKeys, &QShortcut::activated, this, [this] { presenter_->CopyForExcel(); });
   connect(ui->CancelButton, &QPushButton::clicked, this, [this] { presenter_->Stop(); });
   connect(ui->BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+  // The end of the session asks about a changed pane as closing does, when it lets us ask.
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
+    if (!session.allowsInteraction()) return;
+    if (presenter_->CloseRequested()) {
+      asksBeforeClose_ = false;
+    } else {
+      session.cancel();
+    }
+    session.release();
+  });
+  connect(ui->Edit2, &QLineEdit::returnPressed, this, [this] { presenter_->TableBoxEnter(); });
+  connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this, [this] { presenter_->OpenKey(); });
+  connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this] { presenter_->SaveKey(); });
   ui->Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ui->Memo1, &QWidget::customContextMenuRequested, this, &TForm1::PaneMenuRequested);
   presenter_->RestoreChoices();
@@ -169,7 +183,16 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
 }
 
+void TForm1::CloseWithoutAsking() {
+  asksBeforeClose_ = false;
+  close();
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (asksBeforeClose_ && !presenter_->CloseRequested()) {
+    event->ignore();
+    return;
+  }
   presenter_->Close();
   QWidget::closeEvent(event);
 }
@@ -285,6 +308,11 @@ void TForm1::PutOnClipboard(const std::string& text, const std::string& html) {
 }
 
 void TForm1::ShowError(const std::string& message) { ShowErrorBox(this, message); }
+
+CloseAnswer TForm1::AskBeforeClose() { return AskBeforeCloseBox(this); }
+
+// After the event that asked, so that closing never runs inside the save's ending.
+void TForm1::CloseWindow() { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }
 
 void TForm1::ShowProgressPanel(bool shown) {
   ui->ProgressPanel->setVisible(shown);

@@ -34,12 +34,15 @@ class TForm1 : public QWidget, private FormView, private FormTasks {
   // Takes the file as if it had been picked with "…": the path is taken as bytes, and a
   // relative one from the current folder, as the program's argument or a dropped file.
   void ChooseInputFile(const std::string& path) { presenter_->ChooseInputFile(path); }
+  // Closes without asking about a changed pane: a signal to end closes as it always did.
+  void CloseWithoutAsking();
 
  protected:
   // A file dropped anywhere on the window, the pane and the table box included, is chosen,
   // unless Convert or Save is running.
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // Closing stops a command that is running and remembers the user's choices.
+  // Closing asks about a changed pane first, stops a command that is running and remembers
+  // the user's choices.
   void closeEvent(QCloseEvent* event) override;
   // The edit group, the pane and its buttons take the room of a window grown larger.
   void resizeEvent(QResizeEvent* event) override;
@@ -70,6 +73,8 @@ class TForm1 : public QWidget, private FormView, private FormTasks {
   ClipboardContent ReadClipboard() override;
   void PutOnClipboard(const std::string& text, const std::string& html) override;
   void ShowError(const std::string& message) override;
+  CloseAnswer AskBeforeClose() override;
+  void CloseWindow() override;
   void ShowProgressPanel(bool shown) override;
   void ShowProgress(std::optional<int> stepsDone) override;
   void RunStarted() override {}
@@ -95,6 +100,7 @@ class TForm1 : public QWidget, private FormView, private FormTasks {
   QTimer ticker_;
   std::function<void()> tick_;
 
+  bool asksBeforeClose_ = true;
   std::unique_ptr<GrowingLayout> layout_;
   std::unique_ptr<ChoiceStore> settings_;
   std::unique_ptr<FormPane> pane_;

@@ -1,64 +1,63 @@
-// The result pane as the presenter sees it, over the Qt window's edit box.
+// The result pane as the presenter sees it, over the Qt window's pane and its model.
 #include "ui/form_pane.h"
 
-#include <cstdlib>
-#include <new>
-
-#include <QPlainTextEdit>
-#include <QTextDocument>
-
-#include "ui/pane_stretches.h"
+#include "ui/pane_widget.h"
 
 namespace {
 
-// Each piece is laid out in one turn of the event loop: 64 KiB keeps that under about 50 ms.
-constexpr std::size_t kPieceBytes = 1 << 16;
-
-// The text document does not survive an allocation that fails inside it (it follows the null
-// pointer), so a piece goes in only where there is room for the document's text to grow to
-// twice its size, which one growth of it may ask for at once, and a margin for the rest.
-constexpr std::size_t kRoomMargin = std::size_t{64} << 20;
-
-void EnsureRoomToGrow(const QTextDocument* document) {
-  const std::size_t textBytes = static_cast<std::size_t>(document->characterCount()) * sizeof(QChar);
-  // Asked of the system and given back at once: the pages are never touched.
-  void* const room = std::malloc(2 * textBytes + kRoomMargin);
-  if (room == nullptr) throw std::bad_alloc();
-  std::free(room);
-}
+// A piece goes into the model in one turn of the event loop, a copy of its text: the fewer
+// hand-offs between the threads, the less the window costs beside the conversion.
+constexpr std::size_t kPieceBytes = 1 << 20;
+// The model's pieces are its blocks, some tens of thousands of units: a stretch gathers
+// several, so that a save's hand-offs between its threads are few.
+constexpr std::size_t kStretchUnits = std::size_t{1} << 20;
 
 class Reader : public PaneTextReader {
  public:
-  explicit Reader(const QTextDocument* document) : stretches_(document) {}
+  explicit Reader(const PaneModel& model) : pieces_(model.Read()) {}
 
   std::optional<std::u16string> Next() override {
-    if (stretches_.AtEnd()) return std::nullopt;
-    return stretches_.Next().toStdU16String();
+    if (pieces_.AtEnd()) {
+      // An empty pane gives one empty stretch.
+      if (given_) return std::nullopt;
+      given_ = true;
+      return std::u16string();
+    }
+    given_ = true;
+    std::u16string stretch;
+    while (!pieces_.AtEnd() && stretch.size() < kStretchUnits) stretch += pieces_.Next();
+    return stretch;
   }
 
  private:
-  PaneTextStretches stretches_;
+  PaneModel::Pieces pieces_;
+  bool given_ = false;
 };
 
 }  // namespace
 
-bool FormPane::IsEmpty() const { return pane_->document()->isEmpty(); }
+bool FormPane::IsEmpty() const { return pane_->Model().Length() == 0; }
 
-bool FormPane::EndsWithLineBreak() const { return PaneInsertion::EndsWithLineBreak(pane_); }
+bool FormPane::EndsWithLineBreak() const { return pane_->Model().EndsWithLineBreak(); }
 
-std::int64_t FormPane::Length() const { return pane_->document()->characterCount(); }
+std::int64_t FormPane::Length() const { return static_cast<std::int64_t>(pane_->Model().Length()); }
 
 std::size_t FormPane::PieceBytes() const { return kPieceBytes; }
 
-void FormPane::Insert(const std::u16string& piece) {
-  EnsureRoomToGrow(pane_->document());
-  insertion_->Insert(QString::fromStdU16String(piece));
+void FormPane::BeginInsertion() {
+  // The last run's pieces are a step of their own, which this run's do not join.
+  pane_->Model().EndAppending();
+  insertion_.emplace(pane_->Model());
 }
 
-std::unique_ptr<PaneTextReader> FormPane::ReadText() const { return std::make_unique<Reader>(pane_->document()); }
+std::unique_ptr<PaneTextReader> FormPane::ReadText() const { return std::make_unique<Reader>(pane_->Model()); }
 
-void FormPane::Clear() { pane_->clear(); }
+void FormPane::Clear() { pane_->Clear(); }
 
-void FormPane::ForgetUndo() { pane_->document()->clearUndoRedoStacks(); }
+bool FormPane::Modified() const { return pane_->Model().Modified(); }
+
+void FormPane::SetModified(bool modified) { pane_->Model().SetModified(modified); }
+
+void FormPane::ForgetUndo() { pane_->Model().ForgetUndo(); }
 
 void FormPane::SetReadOnly(bool readOnly) { pane_->setReadOnly(readOnly); }

@@ -17,11 +17,10 @@
 
 #include "win32/caption_size.h"
 #include "win32/error_box.h"
+#include "win32/form_clipboard.h"
 #include "win32/form_scale.h"
 #include "win32/pane_clipboard.h"
 #include "win32/pane_control.h"
-#include "win32/pane_marks.h"
-#include "win32/form_clipboard.h"
 #include "win32/pane_menu.h"
 #include "win32/save_encoding_choice.h"
 #include "win32/wide_text.h"
@@ -340,6 +339,22 @@ bool TForm1::HandleDialogKeys(MSG& message) const {
       return true;
     }
   }
+  // Ctrl+O, Ctrl+S, and Enter in the table box press their buttons.
+  if (message.message == WM_KEYDOWN) {
+    const bool control = ::GetKeyState(VK_CONTROL) < 0;
+    if (control && message.wParam == 'O') {
+      presenter_->OpenKey();
+      return true;
+    }
+    if (control && message.wParam == 'S') {
+      presenter_->SaveKey();
+      return true;
+    }
+    if (message.wParam == VK_RETURN && message.hwnd == Edit2) {
+      presenter_->TableBoxEnter();
+      return true;
+    }
+  }
   return ::IsDialogMessageW(Form1, &message) != 0;
 }
 
@@ -381,10 +396,8 @@ LRESULT TForm1::HandlePaneMessage(HWND pane, UINT message, WPARAM wParam, LPARAM
       if (PastePaneText(pane)) return 0;
       break;
   }
-  BeforePaneMessage(pane, message, wParam, encoding);
-  const LRESULT result = ::DefSubclassProc(pane, message, wParam, lParam);
-  AfterPaneMessage(pane, message, wParam, encoding);
-  return result;
+  SetPaneCodeMarksJoin(pane, encoding != PaneEncoding::kUtf8);
+  return ::DefSubclassProc(pane, message, wParam, lParam);
 }
 
 LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -411,10 +424,14 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == kProgressTimer) Tick();
       return 0;
     case WM_CLOSE:
-      // Closing stops a command that is running.
+      // Closing asks about a changed pane first, and stops a command that is running.
+      if (!presenter_->CloseRequested()) return 0;
       presenter_->Stop();
       ::DestroyWindow(Form1);
       return 0;
+    case WM_QUERYENDSESSION:
+      // The end of the session asks as closing does; 保存 keeps the session until it is done.
+      return presenter_->CloseRequested() ? TRUE : FALSE;
     case WM_SIZE:
       // The size the user gave a restored window is the one kept for another scaling and the
       // next start.
@@ -460,10 +477,7 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void TForm1::Command(HWND control) {
   if (control == CancelButton) presenter_->Stop();
-  if (control == BitBtn1) {
-    presenter_->Stop();
-    ::DestroyWindow(Form1);
-  }
+  if (control == BitBtn1) ::SendMessageW(Form1, WM_CLOSE, 0, 0);
   if (control == Button1) Button1Click();
   else if (control == Button2) Button2Click();
   else if (control == Button3) Button3Click();
@@ -563,6 +577,11 @@ void TForm1::PutOnClipboard(const std::string& text, const std::string& html) {
 }
 
 void TForm1::ShowError(const std::string& message) { ShowErrorBox(Form1, message); }
+
+CloseAnswer TForm1::AskBeforeClose() { return AskBeforeCloseBox(Form1); }
+
+// After the message that asked, so that closing never runs inside the save's ending.
+void TForm1::CloseWindow() { ::PostMessageW(Form1, WM_CLOSE, 0, 0); }
 
 void TForm1::ShowProgressPanel(bool shown) {
   if (!shown) SetMarquee(ProgressBar, false);

@@ -84,6 +84,8 @@ class TForm1 : private Unit1Controls, private FormView, private FormTasks {
   ClipboardContent ReadClipboard() override;
   void PutOnClipboard(const std::string& text, const std::string& html) override;
   void ShowError(const std::string& message) override;
+  CloseAnswer AskBeforeClose() override;
+  void CloseWindow() override;
   void ShowProgressPanel(bool shown) override;
   void ShowProgress(std::optional<int> stepsDone) override;
   void RunStarted() override;

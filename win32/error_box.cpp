@@ -1,8 +1,12 @@
-// The application's error box: how an error that ends a command reaches the user.
+// The application's error box, how an error that ends a command reaches the user, and the
+// question closing asks about a changed pane.
 #include "win32/error_box.h"
+
+#include <commctrl.h>
 
 #include <filesystem>
 #include <new>
+#include <iterator>
 #include <string>
 
 #include "engine/run_outcome.h"
@@ -36,4 +40,28 @@ void ShowOutOfMemoryBox(HWND owner) noexcept {
     ShowErrorBox(owner, kOutOfMemoryMessage);
   } catch (const std::bad_alloc&) {
   }
+}
+
+CloseAnswer AskBeforeCloseBox(HWND owner) {
+  const std::wstring captions[] = {Wide(kCloseAnswerCaptions[0]), Wide(kCloseAnswerCaptions[1]),
+                                   Wide(kCloseAnswerCaptions[2])};
+  const TASKDIALOG_BUTTON buttons[] = {
+      {IDYES, captions[0].c_str()}, {IDNO, captions[1].c_str()}, {IDCANCEL, captions[2].c_str()}};
+  const std::wstring title = Wide(ErrorBoxTitle(ExecutableFileName()));
+  const std::wstring question = Wide(kCloseQuestion);
+  TASKDIALOGCONFIG dialog{};
+  dialog.cbSize = sizeof dialog;
+  dialog.hwndParent = owner;
+  dialog.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
+  dialog.pszWindowTitle = title.c_str();
+  dialog.pszMainIcon = TD_INFORMATION_ICON;
+  dialog.pszContent = question.c_str();
+  dialog.cButtons = static_cast<UINT>(std::size(buttons));
+  dialog.pButtons = buttons;
+  dialog.nDefaultButton = IDYES;
+  int pressed = IDCANCEL;
+  if (FAILED(::TaskDialogIndirect(&dialog, &pressed, nullptr, nullptr))) return CloseAnswer::kCancel;
+  if (pressed == IDYES) return CloseAnswer::kSave;
+  if (pressed == IDNO) return CloseAnswer::kDontSave;
+  return CloseAnswer::kCancel;
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-// A few large insertions: each one costs the pane a pass over its line index.
+// A few large insertions: each one a step of the window's thread, which repaints between them.
 constexpr std::size_t kPieceBytes = 1 << 20;
 
 class Reader : public PaneTextReader {
@@ -24,15 +24,19 @@ class Reader : public PaneTextReader {
 
 }  // namespace
 
-bool FormPane::IsEmpty() const { return PaneLength(pane_) == 0; }
+bool FormPane::IsEmpty() const { return PaneTextOf(pane_).Length() == 0; }
 
 bool FormPane::EndsWithLineBreak() const { return PaneEndsWithLineBreak(pane_); }
 
-std::int64_t FormPane::Length() const { return static_cast<std::int64_t>(PaneLength(pane_)); }
+std::int64_t FormPane::Length() const { return static_cast<std::int64_t>(PaneTextOf(pane_).Length()); }
 
 std::size_t FormPane::PieceBytes() const { return kPieceBytes; }
 
-void FormPane::BeginInsertion() { lengthBefore_ = PaneLength(pane_); }
+void FormPane::BeginInsertion() {
+  // The pieces of the insertion before are a step of their own.
+  EndPaneAppending(pane_);
+  lengthBefore_ = PaneTextOf(pane_).Length();
+}
 
 void FormPane::Insert(const std::u16string& piece) { AppendToPane(pane_, piece); }
 
@@ -40,7 +44,12 @@ void FormPane::TakeBack() { CutPaneAt(pane_, lengthBefore_); }
 
 std::unique_ptr<PaneTextReader> FormPane::ReadText() const { return std::make_unique<Reader>(pane_); }
 
-void FormPane::Clear() { ::SetWindowTextW(pane_, L""); }
+// One step that Undo brings back.
+void FormPane::Clear() { ClearPane(pane_); }
+
+bool FormPane::Modified() const { return ::SendMessageW(pane_, EM_GETMODIFY, 0, 0) != 0; }
+
+void FormPane::SetModified(bool modified) { ::SendMessageW(pane_, EM_SETMODIFY, modified, 0); }
 
 void FormPane::ForgetUndo() { ::SendMessageW(pane_, EM_EMPTYUNDOBUFFER, 0, 0); }
 

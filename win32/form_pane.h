@@ -20,6 +20,8 @@ class FormPane : public PaneView {
   void TakeBack() override;
   std::unique_ptr<PaneTextReader> ReadText() const override;
   void Clear() override;
+  bool Modified() const override;
+  void SetModified(bool modified) override;
   void ForgetUndo() override;
   void SetReadOnly(bool readOnly) override;
 

@@ -32,20 +32,28 @@ void Put(UINT format, std::wstring_view text) {
   if (memory && !::SetClipboardData(format, memory)) ::GlobalFree(memory);
 }
 
+// The pane's text with each line break as CR LF, as the clipboard holds text.
+std::wstring WithCrLf(std::u16string_view text) {
+  std::wstring units;
+  units.reserve(text.size() + text.size() / 16);
+  for (const char16_t unit : text) {
+    if (unit == u'\n') units += L'\r';
+    units += static_cast<wchar_t>(unit);
+  }
+  return units;
+}
+
 }  // namespace
 
 bool CopyPaneSelection(HWND pane, PaneEncoding encoding) {
-  DWORD start = 0;
-  DWORD end = 0;
-  ::SendMessageW(pane, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  if (start >= end) return false;
-  const std::wstring selected = PaneTextRange(pane, start, end - start);
-  const std::u16string readable =
-      ReadableText(std::u16string_view(reinterpret_cast<const char16_t*>(selected.data()), selected.size()), encoding);
+  const PaneModel& text = PaneTextOf(pane);
+  const PaneRange selection = text.Selection();
+  if (selection.from >= selection.to) return false;
+  const std::u16string selected = text.Text(selection.from, selection.to - selection.from);
   if (!::OpenClipboard(pane)) return false;
   ::EmptyClipboard();
-  Put(CF_UNICODETEXT, std::wstring_view(reinterpret_cast<const wchar_t*>(readable.data()), readable.size()));
-  Put(PaneTextFormat(), selected);
+  Put(CF_UNICODETEXT, WithCrLf(ReadableText(selected, encoding)));
+  Put(PaneTextFormat(), WithCrLf(selected));
   ::CloseClipboard();
   return true;
 }

@@ -1,25 +1,62 @@
-// The result pane's control: a plain-text editor that stays quick with a million lines in it.
+// The result pane's control: draws the lines of the shared pane model that are in view, and edits them.
 #include "win32/pane_control.h"
 
 #include <algorithm>
-#include <optional>
+#include <string>
 #include <vector>
 
 #include <imm.h>
+#include <richedit.h>
 #include <windowsx.h>
 
 #include "text/invisible_character.h"
-#include "win32/pane_lines.h"
+#include "text/pane_stand_in.h"
 #include "win32/within_memory.h"
 
 namespace {
 
 constexpr int kMargin = 2;  // between the frame and the text, as the edit control leaves
 constexpr int kWheelLines = 3;
+// While a conversion appends, the scroll bars follow at most this often: under Wine each update
+// costs milliseconds, 0.4 s of a million-line Convert when made for every piece.
+constexpr ULONGLONG kScrollBarsEveryMs = 100;
+// The timer that brings them up to date once the conversion pauses or ends.
+constexpr UINT_PTR kScrollBarsTimer = 1;
 
-bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 bool Pressed(int key) { return ::GetKeyState(key) < 0; }
+
+// The model's UTF-16 as the system's, which is the same on Windows.
+std::wstring_view AsWide(std::u16string_view text) {
+  return {reinterpret_cast<const wchar_t*>(text.data()), text.size()};
+}
+
+// Text from the window's messages, its line breaks CR LF, as the model holds it: each CR LF,
+// lone CR or lone LF one u'\n'.
+std::u16string FromCrLf(std::wstring_view text) {
+  std::u16string units;
+  units.reserve(text.size());
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text[k] == L'\r') {
+      units += u'\n';
+      if (k + 1 < text.size() && text[k + 1] == L'\n') ++k;
+    } else {
+      units += static_cast<char16_t>(text[k]);
+    }
+  }
+  return units;
+}
+
+// The model's text for the window's messages, each line break CR LF.
+std::wstring ToCrLf(std::u16string_view text) {
+  std::wstring units;
+  units.reserve(text.size() + text.size() / 16);
+  for (const char16_t unit : text) {
+    if (unit == u'\n') units += L'\r';
+    units += static_cast<wchar_t>(unit);
+  }
+  return units;
+}
 
 // A device context with the pane's font selected, for measuring.
 class FontDc {
@@ -79,30 +116,28 @@ class PaneControl {
   }
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
-  std::size_t Length() const { return lines_.Length(); }
-  std::wstring Range(std::size_t from, std::size_t count) const { return lines_.Range(from, count); }
-  void Append(std::wstring_view text);
-  void SetText(std::wstring_view text);
+  const PaneModel& Model() const { return model_; }
+  void Append(std::u16string_view piece);
+  void EndAppending();
+  void SetText(std::u16string_view text);
   void Truncate(std::size_t length);
+  void Clear();
+  void SetCodeMarksJoin(bool join) { model_.SetCodeMarksJoin(join); }
 
  private:
-  struct UndoStep {
-    std::size_t at;
-    std::size_t insertedLength;
-    std::wstring removed;
-    bool typing;
-  };
-
-  std::size_t SelectionStart() const { return std::min(anchor_, caret_); }
-  std::size_t SelectionEnd() const { return std::max(anchor_, caret_); }
-  void Replace(std::size_t from, std::size_t to, std::wstring_view text);
-  void ReplaceSelection(std::wstring_view text, bool undoable, bool typing = false);
-  void Undo();
-  void Select(std::size_t anchor, std::size_t caret);
+  std::size_t SelectionStart() const { return model_.Selection().from; }
+  std::size_t SelectionEnd() const { return model_.Selection().to; }
+  // After the model changed under the view: the scroll bars, the lines above the view and the
+  // caret follow.
+  void Changed(std::size_t firstLine, std::size_t linesBefore);
+  void ReplaceSelection(std::u16string_view text, PaneEdit kind);
+  void UndoOrRedo(bool redo);
+  // The caret ends at `caret`; an end left between a character and its code marks moves past
+  // them, or before the character when the caret went backwards.
+  void Select(std::size_t anchor, std::size_t caret, bool backwards = false);
   void Typed(wchar_t character);
   // False for a key the pane leaves to the system (the menu key, F10).
   bool KeyDown(WPARAM key);
-  void Copy() const;
   void Paste();
   // While a command fills the pane or reads it, the user may look but not change it.
   bool ReadOnly() const { return (::GetWindowLongPtrW(window_, GWL_STYLE) & ES_READONLY) != 0; }
@@ -113,6 +148,8 @@ class PaneControl {
   std::size_t PositionInLine(std::size_t line, int x) const;
   std::size_t PositionAt(POINT point) const;
   int XOf(std::size_t at) const;
+  // Where a character is drawn in the client area, and the character drawn at a point.
+  POINT PointOf(std::size_t at) const;
 
   void SetFont(HFONT font);
   void Measure();
@@ -127,11 +164,10 @@ class PaneControl {
   void PlaceCaret() const;
   void Paint();
   void PaintLine(HDC dc, std::size_t line, int y, int width) const;
+  LRESULT EditMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   HWND window_;
-  PaneLines lines_;
-  std::size_t anchor_ = 0;
-  std::size_t caret_ = 0;
+  PaneModel model_;
   std::size_t topLine_ = 0;
   int left_ = 0;  // pixels scrolled sideways
   HFONT font_;
@@ -140,53 +176,53 @@ class PaneControl {
   int wheelDelta_ = 0;
   bool dragging_ = false;
   bool focused_ = false;
-  // One step, as the edit control keeps: the text that was removed where `insertedLength`
-  // units now stand. Undoing it makes the opposite step, so a second undo redoes.
-  std::optional<UndoStep> undo_;
+  ULONGLONG scrollBarsShown_ = 0;  // when the scroll bars were last brought up to date
+  bool scrollBarsBehind_ = false;  // appended text they do not show yet
 };
 
 PaneControl* ControlOf(HWND pane) { return reinterpret_cast<PaneControl*>(::GetWindowLongPtrW(pane, 0)); }
 
-void PaneControl::Replace(std::size_t from, std::size_t to, std::wstring_view text) {
-  const std::size_t line = lines_.LineOf(from);
-  const std::size_t linesBefore = lines_.LineCount();
-  lines_.Erase(from, to - from);
-  lines_.Insert(from, text);
-  UpdateScrollBars();
+void PaneControl::Changed(std::size_t firstLine, std::size_t linesBefore) {
   // Lines above the view keep their places; the view moves with its own text.
-  if (line < topLine_ && linesBefore != lines_.LineCount())
-    topLine_ = std::min(topLine_ + lines_.LineCount() - linesBefore, lines_.LineCount() - 1);
+  if (firstLine < topLine_ && linesBefore != model_.LineCount())
+    topLine_ = std::min(topLine_ + model_.LineCount() - linesBefore, model_.LineCount() - 1);
+  topLine_ = std::min(topLine_, model_.LineCount() - 1);
+  UpdateScrollBars();
   ::InvalidateRect(window_, nullptr, FALSE);
 }
 
-void PaneControl::ReplaceSelection(std::wstring_view text, bool undoable, bool typing) {
-  const std::size_t from = SelectionStart();
-  const std::size_t to = SelectionEnd();
-  if (!undoable) {
-    undo_.reset();
-  } else if (typing && from == to && undo_ && undo_->typing && undo_->at + undo_->insertedLength == from) {
-    undo_->insertedLength += text.size();
+void PaneControl::ReplaceSelection(std::u16string_view text, PaneEdit kind) {
+  const std::size_t firstLine = model_.LineOf(SelectionStart());
+  const std::size_t linesBefore = model_.LineCount();
+  model_.ReplaceSelection(text, kind);
+  Changed(firstLine, linesBefore);
+  Select(model_.Caret(), model_.Caret());
+}
+
+void PaneControl::UndoOrRedo(bool redo) {
+  if (ReadOnly()) return;
+  const std::size_t linesBefore = model_.LineCount();
+  if (!(redo ? model_.Redo() : model_.Undo())) return;
+  Changed(model_.LineOf(SelectionStart()), linesBefore);
+  Select(model_.Anchor(), model_.Caret());
+}
+
+void PaneControl::Append(std::u16string_view piece) {
+  const std::size_t firstNewLine = model_.LineCount() - 1;
+  // The window's text ends at a zero: a zero of the bytes shows as its stand-in.
+  if (piece.find(u'\0') != std::u16string_view::npos) {
+    std::u16string shown(piece);
+    std::replace(shown.begin(), shown.end(), u'\0', StandInFor(0));
+    model_.Append(shown);
   } else {
-    undo_ = UndoStep{from, text.size(), lines_.Range(from, to - from), typing};
+    model_.Append(piece);
   }
-  Replace(from, to, text);
-  Select(from + text.size(), from + text.size());
-}
-
-void PaneControl::Undo() {
-  if (!undo_ || ReadOnly()) return;
-  const UndoStep step = std::move(*undo_);
-  const std::wstring current = lines_.Range(step.at, step.insertedLength);
-  Replace(step.at, step.at + step.insertedLength, step.removed);
-  undo_ = UndoStep{step.at, step.removed.size(), current, false};
-  Select(step.at, step.at + step.removed.size());
-}
-
-void PaneControl::Append(std::wstring_view text) {
-  const std::size_t firstNewLine = lines_.LineCount() - 1;
-  lines_.Insert(lines_.Length(), text);
-  undo_.reset();
-  UpdateScrollBars();
+  if (::GetTickCount64() - scrollBarsShown_ >= kScrollBarsEveryMs) {
+    UpdateScrollBars();
+  } else if (!scrollBarsBehind_) {
+    scrollBarsBehind_ = true;
+    ::SetTimer(window_, kScrollBarsTimer, static_cast<UINT>(kScrollBarsEveryMs), nullptr);
+  }
   // Lines that arrive in view are drawn at once, even while the window's thread is busy.
   if (firstNewLine < topLine_ + VisibleLines() + 1) {
     ::InvalidateRect(window_, nullptr, FALSE);
@@ -194,11 +230,13 @@ void PaneControl::Append(std::wstring_view text) {
   }
 }
 
-void PaneControl::SetText(std::wstring_view text) {
-  lines_.Erase(0, lines_.Length());
-  lines_.Insert(0, text);
-  undo_.reset();
-  anchor_ = caret_ = 0;
+void PaneControl::EndAppending() {
+  model_.EndAppending();
+  if (scrollBarsBehind_) UpdateScrollBars();
+}
+
+void PaneControl::SetText(std::u16string_view text) {
+  model_.SetText(text);
   topLine_ = 0;
   left_ = 0;
   UpdateScrollBars();
@@ -207,121 +245,127 @@ void PaneControl::SetText(std::wstring_view text) {
 }
 
 void PaneControl::Truncate(std::size_t length) {
-  if (length >= lines_.Length()) return;
-  lines_.Erase(length, lines_.Length() - length);
-  undo_.reset();
-  anchor_ = std::min(anchor_, length);
-  caret_ = std::min(caret_, length);
-  topLine_ = std::min(topLine_, lines_.LineCount() - 1);
-  UpdateScrollBars();
+  if (length >= model_.Length()) return;
+  model_.TakeBackTo(length);
+  Changed(model_.LineCount(), model_.LineCount());
   PlaceCaret();
-  ::InvalidateRect(window_, nullptr, FALSE);
 }
 
-void PaneControl::Select(std::size_t anchor, std::size_t caret) {
-  anchor_ = std::min(anchor, lines_.Length());
-  caret_ = std::min(caret, lines_.Length());
+void PaneControl::Clear() {
+  model_.Clear();
+  topLine_ = 0;
+  left_ = 0;
+  UpdateScrollBars();
+  PlaceCaret();
+  ::InvalidateRect(window_, nullptr, TRUE);
+}
+
+void PaneControl::Select(std::size_t anchor, std::size_t caret, bool backwards) {
+  model_.Select(model_.CharacterBoundary(anchor, backwards), model_.CharacterBoundary(caret, backwards));
   ScrollToCaret();
   PlaceCaret();
   ::InvalidateRect(window_, nullptr, FALSE);
 }
 
 std::size_t PaneControl::Step(std::size_t at, bool forward) const {
-  if (forward) {
-    if (at >= lines_.Length()) return lines_.Length();
-    const wchar_t unit = lines_.At(at);
-    const wchar_t next = lines_.At(at + 1);
-    if ((unit == L'\r' && next == L'\n') || (IsHighSurrogate(unit) && IsLowSurrogate(next))) return at + 2;
-    return at + 1;
-  }
-  if (at == 0) return 0;
-  const wchar_t unit = lines_.At(at - 1);
-  const wchar_t before = at >= 2 ? lines_.At(at - 2) : L'\0';
-  if ((unit == L'\n' && before == L'\r') || (IsLowSurrogate(unit) && IsHighSurrogate(before))) return at - 2;
-  return at - 1;
+  return forward ? model_.NextCharacter(at) : model_.PreviousCharacter(at);
 }
 
 // To the start of the next word or of this one: over letters, then over blanks.
 std::size_t PaneControl::WordStep(std::size_t at, bool forward) const {
-  const auto isWord = [this](std::size_t p) {
-    const wchar_t unit = lines_.At(p);
-    return unit != L' ' && unit != L'\t' && unit != L'\r' && unit != L'\n' && unit != 0x3000;
+  const auto isBlank = [this](std::size_t p) {
+    const char16_t unit = model_.At(p);
+    return unit == u' ' || unit == u'\t';
+  };
+  const auto isWord = [this, &isBlank](std::size_t p) {
+    return !isBlank(p) && model_.At(p) != u'\n' && model_.At(p) != 0x3000;
   };
   if (forward) {
-    const std::size_t end = lines_.Length();
+    const std::size_t end = model_.Length();
     if (at < end && !isWord(at)) return Step(at, true);
     while (at < end && isWord(at)) ++at;
-    while (at < end && (lines_.At(at) == L' ' || lines_.At(at) == L'\t')) ++at;
+    while (at < end && isBlank(at)) ++at;
     return at;
   }
-  while (at > 0 && (lines_.At(at - 1) == L' ' || lines_.At(at - 1) == L'\t')) --at;
+  while (at > 0 && isBlank(at - 1)) --at;
   if (at > 0 && !isWord(at - 1)) return Step(at, false);
   while (at > 0 && isWord(at - 1)) --at;
   return at;
 }
 
 int PaneControl::XOf(std::size_t at) const {
-  const std::size_t start = lines_.LineStart(lines_.LineOf(at));
-  if (at == start) return 0;
+  const std::size_t start = model_.LineStart(model_.LineOf(at));
+  if (at <= start) return 0;
   const FontDc dc(window_, font_);
-  return CharacterEnds(dc, lines_.Range(start, at - start), TabWidth()).back();
+  return CharacterEnds(dc, AsWide(model_.Text(start, at - start)), TabWidth()).back();
+}
+
+POINT PaneControl::PointOf(std::size_t at) const {
+  const long long row = static_cast<long long>(model_.LineOf(at)) - static_cast<long long>(topLine_);
+  return {XOf(at) - left_ + kMargin, static_cast<LONG>(std::clamp<long long>(row * lineHeight_, -32768, 32767))};
 }
 
 std::size_t PaneControl::PositionInLine(std::size_t line, int x) const {
-  const std::size_t start = lines_.LineStart(line);
-  const std::wstring text = lines_.Range(start, lines_.LineEnd(line) - start);
+  const std::size_t start = model_.LineStart(line);
+  const std::u16string text = model_.LineText(line);
   if (text.empty() || x <= 0) return start;
   const FontDc dc(window_, font_);
-  const std::vector<int> ends = CharacterEnds(dc, text, TabWidth());
+  const std::vector<int> ends = CharacterEnds(dc, AsWide(text), TabWidth());
   std::size_t count = static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), x) - ends.begin());
   // The character under x counts when x is past its middle.
   if (count < text.size()) {
     const int begin = count == 0 ? 0 : ends[count - 1];
     if (x - begin > (ends[count] - begin) / 2) ++count;
   }
-  if (count > 0 && count < text.size() && IsLowSurrogate(text[count])) --count;
   return start + count;
 }
 
 std::size_t PaneControl::PositionAt(POINT point) const {
   const long row = point.y < 0 ? -1 - (-point.y - 1) / lineHeight_ : point.y / lineHeight_;
   const long long line =
-      std::clamp<long long>(static_cast<long long>(topLine_) + row, 0, static_cast<long long>(lines_.LineCount()) - 1);
+      std::clamp<long long>(static_cast<long long>(topLine_) + row, 0, static_cast<long long>(model_.LineCount()) - 1);
   return PositionInLine(static_cast<std::size_t>(line), point.x - kMargin + left_);
 }
 
 void PaneControl::Typed(wchar_t character) {
   if (ReadOnly() && character != 0x01 && character != 0x03) return;
   switch (character) {
-    case 0x01: Select(0, lines_.Length()); return;  // Ctrl+A
+    case 0x01: Select(0, model_.Length()); return;  // Ctrl+A
     // Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z go through the messages, which the window may handle.
     case 0x03: ::SendMessageW(window_, WM_COPY, 0, 0); return;
     case 0x16: ::SendMessageW(window_, WM_PASTE, 0, 0); return;
     case 0x18: ::SendMessageW(window_, WM_CUT, 0, 0); return;
-    case 0x1A: ::SendMessageW(window_, WM_UNDO, 0, 0); return;
+    // Ctrl+Shift+Z redoes, as Ctrl+Y does.
+    case 0x1A: ::SendMessageW(window_, Pressed(VK_SHIFT) ? EM_REDO : WM_UNDO, 0, 0); return;
+    case 0x19: ::SendMessageW(window_, EM_REDO, 0, 0); return;
     case L'\b':
-      if (anchor_ == caret_) anchor_ = Step(caret_, false);
-      ReplaceSelection(L"", true);
+      if (SelectionStart() == SelectionEnd()) model_.Select(Step(model_.Caret(), false), model_.Caret());
+      ReplaceSelection(u"", PaneEdit::kOther);
       return;
-    case L'\r': ReplaceSelection(L"\r\n", true, true); return;
-    case L'\t': ReplaceSelection(L"\t", true, true); return;
-    default:
+    case L'\r': ReplaceSelection(u"\n", PaneEdit::kTyping); return;
+    case L'\t': ReplaceSelection(u"\t", PaneEdit::kTyping); return;
+    default: {
       if (character < 0x20 || character == 0x7F) return;
-      ReplaceSelection(std::wstring_view(&character, 1), true, true);
+      const char16_t unit = static_cast<char16_t>(character);
+      ReplaceSelection(std::u16string_view(&unit, 1), PaneEdit::kTyping);
+    }
   }
 }
 
 bool PaneControl::KeyDown(WPARAM key) {
   const bool shift = Pressed(VK_SHIFT);
   const bool control = Pressed(VK_CONTROL);
-  const std::size_t line = lines_.LineOf(caret_);
-  std::size_t to = caret_;
+  const std::size_t caret = model_.Caret();
+  const std::size_t line = model_.LineOf(caret);
+  std::size_t to = caret;
+  bool backwards = false;
   switch (key) {
     case VK_LEFT:
     case VK_RIGHT: {
       const bool forward = key == VK_RIGHT;
-      if (!shift && anchor_ != caret_ && !control) to = forward ? SelectionEnd() : SelectionStart();
-      else to = control ? WordStep(caret_, forward) : Step(caret_, forward);
+      backwards = !forward;
+      if (!shift && SelectionStart() != SelectionEnd() && !control) to = forward ? SelectionEnd() : SelectionStart();
+      else to = control ? WordStep(caret, forward) : Step(caret, forward);
       break;
     }
     case VK_UP:
@@ -330,22 +374,26 @@ bool PaneControl::KeyDown(WPARAM key) {
     case VK_NEXT: {
       const long long lines = key == VK_UP || key == VK_DOWN ? 1 : std::max<long long>(1, VisibleLines() - 1);
       const long long sign = key == VK_UP || key == VK_PRIOR ? -1 : 1;
+      backwards = sign < 0;
       const long long target = std::clamp<long long>(static_cast<long long>(line) + sign * lines, 0,
-                                                     static_cast<long long>(lines_.LineCount()) - 1);
+                                                     static_cast<long long>(model_.LineCount()) - 1);
       if (key == VK_PRIOR || key == VK_NEXT)
         ScrollTo(static_cast<std::size_t>(std::max<long long>(0, static_cast<long long>(topLine_) + sign * lines)), left_);
-      to = PositionInLine(static_cast<std::size_t>(target), XOf(caret_));
+      to = PositionInLine(static_cast<std::size_t>(target), XOf(caret));
       break;
     }
-    case VK_HOME: to = control ? 0 : lines_.LineStart(line); break;
-    case VK_END: to = control ? lines_.Length() : lines_.LineEnd(line); break;
+    case VK_HOME:
+      to = control ? 0 : model_.LineStart(line);
+      backwards = true;
+      break;
+    case VK_END: to = control ? model_.Length() : model_.LineStart(line) + model_.LineLength(line); break;
     case VK_DELETE:
       if (ReadOnly() && !shift) return true;
       if (shift) {
         ::SendMessageW(window_, WM_CUT, 0, 0);
       } else {
-        if (anchor_ == caret_) caret_ = Step(caret_, true);
-        ReplaceSelection(L"", true);
+        if (SelectionStart() == SelectionEnd()) model_.Select(caret, Step(caret, true));
+        ReplaceSelection(u"", PaneEdit::kOther);
       }
       return true;
     case VK_INSERT:
@@ -354,20 +402,8 @@ bool PaneControl::KeyDown(WPARAM key) {
       return true;
     default: return false;
   }
-  Select(shift ? anchor_ : to, to);
+  Select(shift ? model_.Anchor() : to, to, backwards);
   return true;
-}
-
-void PaneControl::Copy() const {
-  if (anchor_ == caret_ || !::OpenClipboard(window_)) return;
-  const std::wstring text = lines_.Range(SelectionStart(), SelectionEnd() - SelectionStart());
-  ::EmptyClipboard();
-  if (const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))) {
-    std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t*>(::GlobalLock(memory)));
-    ::GlobalUnlock(memory);
-    if (!::SetClipboardData(CF_UNICODETEXT, memory)) ::GlobalFree(memory);
-  }
-  ::CloseClipboard();
 }
 
 void PaneControl::Paste() {
@@ -380,7 +416,7 @@ void PaneControl::Paste() {
     }
   }
   ::CloseClipboard();
-  if (!text.empty()) ReplaceSelection(text, true);
+  if (!text.empty()) ReplaceSelection(FromCrLf(text), PaneEdit::kOther);
 }
 
 // The IME shows what is being composed at the caret, in the pane's font.
@@ -430,7 +466,7 @@ std::size_t PaneControl::VisibleLines() const {
 }
 
 void PaneControl::ScrollTo(std::size_t topLine, int left) {
-  topLine = std::min(topLine, lines_.LineCount() - 1);
+  topLine = std::min(topLine, model_.LineCount() - 1);
   left = std::max(0, left);
   if (topLine == topLine_ && left == left_) return;
   topLine_ = topLine;
@@ -441,12 +477,12 @@ void PaneControl::ScrollTo(std::size_t topLine, int left) {
 }
 
 void PaneControl::ScrollToCaret() {
-  const std::size_t line = lines_.LineOf(caret_);
+  const std::size_t line = model_.LineOf(model_.Caret());
   const std::size_t visible = VisibleLines();
   std::size_t top = topLine_;
   if (line < top) top = line;
   else if (line >= top + visible) top = line - visible + 1;
-  const int x = XOf(caret_);
+  const int x = XOf(model_.Caret());
   const int width = ClientWidth();
   int left = left_;
   if (x < left) left = std::max(0, x - width / 3);
@@ -479,11 +515,13 @@ void PaneControl::Scroll(int bar, WORD request) {
 }
 
 void PaneControl::UpdateScrollBars() {
+  scrollBarsShown_ = ::GetTickCount64();
+  scrollBarsBehind_ = false;
   // The scroll bars always show, greyed while there is nothing to scroll, like the form's.
   SCROLLINFO vertical{};
   vertical.cbSize = sizeof vertical;
   vertical.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
-  vertical.nMax = static_cast<int>(std::min<std::size_t>(lines_.LineCount() - 1, INT_MAX));
+  vertical.nMax = static_cast<int>(std::min<std::size_t>(model_.LineCount() - 1, INT_MAX));
   vertical.nPage = static_cast<UINT>(VisibleLines());
   vertical.nPos = static_cast<int>(std::min<std::size_t>(topLine_, INT_MAX));
   ::SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
@@ -492,7 +530,7 @@ void PaneControl::UpdateScrollBars() {
   SCROLLINFO horizontal{};
   horizontal.cbSize = sizeof horizontal;
   horizontal.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
-  const long long widest = static_cast<long long>(lines_.LongestLine()) * averageWidth_ + averageWidth_;
+  const long long widest = static_cast<long long>(model_.LongestLineSeen()) * averageWidth_ + averageWidth_;
   horizontal.nMax = static_cast<int>(std::min<long long>(std::max<long long>(widest, left_ + ClientWidth()), INT_MAX));
   horizontal.nPage = static_cast<UINT>(ClientWidth());
   horizontal.nPos = left_;
@@ -501,15 +539,16 @@ void PaneControl::UpdateScrollBars() {
 
 void PaneControl::PlaceCaret() const {
   if (!focused_) return;
-  const long long row = static_cast<long long>(lines_.LineOf(caret_)) - static_cast<long long>(topLine_);
+  const long long row = static_cast<long long>(model_.LineOf(model_.Caret())) - static_cast<long long>(topLine_);
   const long long y = row * lineHeight_;
   // Out of view, the caret waits above or below the client area.
-  ::SetCaretPos(XOf(caret_) - left_ + kMargin, static_cast<int>(std::clamp<long long>(y, -lineHeight_ * 2, 32000)));
+  ::SetCaretPos(XOf(model_.Caret()) - left_ + kMargin, static_cast<int>(std::clamp<long long>(y, -lineHeight_ * 2, 32000)));
 }
 
 void PaneControl::PaintLine(HDC dc, std::size_t line, int y, int width) const {
-  const std::size_t start = lines_.LineStart(line);
-  const std::wstring text = lines_.Range(start, lines_.LineEnd(line) - start);
+  const std::size_t start = model_.LineStart(line);
+  const std::u16string units = model_.LineText(line);
+  const std::wstring_view text = AsWide(units);
   if (text.empty()) return;
   const std::vector<int> ends = CharacterEnds(dc, text, TabWidth());
   const auto startOf = [&ends](std::size_t k) { return k == 0 ? 0 : ends[k - 1]; };
@@ -523,7 +562,7 @@ void PaneControl::PaintLine(HDC dc, std::size_t line, int y, int width) const {
   // Before the selection, in it, after it; the selection shows while the pane has the focus.
   const std::size_t first = start + from;
   const std::size_t end = first + shown;
-  const bool anySelected = focused_ && anchor_ != caret_;
+  const bool anySelected = focused_ && model_.Anchor() != model_.Caret();
   const std::size_t bounds[] = {first, anySelected ? std::clamp(SelectionStart(), first, end) : end,
                                 anySelected ? std::clamp(SelectionEnd(), first, end) : end, end};
   const bool enabled = ::IsWindowEnabled(window_);
@@ -554,11 +593,91 @@ void PaneControl::Paint() {
   ::GetClientRect(window_, &client);
   ::FillRect(dc, &client, ::GetSysColorBrush(::IsWindowEnabled(window_) ? COLOR_WINDOW : COLOR_BTNFACE));
   const HGDIOBJ old = ::SelectObject(dc, font_);
-  const std::size_t last = std::min(lines_.LineCount(), topLine_ + VisibleLines() + 1);
+  const std::size_t last = std::min(model_.LineCount(), topLine_ + VisibleLines() + 1);
   for (std::size_t line = topLine_; line < last; ++line)
     PaintLine(dc, line, static_cast<int>(line - topLine_) * lineHeight_, client.right);
   ::SelectObject(dc, old);
   ::EndPaint(window_, &paint);
+}
+
+// The edit control's messages, in its positions: each line break two units, CR LF.
+LRESULT PaneControl::EditMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto position = [this](WPARAM crLf) { return model_.PositionFromCrLf(crLf); };
+  const auto crLf = [this](std::size_t at) { return static_cast<LRESULT>(model_.CrLfPosition(at)); };
+  const auto lineOrCaret = [this](WPARAM line) {
+    return static_cast<INT_PTR>(line) < 0 ? model_.LineOf(model_.Caret()) : static_cast<std::size_t>(line);
+  };
+  switch (message) {
+    case WM_GETTEXTLENGTH: return crLf(model_.Length());
+    case WM_GETTEXT: {
+      if (wParam == 0) return 0;
+      std::wstring text = ToCrLf(model_.Text(0, wParam - 1));
+      text.resize(std::min<std::size_t>(text.size(), wParam - 1));
+      auto* buffer = reinterpret_cast<wchar_t*>(lParam);
+      std::copy(text.c_str(), text.c_str() + text.size() + 1, buffer);
+      return static_cast<LRESULT>(text.size());
+    }
+    case WM_SETTEXT:
+      SetText(FromCrLf(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L""));
+      return TRUE;
+    case EM_GETSEL: {
+      const auto start = static_cast<DWORD>(crLf(SelectionStart()));
+      const auto end = static_cast<DWORD>(crLf(SelectionEnd()));
+      if (wParam) *reinterpret_cast<DWORD*>(wParam) = start;
+      if (lParam) *reinterpret_cast<DWORD*>(lParam) = end;
+      return end > 0xFFFF ? -1 : MAKELRESULT(start, end);
+    }
+    case EM_SETSEL: {
+      // -1 as the start takes the selection away; -1 as the end reaches the end of the text.
+      const auto start = static_cast<INT_PTR>(wParam);
+      const auto end = static_cast<INT_PTR>(lParam);
+      if (start < 0) Select(model_.Caret(), model_.Caret());
+      else Select(position(wParam), end < 0 ? model_.Length() : position(static_cast<WPARAM>(end)));
+      return 0;
+    }
+    case EM_REPLACESEL:
+      ReplaceSelection(FromCrLf(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L""), PaneEdit::kOther);
+      if (!wParam) model_.ForgetUndo();
+      return 0;
+    case EM_POSFROMCHAR: {
+      if (wParam > model_.CrLfPosition(model_.Length())) return -1;
+      const POINT point = PointOf(position(wParam));
+      return MAKELRESULT(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
+    }
+    case EM_CHARFROMPOS: {
+      const std::size_t at = PositionAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return MAKELRESULT(static_cast<WORD>(crLf(at)), static_cast<WORD>(model_.LineOf(at)));
+    }
+    case EM_GETLINECOUNT: return static_cast<LRESULT>(model_.LineCount());
+    case EM_GETFIRSTVISIBLELINE: return static_cast<LRESULT>(topLine_);
+    case EM_LINEFROMCHAR:
+      return static_cast<LRESULT>(
+          model_.LineOf(static_cast<INT_PTR>(wParam) < 0 ? model_.Caret() : position(wParam)));
+    case EM_LINEINDEX: return crLf(model_.LineStart(lineOrCaret(wParam)));
+    case EM_LINELENGTH:
+      return static_cast<LRESULT>(
+          model_.LineLength(model_.LineOf(static_cast<INT_PTR>(wParam) < 0 ? model_.Caret() : position(wParam))));
+    case EM_CANUNDO: return model_.CanUndo();
+    case EM_CANREDO: return model_.CanRedo();
+    case EM_UNDO:
+    case WM_UNDO: UndoOrRedo(false); return TRUE;
+    case EM_REDO: UndoOrRedo(true); return TRUE;
+    case EM_EMPTYUNDOBUFFER: model_.ForgetUndo(); return 0;
+    case EM_GETMODIFY: return model_.Modified();
+    case EM_SETMODIFY: model_.SetModified(wParam != 0); return 0;
+    case EM_SETLIMITTEXT: return 0;  // no limit but memory
+    case EM_SCROLLCARET: ScrollToCaret(); return TRUE;
+    case WM_CLEAR:
+      if (!ReadOnly()) ReplaceSelection(u"", PaneEdit::kOther);
+      return 0;
+    case EM_SETREADONLY: {
+      const LONG_PTR style = ::GetWindowLongPtrW(window_, GWL_STYLE);
+      ::SetWindowLongPtrW(window_, GWL_STYLE, wParam ? style | ES_READONLY : style & ~LONG_PTR{ES_READONLY});
+      return TRUE;
+    }
+    case WM_PASTE: Paste(); return 0;
+  }
+  return ::DefWindowProcW(window_, message, wParam, lParam);
 }
 
 LRESULT PaneControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -603,7 +722,7 @@ LRESULT PaneControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       ::SetCapture(window_);
       dragging_ = true;
       const std::size_t at = PositionAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      Select(wParam & MK_SHIFT ? anchor_ : at, at);
+      Select(wParam & MK_SHIFT ? model_.Anchor() : at, at);
       return 0;
     }
     case WM_LBUTTONDBLCLK: {
@@ -613,7 +732,7 @@ LRESULT PaneControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_MOUSEMOVE:
-      if (dragging_) Select(anchor_, PositionAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
+      if (dragging_) Select(model_.Anchor(), PositionAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
       return 0;
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
@@ -630,61 +749,14 @@ LRESULT PaneControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       ScrollTo(static_cast<std::size_t>(std::max<long long>(0, top)), left_);
       return 0;
     }
+    case WM_TIMER:
+      if (wParam != kScrollBarsTimer) break;
+      ::KillTimer(window_, kScrollBarsTimer);
+      if (scrollBarsBehind_) UpdateScrollBars();
+      return 0;
     case WM_VSCROLL: Scroll(SB_VERT, LOWORD(wParam)); return 0;
     case WM_HSCROLL: Scroll(SB_HORZ, LOWORD(wParam)); return 0;
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(lines_.Length());
-    case WM_GETTEXT: {
-      if (wParam == 0) return 0;
-      const std::wstring text = lines_.Range(0, wParam - 1);
-      auto* buffer = reinterpret_cast<wchar_t*>(lParam);
-      std::copy(text.c_str(), text.c_str() + text.size() + 1, buffer);
-      return static_cast<LRESULT>(text.size());
-    }
-    case WM_SETTEXT:
-      SetText(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"");
-      return TRUE;
-    case EM_GETSEL: {
-      if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(SelectionStart());
-      if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(SelectionEnd());
-      return SelectionEnd() > 0xFFFF ? -1 : MAKELRESULT(SelectionStart(), SelectionEnd());
-    }
-    case EM_SETSEL: {
-      // -1 as the start takes the selection away; -1 as the end reaches the end of the text.
-      const auto start = static_cast<INT_PTR>(wParam);
-      const auto end = static_cast<INT_PTR>(lParam);
-      if (start < 0) Select(caret_, caret_);
-      else Select(static_cast<std::size_t>(start), end < 0 ? lines_.Length() : static_cast<std::size_t>(end));
-      return 0;
-    }
-    case EM_REPLACESEL:
-      ReplaceSelection(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"", wParam != 0);
-      return 0;
-    case EM_CANUNDO: return undo_.has_value();
-    case EM_UNDO:
-    case WM_UNDO: Undo(); return TRUE;
-    case EM_EMPTYUNDOBUFFER: undo_.reset(); return 0;
-    case EM_SETLIMITTEXT: return 0;  // no limit but memory
-    case EM_SCROLLCARET: ScrollToCaret(); return TRUE;
-    case EM_GETLINECOUNT: return static_cast<LRESULT>(lines_.LineCount());
-    case EM_GETFIRSTVISIBLELINE: return static_cast<LRESULT>(topLine_);
-    case EM_LINEFROMCHAR:
-      return static_cast<LRESULT>(lines_.LineOf(static_cast<INT_PTR>(wParam) < 0 ? caret_ : wParam));
-    case EM_LINEINDEX:
-      return static_cast<LRESULT>(lines_.LineStart(static_cast<INT_PTR>(wParam) < 0 ? lines_.LineOf(caret_) : wParam));
-    case WM_COPY: Copy(); return 0;
-    case WM_CUT:
-      Copy();
-      if (!ReadOnly()) ReplaceSelection(L"", true);
-      return 0;
-    case WM_CLEAR:
-      if (!ReadOnly()) ReplaceSelection(L"", true);
-      return 0;
-    case EM_SETREADONLY: {
-      const LONG_PTR style = ::GetWindowLongPtrW(window_, GWL_STYLE);
-      ::SetWindowLongPtrW(window_, GWL_STYLE, wParam ? style | ES_READONLY : style & ~LONG_PTR{ES_READONLY});
-      return TRUE;
-    }
-    case WM_PASTE: Paste(); return 0;
+    default: return EditMessage(message, wParam, lParam);
   }
   return ::DefWindowProcW(window_, message, wParam, lParam);
 }
@@ -718,12 +790,14 @@ void RegisterPaneClass() {
   ::RegisterClassExW(&paneClass);
 }
 
-std::size_t PaneLength(HWND pane) { return ControlOf(pane)->Length(); }
+const PaneModel& PaneTextOf(HWND pane) { return ControlOf(pane)->Model(); }
 
-void AppendPaneText(HWND pane, std::wstring_view text) { ControlOf(pane)->Append(text); }
+void AppendPaneText(HWND pane, std::u16string_view piece) { ControlOf(pane)->Append(piece); }
 
-std::wstring PaneTextRange(HWND pane, std::size_t from, std::size_t count) {
-  return ControlOf(pane)->Range(from, count);
-}
+void EndPaneAppending(HWND pane) { ControlOf(pane)->EndAppending(); }
 
 void TruncatePaneText(HWND pane, std::size_t length) { ControlOf(pane)->Truncate(length); }
+
+void ClearPane(HWND pane) { ControlOf(pane)->Clear(); }
+
+void SetPaneCodeMarksJoin(HWND pane, bool join) { ControlOf(pane)->SetCodeMarksJoin(join); }

@@ -503,14 +503,85 @@ TEST_F(Unit1Test, NeitherEscNorEnterPressesAButton) {
   EXPECT_TRUE(::IsWindowVisible(form_->Handle()));
 }
 
+// Ctrl+O opens the input dialog, Enter in the table box converts, Ctrl+S saves.
+TEST_F(Unit1Test, TheKeysPressTheirButtons) {
+  // The keys as the keyboard sends them, Ctrl held down meanwhile.
+  const auto press = [&](const wchar_t* control, WPARAM key, bool withControl) {
+    BYTE keys[256]{};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = withControl ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+    ::SetFocus(Control(control));
+    ::PostMessageW(Control(control), WM_KEYDOWN, key, 0);
+    Pump();
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+  };
+  answers_.AnswerFileDialog(Fixture("four_lines.html").wstring());
+  press(L"Button1", 'O', true);
+  ASSERT_TRUE(Enabled(L"Button2"));
+  Tick({1, 3});
+  press(L"Edit2", VK_RETURN, false);
+  WaitUntilIdle();
+  ASSERT_TRUE(Enabled(L"Button3"));
+  answers_.AnswerFileDialog(Scratch(L"keys.csv").wstring());
+  press(L"Memo1", 'S', true);
+  WaitUntilIdle();
+  EXPECT_EQ(ReadBytes(Scratch(L"keys.csv")), "\"a\",\"c\"\r\n\"1\",\"3\"\r\n");
+}
+
 TEST_F(Unit1Test, AltCClosesTheWindow) {
-  Type(L"unsaved");
   ::SetFocus(Control(L"Memo1"));
   // Alt+C as the keyboard sends it: the character with the Alt key's context bit.
   ::PostMessageW(Control(L"Memo1"), WM_SYSCHAR, L'c', 1 << 29);
   Pump();
   EXPECT_FALSE(::IsWindow(form_->Handle()));
 }
+
+struct ClosingCase {
+  const char* name;
+  int answer;  // the button's id
+  const wchar_t* savedTo;  // the save dialog's answer, when 保存 opens it
+  bool closes;
+};
+
+class Closing : public Unit1Test, public testing::WithParamInterface<ClosingCase> {};
+
+// Closing with a changed pane asks first; 保存 closes once the save succeeded.
+TEST_P(Closing, AChangedPaneAsksFirst) {
+  const ClosingCase& c = GetParam();
+  const HWND form = form_->Handle();
+  Type(L"unsaved");
+  std::vector<std::wstring> texts;
+  answers_.OnNextDialog([&texts, answer = c.answer](HWND box) {
+    if (IsFileDialog(box) || !::GetDlgItem(box, IDYES)) return false;
+    for (const HWND child : Children(box)) texts.push_back(WindowText(child));
+    PressLater(box, answer);
+    return true;
+  });
+  const std::wstring savedTo = c.savedTo;
+  if (!savedTo.empty()) answers_.AnswerFileDialog(Scratch(savedTo).wstring());
+  ErrorBox failed;
+  if (savedTo.find(L'\\') != std::wstring::npos) CatchErrorBox(failed);
+  ::SendMessageW(Control(L"BitBtn1"), BM_CLICK, 0, 0);
+  PumpUntil([&] { return !::IsWindow(form); }, c.closes ? 20000 : 1500);
+  EXPECT_EQ(::IsWindow(form) == 0, c.closes);
+  for (const wchar_t* text : {L"編集内容を保存しますか？", L"保存", L"保存しない", L"キャンセル"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << Narrow(text);
+  if (c.closes && !savedTo.empty()) {
+    EXPECT_EQ(ReadBytes(Scratch(savedTo)), "unsaved");
+  }
+  if (savedTo.find(L'\\') != std::wstring::npos) {
+    EXPECT_FALSE(failed.text.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, Closing,
+                         testing::Values(ClosingCase{"save", IDYES, L"saved.csv", true},
+                                         ClosingCase{"save_fails", IDYES, L"no\\such\\saved.csv", false},
+                                         ClosingCase{"dont_save", IDNO, L"", true},
+                                         ClosingCase{"cancel", IDCANCEL, L"", false}),
+                         CaseName());
 
 // A caption's width in its control's font, as the form sizes labels and check boxes by it.
 int CaptionWidth(HWND control) { return CaptionSize(control, WindowText(control)).cx; }
@@ -674,7 +745,10 @@ TEST_F(Unit1Test, TheStandardReadingBoxSaysWhatItChanges) {
   tool.uId = reinterpret_cast<UINT_PTR>(Control(L"CheckBox9"));
   tool.lpszText = text;
   ::SendMessageW(search.found, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
-  EXPECT_EQ(std::wstring(text), kForm1Tooltips[0].text);
+  const auto* own = std::find_if(std::begin(kForm1Tooltips), std::end(kForm1Tooltips),
+                                 [](const auto& tooltip) { return tooltip.handle == &Unit1Controls::CheckBox9; });
+  ASSERT_NE(own, std::end(kForm1Tooltips));
+  EXPECT_EQ(std::wstring(text), own->text);
   EXPECT_NE(std::wstring(text).find(L"RFC 4180"), std::wstring::npos);
 }
 
@@ -785,8 +859,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The worker's line cannot grow past a few MiB.
         MemoryCase{"OnTheWorker", 4 << 20, FailingAllocation::Threads::kEvery, 20000, 8 << 20},
-        // The pane's copy of a piece of a MiB cannot be made.
-        MemoryCase{"InTheWindowsPane", 1 << 20, FailingAllocation::Threads::kThisOne, 200000, 0}),
+        // The pane's next block of text (64 Ki units, 128 KiB) cannot be made.
+        MemoryCase{"InTheWindowsPane", 1 << 17, FailingAllocation::Threads::kThisOne, 200000, 0}),
     CaseName());
 
 // Keys as the pane gets them; each case starts from "ab", a line break and "cd", the caret at the end.
@@ -831,20 +905,63 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 // What a window filling the pane in the background calls: appending behind typed text, reading
-// a range and taking the appended text back.
+// the text and taking the appended text back. The window's messages count a break as CR LF,
+// the model as one unit.
 TEST_F(Unit1Test, ThePaneTakesPiecesAndGivesThemBack) {
   const HWND pane = Control(L"Memo1");
   Type(L"typed");
-  AppendPaneText(pane, L"\r\nfirst\r\n");
-  AppendPaneText(pane, L"second\r\n");
-  EXPECT_EQ(PaneLength(pane), 22u);
-  EXPECT_EQ(PaneTextRange(pane, 7, 5), L"first");
-  EXPECT_EQ(PaneTextRange(pane, 19, 10), L"d\r\n");
-  // Nothing of the pieces can be undone; the typed text stays.
-  EXPECT_EQ(::SendMessageW(pane, EM_CANUNDO, 0, 0), FALSE);
+  AppendPaneText(pane, u"\nfirst\n");
+  AppendPaneText(pane, u"second\n");
+  EXPECT_EQ(PaneTextOf(pane).Length(), 19u);
+  EXPECT_EQ(PaneTextOf(pane).Text(6, 5), u"first");
+  EXPECT_EQ(::SendMessageW(pane, WM_GETTEXTLENGTH, 0, 0), 22);
+  EXPECT_EQ(::SendMessageW(pane, EM_LINEINDEX, 2, 0), 14);
+  EXPECT_EQ(::SendMessageW(pane, EM_LINEFROMCHAR, 14, 0), 2);
+  EXPECT_EQ(::SendMessageW(pane, EM_LINELENGTH, 14, 0), 6);
   TruncatePaneText(pane, 5);
   EXPECT_EQ(Text(L"Memo1"), L"typed");
   EXPECT_EQ(::SendMessageW(pane, EM_GETLINECOUNT, 0, 0), 1);
+  // The typing is still one step to undo.
+  EXPECT_EQ(::SendMessageW(pane, EM_CANUNDO, 0, 0), TRUE);
+  ::SendMessageW(pane, WM_UNDO, 0, 0);
+  EXPECT_EQ(Text(L"Memo1"), L"");
+}
+
+// A conversion and 消去 are each one step of Undo (Ctrl+Z), and Ctrl+Y redoes.
+TEST_F(Unit1Test, UndoTakesBackAClearAndAConversionAStepEach) {
+  const HWND pane = Control(L"Memo1");
+  ConvertCsv("a\nb\n");
+  const std::wstring converted = Text(L"Memo1");
+  Click(L"Button4");
+  EXPECT_EQ(Text(L"Memo1"), L"");
+  ::SetFocus(pane);
+  ::SendMessageW(pane, WM_CHAR, 0x1A, 1);
+  EXPECT_EQ(Text(L"Memo1"), converted);
+  ::SendMessageW(pane, WM_CHAR, 0x1A, 1);
+  EXPECT_EQ(Text(L"Memo1"), L"");
+  EXPECT_EQ(::SendMessageW(pane, EM_CANUNDO, 0, 0), FALSE);
+  ::SendMessageW(pane, WM_CHAR, 0x19, 1);
+  EXPECT_EQ(Text(L"Memo1"), converted);
+}
+
+// EM_POSFROMCHAR and EM_CHARFROMPOS answer each other at every character of a few lines.
+TEST_F(Unit1Test, ThePaneTellsWhereEachCharacterIsDrawn) {
+  const HWND pane = Control(L"Memo1");
+  Type(L"ab\rcdef\r\rx");
+  const LRESULT length = ::SendMessageW(pane, WM_GETTEXTLENGTH, 0, 0);
+  LRESULT previous = -1;
+  for (LRESULT at = 0; at <= length; ++at) {
+    // The LF of a CR LF is no place of its own.
+    if (at > 0 && Text(L"Memo1")[static_cast<std::size_t>(at - 1)] == L'\r') continue;
+    const LRESULT point = ::SendMessageW(pane, EM_POSFROMCHAR, static_cast<WPARAM>(at), 0);
+    ASSERT_NE(point, -1) << at;
+    EXPECT_NE(point, previous) << at;
+    previous = point;
+    const LRESULT found = ::SendMessageW(pane, EM_CHARFROMPOS, 0, point);
+    EXPECT_EQ(LOWORD(found), at);
+  }
+  EXPECT_EQ(::SendMessageW(pane, EM_POSFROMCHAR, static_cast<WPARAM>(length + 1), 0), -1);
+  EXPECT_EQ(HIWORD(::SendMessageW(pane, EM_POSFROMCHAR, 4, 0)), HIWORD(::SendMessageW(pane, EM_POSFROMCHAR, 7, 0)));
 }
 
 // Japanese typed through an input method comes as WM_IME_CHAR, and is saved in the pane's
@@ -980,7 +1097,25 @@ TEST_F(Unit1Test, AKanjiOfTwoCodesShowsAsItselfAndKeepsItsCode) {
   const LRESULT markAt = ::SendMessageW(pane, EM_POSFROMCHAR, kanji + 1, 0);
   ::SendMessageW(pane, WM_LBUTTONDOWN, MK_LBUTTON, markAt);
   ::SendMessageW(pane, WM_LBUTTONUP, 0, markAt);
-  EXPECT_NE(Caret(pane), kanji + 1);
+  EXPECT_EQ(Caret(pane), kanji + 2);
+  // A selection made leftwards keeps its anchor: Shift+Right after it moves the caret back.
+  const auto pressShifted = [pane](WPARAM key) {
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    ::SetKeyboardState(keys);
+    ::SendMessageW(pane, WM_KEYDOWN, key, 1);
+    keys[VK_SHIFT] = 0;
+    ::SetKeyboardState(keys);
+  };
+  pressShifted(VK_LEFT);
+  pressShifted(VK_LEFT);
+  pressShifted(VK_RIGHT);
+  DWORD start = 0;
+  DWORD end = 0;
+  ::SendMessageW(pane, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, kanji);
+  EXPECT_EQ(end, kanji + 2);
   // Delete and Backspace take a character with its mark.
   ::SendMessageW(pane, EM_SETSEL, kanji, kanji);
   ::SendMessageW(pane, WM_KEYDOWN, VK_DELETE, 1);

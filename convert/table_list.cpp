@@ -1,0 +1,106 @@
+// The tables of an HTML file, one entry each, as the reading numbers them: for a list to pick
+// the wanted table from.
+#include "convert/table_list.h"
+
+#include <algorithm>
+
+#include "convert/html_table.h"
+
+namespace {
+
+// Reads the lines the classic reading writes when it lists (HtmlTableExtractor::Lister) into
+// entries: a table is whole when the next table opens or one closes, as its stretch ends there.
+class ClassicListing : public OutputSink {
+ public:
+  explicit ClassicListing(TableListSink& sink) : sink_(sink) {}
+
+  void AppendLines(std::string_view lines) override {
+    for (std::size_t end; (end = lines.find('\n')) != std::string_view::npos; lines.remove_prefix(end + 1))
+      Line(lines.substr(0, end));
+  }
+  void EnableSave() override {}
+
+  void Finish() { Close(); }
+
+ private:
+  void Line(std::string_view line) {
+    if (line == "(") {
+      Close();
+      open_ = true;
+      current_ = ListedTable();
+      current_.number = ++count_;
+      current_.depth = depth_++;
+      captioned_ = false;
+    } else if (line == ")") {
+      Close();
+      depth_ = std::max<std::int64_t>(depth_ - 1, 0);
+    } else if (line.starts_with('[')) {
+      if (open_ && !captioned_ && current_.rows == 0) {
+        current_.text = CutAtCharacters(line.substr(1), ListedTable::kTextCharacters);
+        captioned_ = true;
+      }
+    } else if (open_) {
+      Row(line);
+    }
+  }
+
+  // Each cell is "<", its text and "<"; a comma stands between cells. Past the preview only
+  // the cells are counted, which the marks tell at once.
+  void Row(std::string_view line) {
+    if (current_.preview.size() >= ListedTable::kPreviewRows) {
+      ++current_.rows;
+      current_.columns = std::max(current_.columns, static_cast<std::int64_t>(std::count(line.begin(), line.end(), '<') / 2));
+      return;
+    }
+    std::vector<std::string>* const kept = &current_.preview.emplace_back();
+    std::string joined;
+    std::int64_t cells = 0;
+    for (std::size_t at = 0; at < line.size();) {
+      const std::size_t end = line.find('<', at + 1);
+      const std::string_view text = line.substr(at + 1, end - at - 1);
+      if (kept->size() < ListedTable::kPreviewColumns)
+        kept->emplace_back(text.substr(0, ListedTable::kPreviewBytes));
+      if (current_.rows == 0 && !captioned_ && joined.size() < 4 * ListedTable::kTextCharacters) {
+        if (cells > 0) joined += " | ";
+        joined += text.substr(0, 4 * ListedTable::kTextCharacters);
+      }
+      ++cells;
+      at = end + 2;
+    }
+    if (current_.rows == 0 && !captioned_) current_.text = CutAtCharacters(joined, ListedTable::kTextCharacters);
+    ++current_.rows;
+    current_.columns = std::max(current_.columns, cells);
+  }
+
+  void Close() {
+    if (!open_) return;
+    open_ = false;
+    sink_.Listed(std::move(current_));
+  }
+
+  TableListSink& sink_;
+  ListedTable current_;
+  bool open_ = false;  // current_ is a table whose stretch has not ended
+  bool captioned_ = false;
+  std::int64_t count_ = 0;
+  std::int64_t depth_ = 0;  // tables opened and not closed, as their tags count
+};
+
+}  // namespace
+
+std::string_view CutAtCharacters(std::string_view text, std::size_t characters) {
+  std::size_t seen = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    // A byte that continues a character does not start one.
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
+    if (seen++ == characters) return text.substr(0, at);
+  }
+  return text;
+}
+
+void ListTables(const std::string& path, TableListSink& sink, RunControl* control, int descriptor) {
+  LineReader reader(path, control, descriptor);
+  ClassicListing listing(sink);
+  HtmlTableExtractor::Lister(listing).Run(reader);
+  listing.Finish();
+}

@@ -1,0 +1,47 @@
+// The tables of an HTML file, one entry each, as the reading numbers them: for a list to pick
+// the wanted table from.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/input_file.h"
+#include "convert/line_reader.h"
+#include "convert/output_sink.h"
+#include "convert/run_control.h"
+
+struct ListedTable {
+  std::int64_t number = 0;   // as the table box takes it, from 1
+  std::int64_t rows = 0;     // the lines a conversion of every column gives
+  std::int64_t columns = 0;  // the most cells a row has
+  std::int64_t depth = 0;    // 0 at the top, 1 inside a cell of another table, ...
+  // Its caption, else its first row's cells joined by " | ", cut at kTextCharacters, in the
+  // file's bytes.
+  std::string text;
+  // Its first kPreviewRows rows, their first kPreviewColumns cells, each cut at kPreviewBytes.
+  std::vector<std::vector<std::string>> preview;
+
+  static constexpr std::size_t kTextCharacters = 60;
+  static constexpr std::size_t kPreviewRows = 20;
+  static constexpr std::size_t kPreviewColumns = 64;
+  static constexpr std::size_t kPreviewBytes = 256;
+};
+
+// Takes each table once it is whole, in the order of their numbers.
+class TableListSink {
+ public:
+  virtual ~TableListSink() = default;
+  virtual void Listed(ListedTable&& table) = 0;
+};
+
+// Lists the tables of the file in one pass as the classic reading counts them, every table
+// opening, in comments and scripts too; memory is bounded by one table's preview. Throws as
+// Convert does for a file that cannot be read or changes while it is read, and RunStopped
+// when control asks.
+void ListTables(const std::string& path, TableListSink& sink, RunControl* control = nullptr,
+                int descriptor = InputFile::kNoDescriptor);
+
+// Cuts a text at a number of characters, counted as UTF-8 counts them, never inside one.
+std::string_view CutAtCharacters(std::string_view text, std::size_t characters);
