@@ -295,6 +295,8 @@ bool FormPresenter::CloseRequested() {
 void FormPresenter::Close() {
   Stop();
   RememberChoices();
+  // The program may end by a signal without taking the window down.
+  clipboardFile_.reset();
 }
 
 void FormPresenter::AbandonRuns() {

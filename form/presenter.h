@@ -95,7 +95,8 @@ class FormPresenter {
   std::string InputDir;
   std::string InputBase;
   TInputKind InputKind = ikNone;
-  // The clipboard's bytes while they are the input; they go when another input is chosen.
+  // The clipboard's bytes while they are the input; they go when another input is chosen and
+  // when the window closes.
   std::unique_ptr<PrivateFile> clipboardFile_;
   bool tabText_ = false;  // the input is cells copied from a spreadsheet: tabs separate them
 

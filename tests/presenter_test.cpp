@@ -858,26 +858,31 @@ INSTANTIATE_TEST_SUITE_P(
                       "", u""}),
     CaseName());
 
-TEST_F(PresenterTest, TheClipboardsFileGoesWhenAnotherInputIsChosen) {
+TEST_F(PresenterTest, TheClipboardsFileGoesWhenAnotherInputIsChosenAndAtClosing) {
   const fs::path temporary = fs::temp_directory_path();
-  const auto files = [&] {
-    std::set<fs::path> names;
-    for (const auto& entry : fs::directory_iterator(temporary)) names.insert(entry.path());
-    return names;
-  };
-  const std::set<fs::path> before = files();
   // Bytes of this test's own: other tests may make files there meanwhile.
   const std::string copied = "<table><tr><td>" + folder.filename().string() + "</td></tr></table>";
-  form->clipboard = {ClipboardKind::kHtml, copied};
-  presenter->ChooseClipboard();
-  std::vector<fs::path> made;
-  for (const fs::path& name : files())
-    if (!before.count(name) && fs::is_regular_file(name) && Bytes(name) == "<meta charset=\"utf-8\">" + copied)
-      made.push_back(name);
-  ASSERT_EQ(made.size(), 1u);
-  EXPECT_EQ(made[0].extension(), ".html");
+  // Takes the clipboard; the file of the program's own that holds it.
+  const auto takeClipboard = [&] {
+    std::set<fs::path> before;
+    for (const auto& entry : fs::directory_iterator(temporary)) before.insert(entry.path());
+    form->clipboard = {ClipboardKind::kHtml, copied};
+    presenter->ChooseClipboard();
+    std::vector<fs::path> made;
+    for (const auto& entry : fs::directory_iterator(temporary))
+      if (!before.count(entry.path()) && entry.is_regular_file() &&
+          Bytes(entry.path()) == "<meta charset=\"utf-8\">" + copied)
+        made.push_back(entry.path());
+    EXPECT_EQ(made.size(), 1u);
+    return made.empty() ? fs::path() : made[0];
+  };
+  const fs::path first = takeClipboard();
+  EXPECT_EQ(first.extension(), ".html");
   Choose(Fixture("four_lines.html"));
-  EXPECT_FALSE(fs::exists(made[0]));
+  EXPECT_FALSE(fs::exists(first));
+  const fs::path second = takeClipboard();
+  presenter->Close();
+  EXPECT_FALSE(fs::exists(second));
 }
 
 struct CopyCase {
