@@ -459,12 +459,13 @@ TEST_P(DuringARun, TheWindowIsLockedAndACommandIsNotRunAfterwards) {
   form->openOffered.reset();
   form->openAnswers.push_back(Fixture("four_lines.html"));
   form->saveAnswers.push_back(SaveDialogChoice{Scratch("during.csv"), SaveEncoding::kAsIs});
+  form->clipboard = {ClipboardKind::kHtml, "<table><tr><td>x</td></tr></table>"};
   GetParam().command(*presenter);
   form->inputWaiting = [&] { GetParam().command(*presenter); };
   WaitUntilIdle();
   form->RunUntil([&] { return true; });
 
-  EXPECT_FALSE(form->openOffered || form->saveOffered);
+  EXPECT_FALSE(form->openOffered || form->saveOffered || form->copied);
   EXPECT_EQ(form->label, "long.csv");
   EXPECT_FALSE(fs::exists(folder / "during.csv"));
   // One conversion's lines, no more and no fewer.
@@ -483,7 +484,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DuringARunCase{"convert", [](FormPresenter& p) { p.Convert(); }},
                     DuringARunCase{"save", [](FormPresenter& p) { p.Save(); }},
                     DuringARunCase{"clear", [](FormPresenter& p) { p.Clear(); }},
-                    DuringARunCase{"encoding_menu", [](FormPresenter& p) { p.ShowPaneIn(PaneEncoding::kEucJp); }}),
+                    DuringARunCase{"encoding_menu", [](FormPresenter& p) { p.ShowPaneIn(PaneEncoding::kEucJp); }},
+                    DuringARunCase{"clipboard", [](FormPresenter& p) { p.ChooseClipboard(); }},
+                    DuringARunCase{"copy_for_excel", [](FormPresenter& p) { p.CopyForExcel(); }}),
     CaseName());
 
 TEST_F(PresenterTest, StopLeavesThePaneSaveAndEncodingAsBefore) {

@@ -22,7 +22,6 @@
 #include <QSessionManager>
 #include <QShortcut>
 #include <QScreen>
-#include <QShortcut>
 #include <QStyle>
 #include <QUrl>
 
@@ -134,9 +133,7 @@ TForm1::TForm1(const QString& settingsFile, QWidget* parent)
   connect(ui->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
   // The clipboard's table anywhere in the window, as the button's; the copy for Excel in the pane.
   auto* pasteKeys = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), this);
-  connect(pasteKeys, &QShortcut::activated, this, [this] {
-    if (ui->Button5->isEnabled()) Button5Click();
-  });
+  connect(pasteKeys, &QShortcut::activated, this, &TForm1::Button5Click);
   auto* copyKeys = new QShortcut(kCopyForExcelKeys, ui->Memo1, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
   connect(copyKeys, &QShortcut::activated, this, [this] { presenter_->CopyForExcel(); });
   connect(ui->CancelButton, &QPushButton::clicked, this, [this] { presenter_->Stop(); });
@@ -284,8 +281,8 @@ std::optional<SaveDialogChoice> TForm1::RunSaveDialog(const FileDialogOffer& off
                           SaveDialog1->selectedNameFilter() == QString::fromUtf8(kWorkbookFileType)};
 }
 
-// The HTML a browser copied before its text, which holds no table; no more than the limit is
-// copied out of the clipboard's own buffer.
+// The HTML a browser copied before its text, which holds no table. The toolkit holds what the
+// other program gave; its size is looked at before a second copy is decoded from it.
 ClipboardContent TForm1::ReadClipboard() {
   const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
   if (mime == nullptr) return {};

@@ -330,7 +330,7 @@ bool TForm1::HandleDialogKeys(MSG& message) const {
   if ((message.message == WM_KEYDOWN || message.message == WM_CHAR) && message.wParam == VK_ESCAPE) return true;
   // Ctrl+Shift+V anywhere, as the clipboard's button; Ctrl+Shift+C in the pane, as its menu's copy for Excel.
   if (message.message == WM_KEYDOWN && ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_SHIFT) < 0) {
-    if (message.wParam == 'V' && ::IsWindowEnabled(Button5)) {
+    if (message.wParam == 'V') {
       presenter_->ChooseClipboard();
       return true;
     }
