@@ -24,6 +24,15 @@ struct SaveDialogChoice {
   bool workbook = false;                        // the file type kWorkbookFileType chosen
 };
 
+// What the clipboard held when it was read for the input, in UTF-8: the HTML a browser
+// copied, or the text of cells a spreadsheet copied (tabs between them). A view reads no more
+// than kClipboardLimit (form/clipboard_html.h) and tells of more by kTooLarge, without its bytes.
+enum class ClipboardKind { kNothing, kHtml, kTabText, kTooLarge };
+struct ClipboardContent {
+  ClipboardKind kind = ClipboardKind::kNothing;
+  std::string bytes;
+};
+
 // The save dialogs' file types: every file, the first and the default, and an Excel workbook.
 inline constexpr const char* kEveryFileType = "すべて(*.*)";
 inline constexpr const char* kWorkbookFileType = "Excel ブック (*.xlsx)";
@@ -58,6 +67,11 @@ class FormView {
   // The chosen path, full; nothing when the user cancels.
   virtual std::optional<std::string> RunOpenDialog(const FileDialogOffer& offer) = 0;
   virtual std::optional<SaveDialogChoice> RunSaveDialog(const FileDialogOffer& offer, SaveEncoding encoding) = 0;
+  // The clipboard, read once; and a copy for other programs put on it, the text and the same
+  // as HTML, both UTF-8.
+  virtual ClipboardContent ReadClipboard() = 0;
+  virtual void PutOnClipboard(const std::string& text, const std::string& html) = 0;
+
   // The application's error box, modal; the message is UTF-8.
   virtual void ShowError(const std::string& message) = 0;
   // kCloseQuestion in a modal box with the three answers; Esc and the box's close are

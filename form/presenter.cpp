@@ -6,12 +6,15 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "form/chosen_path.h"
+#include "form/clipboard_html.h"
 #include "form/input_choice.h"
 #include "form/pane_recoding.h"
 #include "text/pane_text.h"
+#include "xlsx/excel_copy.h"
 
 namespace {
 
@@ -19,6 +22,30 @@ namespace {
 constexpr FormRole kLockedRoles[] = {FormRole::kInputGroup,       FormRole::kTableGroup, FormRole::kColumnGroup,
                                      FormRole::kStandardReading, FormRole::kConvert,    FormRole::kSave,
                                      FormRole::kClear};
+
+// What the label shows, and the name the save dialog proposes, for the clipboard's table.
+constexpr std::string_view kClipboardName = "クリップボード";
+constexpr std::string_view kUtf8Declaration = "<meta charset=\"utf-8\">";
+
+std::string ClipboardRefusal(ClipboardKind kind) {
+  if (kind == ClipboardKind::kTooLarge)
+    return "クリップボードの内容が " + std::to_string(kClipboardLimit >> 20) + " MiB を超えるため読み込めません";
+  return "クリップボードに表もテキストもありません";
+}
+
+// The pane's text as a user reads it, in UTF-8: no code mark reaches another program.
+std::string ReadablePaneText(const PaneView& pane, const PaneEncoding& encoding) {
+  std::u16string text;
+  const std::unique_ptr<PaneTextReader> reader = pane.ReadText();
+  while (const std::optional<std::u16string> stretch = reader->Next()) text += *stretch;
+  return PaneTextToBytes(ReadableText(text, encoding), PaneEncoding::kUtf8);
+}
+
+// An HTML fragment in the pane, which goes to the clipboard as it is.
+bool IsHtmlFragment(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  return first != std::string_view::npos && text[first] == '<';
+}
 
 // "「x」が見つかりません", the needle as typed.
 std::string NotFoundMessage(const std::u16string& needle) {
@@ -106,6 +133,8 @@ void FormPresenter::ChooseInputFile(const std::string& path) {
     InputDir = choice.parts.InputDir;
     InputBase = choice.parts.InputBase;
     InputKind = choice.InputKind;
+    tabText_ = false;
+    clipboardFile_.reset();
 
     view_.SetInputLabel(choice.label, choice.labelIsName);
     // The save dialog opens in the input's folder, whatever the kind.
@@ -122,6 +151,56 @@ void FormPresenter::ChooseInputFile(const std::string& path) {
   });
 }
 
+void FormPresenter::ChooseClipboard() {
+  if (locked_) return;
+  Guarded([&] { TakeClipboard(view_.ReadClipboard()); });
+}
+
+// The bytes are written to a file of the program's own and read from there as a chosen file's
+// are: by its kind, its table number and Convert's own reading.
+void FormPresenter::TakeClipboard(const ClipboardContent& content) {
+  if (content.kind != ClipboardKind::kHtml && content.kind != ClipboardKind::kTabText)
+    throw std::runtime_error(ClipboardRefusal(content.kind));
+  const bool html = content.kind == ClipboardKind::kHtml;
+  const std::string extension = html ? "html" : "csv";
+  // The view gives UTF-8, which the page says, so that its references are written in it.
+  auto file = std::make_unique<PrivateFile>(html ? std::string(kUtf8Declaration) + content.bytes : content.bytes,
+                                            "." + extension);
+  const std::string name(kClipboardName);
+  const InputChoice choice = ChooseInput(InputPathParts{"", name, extension, name + "." + extension},
+                                         remembered_.tableText.value_or("1"));
+  clipboardFile_ = std::move(file);
+  InputPath = clipboardFile_->Path();
+  // The temporary folder is no folder of the user's: neither remembered nor offered. The last
+  // file's folder is remembered instead.
+  if (!InputDir.empty()) remembered_.inputFolder = InputDir;
+  InputDir.clear();
+  InputBase = name;
+  InputKind = choice.InputKind;
+  tabText_ = !html;
+
+  view_.SetInputLabel(name, false);
+  saveFileName_ = choice.savePreset->fileName;
+  saveDefaultExt_ = choice.savePreset->defaultExt;
+  view_.SetTableText(choice.tableBox->text);
+  view_.Enable(FormRole::kTableGroup, choice.tableBox->enabled);
+  view_.Enable(FormRole::kConvert, true);
+}
+
+void FormPresenter::CopyForExcel() {
+  if (locked_) return;
+  Guarded([&] {
+    const std::string text = ReadablePaneText(pane_, paneEncoding_);
+    if (IsHtmlFragment(text)) {
+      view_.PutOnClipboard(text, text);
+      return;
+    }
+    // Throws the workbook's message for text that is no CSV.
+    const ExcelCopy copy = ExcelCopyOf(text);
+    view_.PutOnClipboard(copy.tabSeparated, copy.html);
+  });
+}
+
 void FormPresenter::Convert() {
   if (locked_) return;
   Guarded([&] {
@@ -130,7 +209,9 @@ void FormPresenter::Convert() {
         .InputPath = InputPath,
         .TableText = view_.TableText(),
         .ColumnSelected = view_.AllColumns() ? ColumnChoice::All() : ColumnChoice(view_.Columns()),
-        .StandardReading = view_.StandardReading(),
+        // The classic reading knows no tab: cells a spreadsheet copied are read by the standard.
+        .StandardReading = view_.StandardReading() || tabText_,
+        .FieldSeparator = tabText_ ? '	' : ',',
     };
     endedConvert_.reset();
     lengthBeforeRun_ = pane_.Length();
@@ -250,6 +331,8 @@ bool FormPresenter::CloseRequested() {
 void FormPresenter::Close() {
   Stop();
   RememberChoices();
+  // The program may end by a signal without taking the window down.
+  clipboardFile_.reset();
 }
 
 void FormPresenter::AbandonRuns() {

@@ -16,6 +16,7 @@
 #include "form/pane_view.h"
 #include "form/run_progress.h"
 #include "form/save_job.h"
+#include "io/private_file.h"
 #include "settings/remembered_choices.h"
 #include "text/pane_encoding.h"
 #include "text/save_encoding.h"
@@ -38,6 +39,11 @@ class FormPresenter {
   void ChooseFile();
   // Takes the file as if it had been picked with "…" (the program's argument, a dropped file).
   void ChooseInputFile(const std::string& path);
+  // "クリップボードから": the table on the clipboard becomes the input, as a file would.
+  void ChooseClipboard();
+  // "Excel 用にコピー": the pane's CSV lines, or the HTML fragment it holds, on the clipboard
+  // in the forms a spreadsheet takes.
+  void CopyForExcel();
   void Convert();  // 変換
   void Save();     // 保存
   void Clear();    // 消去
@@ -77,6 +83,7 @@ class FormPresenter {
   void ShowPaneIn(PaneEncoding encoding);
 
  private:
+  void TakeClipboard(const ClipboardContent& content);
   void ConvertEnded();
   void SaveEnded();
   void RememberChoices();
@@ -96,6 +103,10 @@ class FormPresenter {
   std::string InputDir;
   std::string InputBase;
   TInputKind InputKind = ikNone;
+  // The clipboard's bytes while they are the input; they go when another input is chosen and
+  // when the window closes.
+  std::unique_ptr<PrivateFile> clipboardFile_;
+  bool tabText_ = false;  // the input is cells copied from a spreadsheet: tabs separate them
 
   // The pane's encoding: a conversion's bytes show in it, and typed text is saved in it.
   PaneEncoding paneEncoding_;

@@ -41,6 +41,8 @@ class FakeForm : public FormView, public FormTasks {
   bool standardReading = false;
   std::string label;
   std::vector<std::string> errors;
+  ClipboardContent clipboard;  // what reading the clipboard gives
+  std::optional<std::pair<std::string, std::string>> copied;  // the text and HTML put on it
   // The answers to closing's question, in turn (キャンセル when none is left), and how often
   // it was asked.
   std::deque<CloseAnswer> closeAnswers;
@@ -81,6 +83,8 @@ class FakeForm : public FormView, public FormTasks {
     saveEncodingOffered = encoding;
     return Next(saveAnswers);
   }
+  ClipboardContent ReadClipboard() override { return clipboard; }
+  void PutOnClipboard(const std::string& text, const std::string& html) override { copied.emplace(text, html); }
   void ShowError(const std::string& message) override { errors.push_back(message); }
   CloseAnswer AskBeforeClose() override {
     ++closeQuestions;

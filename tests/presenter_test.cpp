@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -546,12 +547,13 @@ TEST_P(DuringARun, TheWindowIsLockedAndACommandIsNotRunAfterwards) {
   form->openOffered.reset();
   form->openAnswers.push_back(Fixture("four_lines.html"));
   form->saveAnswers.push_back(SaveDialogChoice{Scratch("during.csv"), SaveEncoding::kAsIs});
+  form->clipboard = {ClipboardKind::kHtml, "<table><tr><td>x</td></tr></table>"};
   GetParam().command(*presenter);
   form->inputWaiting = [&] { GetParam().command(*presenter); };
   WaitUntilIdle();
   form->RunUntil([&] { return true; });
 
-  EXPECT_FALSE(form->openOffered || form->saveOffered);
+  EXPECT_FALSE(form->openOffered || form->saveOffered || form->copied);
   EXPECT_EQ(form->label, "long.csv");
   EXPECT_FALSE(fs::exists(folder / "during.csv"));
   // One conversion's lines, no more and no fewer.
@@ -570,7 +572,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DuringARunCase{"convert", [](FormPresenter& p) { p.Convert(); }},
                     DuringARunCase{"save", [](FormPresenter& p) { p.Save(); }},
                     DuringARunCase{"clear", [](FormPresenter& p) { p.Clear(); }},
-                    DuringARunCase{"encoding_menu", [](FormPresenter& p) { p.ShowPaneIn(PaneEncoding::kEucJp); }}),
+                    DuringARunCase{"encoding_menu", [](FormPresenter& p) { p.ShowPaneIn(PaneEncoding::kEucJp); }},
+                    DuringARunCase{"clipboard", [](FormPresenter& p) { p.ChooseClipboard(); }},
+                    DuringARunCase{"copy_for_excel", [](FormPresenter& p) { p.CopyForExcel(); }}),
     CaseName());
 
 TEST_F(PresenterTest, StopLeavesThePaneSaveAndEncodingAsBefore) {
@@ -883,3 +887,131 @@ TEST_F(PresenterTest, AFailedSaveIsReportedAndRemembersNothing) {
 }
 
 }  // namespace
+
+struct ClipboardCase {
+  const char* name;
+  ClipboardKind kind;
+  const char* bytes;
+  std::string error;  // shown instead, the input left as it was
+  bool tableEnabled;
+  const char* tableText;
+  const char* saveName;
+  std::u16string converted;  // the pane after Convert with columns 1 and 2
+};
+
+class TakingTheClipboard : public PresenterTest, public testing::WithParamInterface<ClipboardCase> {};
+
+TEST_P(TakingTheClipboard, MakesItTheInputAsAFile) {
+  const ClipboardCase& c = GetParam();
+  Choose(Scratch("list.html"));
+  Tick({1, 2});
+  form->label.clear();
+  form->clipboard = {c.kind, c.bytes};
+  presenter->ChooseClipboard();
+  if (!c.error.empty()) {
+    EXPECT_EQ(form->errors, std::vector<std::string>{c.error});
+    EXPECT_EQ(form->label, "");
+    return;
+  }
+  EXPECT_TRUE(form->errors.empty());
+  EXPECT_EQ(form->label, "クリップボード");
+  EXPECT_TRUE(form->enabled[FormRole::kConvert]);
+  EXPECT_EQ(form->enabled[FormRole::kTableGroup], c.tableEnabled);
+  EXPECT_EQ(form->tableText, c.tableText);
+  Convert();
+  EXPECT_TRUE(form->errors.empty());
+  EXPECT_EQ(pane->text, c.converted);
+  presenter->Save();
+  EXPECT_EQ(form->saveOffered->fileName, c.saveName);
+  // The save dialog stays where it was; the temporary folder is never offered nor remembered.
+  EXPECT_EQ(form->saveOffered->initialDir, PathText(folder) + kSeparator);
+  presenter->Close();
+  EXPECT_EQ(store.entries.at("InputFolder"), PathText(folder) + kSeparator);
+}
+
+const char* const kCopiedPage =
+    "<html><body><!--StartFragment--><table><tr><th>番号</th><th>市</th></tr>"
+    "<tr><td>007</td><td>東京</td></tr></table><!--EndFragment--></body></html>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TakingTheClipboard,
+    testing::Values(
+        ClipboardCase{"html", ClipboardKind::kHtml, kCopiedPage, "", true, "1", "クリップボード.csv",
+                      u"\"番号\",\"市\"\n\"007\",\"東京\"\n"},
+        // Cells a spreadsheet copied: a quoted field holds a tab and a line break.
+        ClipboardCase{"tab_text", ClipboardKind::kTabText, "007\t東京\r\n\"a\tb\"\t\"x\ny\"\r\n", "", false, " ",
+                      "クリップボード.html",
+                      u"<table border>\n<tr><td>007</td><td>東京</td></tr>\n<tr><td>a\tb</td><td>x<br>y</td></tr>\n"
+                      u"</table>\n"},
+        ClipboardCase{"too_large", ClipboardKind::kTooLarge, "", "クリップボードの内容が 64 MiB を超えるため読み込めません",
+                      false, "", "", u""},
+        ClipboardCase{"nothing", ClipboardKind::kNothing, "", "クリップボードに表もテキストもありません", false, "",
+                      "", u""}),
+    CaseName());
+
+TEST_F(PresenterTest, TheClipboardsFileGoesWhenAnotherInputIsChosenAndAtClosing) {
+  const fs::path temporary = fs::temp_directory_path();
+  // Bytes of this test's own: other tests may make files there meanwhile.
+  const std::string copied = "<table><tr><td>" + folder.filename().string() + "</td></tr></table>";
+  // Takes the clipboard; the file of the program's own that holds it.
+  const auto takeClipboard = [&] {
+    std::set<fs::path> before;
+    for (const auto& entry : fs::directory_iterator(temporary)) before.insert(entry.path());
+    form->clipboard = {ClipboardKind::kHtml, copied};
+    presenter->ChooseClipboard();
+    std::vector<fs::path> made;
+    for (const auto& entry : fs::directory_iterator(temporary))
+      if (!before.count(entry.path()) && entry.is_regular_file() &&
+          Bytes(entry.path()) == "<meta charset=\"utf-8\">" + copied)
+        made.push_back(entry.path());
+    EXPECT_EQ(made.size(), 1u);
+    return made.empty() ? fs::path() : made[0];
+  };
+  const fs::path first = takeClipboard();
+  EXPECT_EQ(first.extension(), ".html");
+  Choose(Fixture("four_lines.html"));
+  EXPECT_FALSE(fs::exists(first));
+  const fs::path second = takeClipboard();
+  presenter->Close();
+  EXPECT_FALSE(fs::exists(second));
+}
+
+struct CopyCase {
+  const char* name;
+  std::u16string pane;
+  PaneEncoding encoding;
+  std::string text;  // as it goes on the clipboard; empty for a copy refused
+  std::string htmlHolds;
+  std::string error;
+};
+
+class CopyingForExcel : public PresenterTest, public testing::WithParamInterface<CopyCase> {};
+
+TEST_P(CopyingForExcel, PutsTabsAndATableOnTheClipboard) {
+  const CopyCase& c = GetParam();
+  Start(c.encoding);
+  pane->text = c.pane;
+  presenter->CopyForExcel();
+  if (!c.error.empty()) {
+    EXPECT_EQ(form->errors, std::vector<std::string>{c.error});
+    EXPECT_FALSE(form->copied);
+    return;
+  }
+  ASSERT_TRUE(form->copied);
+  EXPECT_EQ(form->copied->first, c.text);
+  EXPECT_NE(form->copied->second.find(c.htmlHolds), std::string::npos) << form->copied->second;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panes, CopyingForExcel,
+    testing::Values(
+        CopyCase{"csv_lines", u"\"007\",\"12\"\n\"x\ny\",\"1,200\"\n", PaneEncoding::kUtf8,
+                 "007\t12\r\n\"x\ny\"\t1,200\r\n", "<td class=t>007</td><td>12</td>", ""},
+        // The code mark that keeps a Shift-JIS character's bytes stays in the pane.
+        CopyCase{"code_marks_left_out", u"\"～\u200C\",\"表\"\n", PaneEncoding::kShiftJis, "～\t表\r\n",
+                 "<td class=t>～</td>", ""},
+        CopyCase{"html_fragment_as_it_is", u"<table border>\n<tr><td>007</td></tr>\n</table>\n", PaneEncoding::kUtf8,
+                 "<table border>\r\n<tr><td>007</td></tr>\r\n</table>\r\n", "<tr><td>007</td></tr>", ""},
+        CopyCase{"no_csv", u"\"a\"b,c\n", PaneEncoding::kUtf8, "", "",
+                 "1 行目が CSV として読めないため、Excel ブックに保存できません"}),
+    CaseName());

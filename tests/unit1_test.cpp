@@ -1169,6 +1169,79 @@ class Unit1Test : public QObject {
     QCOMPARE(Control<QLabel>("Label1")->text(), QString("page-one.htm"));
     QVERIFY(!popup->isVisible());
   }
+
+  // What a browser (text/html) or a spreadsheet (tab-separated text) copied becomes the input,
+  // by the button or by Ctrl+Shift+V anywhere in the window.
+  void aCopiedTableBecomesTheInput_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("byKeys");
+    QTest::addColumn<bool>("tableBox");
+    QTest::addColumn<QString>("pane");
+    QTest::newRow("html") << "<meta charset=\"utf-8\"><table><tr><td>007</td><td>東京</td></tr></table>"
+                          << "007\t東京" << false << true << "\"007\",\"東京\"\n";
+    QTest::newRow("tabs_by_keys") << QString() << "007\t東京\n1\t2\n" << true << false
+                                  << "<table border>\n<tr><td>007</td><td>東京</td></tr>\n"
+                                     "<tr><td>1</td><td>2</td></tr>\n</table>\n";
+  }
+  void aCopiedTableBecomesTheInput() {
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    QFETCH(bool, byKeys);
+    QFETCH(bool, tableBox);
+    QFETCH(QString, pane);
+    auto* copied = new QMimeData;
+    if (!html.isEmpty()) copied->setHtml(html);
+    copied->setText(text);
+    QApplication::clipboard()->setMimeData(copied);
+    QCOMPARE(Button("Button5")->text(), QString("クリップボードから(&V)"));
+    if (byKeys) {
+      ActivateForm();
+      QTest::keyClick(Control<QCheckBox>("CheckBox1"), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    } else {
+      QTest::mouseClick(Button("Button5"), Qt::LeftButton);
+    }
+    QCOMPARE(Control<QLabel>("Label1")->text(), QString("クリップボード"));
+    QCOMPARE(Control<QLineEdit>("Edit2")->isEnabled(), tableBox);
+    Tick({1, 2});
+    Convert();
+    QCOMPARE(Memo1()->Text(), pane);
+    QApplication::clipboard()->clear();
+  }
+
+  // Ctrl+Shift+C in the pane, and its menu's "Excel 用にコピー": the CSV lines as tabs and as a
+  // table whose "007" is marked as text.
+  void theCopyForExcelHoldsTabsAndATable() {
+    WriteBytes(Scratch("page.html"), "<table><tr><td>007</td><td>1</td></tr></table>");
+    Choose(Scratch("page.html"));
+    Tick({1, 2});
+    Convert();
+    QApplication::clipboard()->clear();
+    Memo1()->setFocus();
+    ActivateForm();
+    QTest::keyClick(Memo1(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    QVERIFY(copied != nullptr);
+    QCOMPARE(copied->text(), QString("007\t1\r\n"));
+    QVERIFY2(copied->html().contains("<td class=t>007</td><td>1</td>"), qPrintable(copied->html()));
+    QApplication::clipboard()->clear();
+    auto* timer = new QTimer(form);
+    connect(timer, &QTimer::timeout, [timer] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      timer->stop();
+      for (QAction* item : menu->actions())
+        if (item->text() == "Excel 用にコピー") item->trigger();
+      menu->close();
+    });
+    timer->start(5);
+    const QPoint where(5, 5);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, where, Memo1()->viewport()->mapToGlobal(where));
+    QApplication::sendEvent(Memo1()->viewport(), &click);
+    delete timer;
+    QCOMPARE(QApplication::clipboard()->text(), QString("007\t1\r\n"));
+    QApplication::clipboard()->clear();
+  }
 };
 
 QTEST_MAIN(Unit1Test)

@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QActionGroup>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QCoreApplication>
@@ -25,6 +26,7 @@
 #include <QStyle>
 #include <QUrl>
 
+#include "form/clipboard_html.h"
 #include "ui/close_question.h"
 #include "ui/error_box.h"
 #include "ui/find_bar.h"
@@ -34,6 +36,9 @@
 #include "ui_Unit1.h"
 
 namespace {
+
+const char* const kCopyForExcelCaption = "Excel 用にコピー";
+const QKeySequence kCopyForExcelKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
 
 const char* const kFormFontFamily = "ＭＳ Ｐゴシック";
 // A Japanese Gothic with the same metrics, shipped by Debian's fonts-ipafont-gothic.
@@ -127,6 +132,12 @@ TForm1::TForm1(const QString& settingsFile, QWidget* parent)
   connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(ui->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+  // The clipboard's table anywhere in the window, as the button's; the copy for Excel in the pane.
+  auto* pasteKeys = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), this);
+  connect(pasteKeys, &QShortcut::activated, this, &TForm1::Button5Click);
+  auto* copyKeys = new QShortcut(kCopyForExcelKeys, ui->Memo1, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+  connect(copyKeys, &QShortcut::activated, this, [this] { presenter_->CopyForExcel(); });
   connect(ui->CancelButton, &QPushButton::clicked, this, [this] { presenter_->Stop(); });
   connect(ui->BitBtn1, &QPushButton::clicked, this, &QWidget::close);
   // The end of the session asks about a changed pane as closing does, when it lets us ask.
@@ -195,6 +206,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::PaneMenuRequested(const QPoint& position) {
   const std::unique_ptr<QMenu> menu(ui->Memo1->createStandardContextMenu(position));
+  QAction* copyForExcel = menu->addAction(kCopyForExcelCaption);
+  copyForExcel->setShortcut(kCopyForExcelKeys);
+  connect(copyForExcel, &QAction::triggered, this, [this] { presenter_->CopyForExcel(); });
+  menu->addSeparator();
   QMenu* encodings = menu->addMenu("文字コード");
   auto* choices = new QActionGroup(encodings);
   for (const EncodingChoice& each : presenter_->EncodingMenu()) {
@@ -286,6 +301,29 @@ std::optional<SaveDialogChoice> TForm1::RunSaveDialog(const FileDialogOffer& off
   if (!chosen) return std::nullopt;
   return SaveDialogChoice{PathBytes(*chosen), ChosenSaveEncoding(saveEncodingBox_),
                           SaveDialog1->selectedNameFilter() == QString::fromUtf8(kWorkbookFileType)};
+}
+
+// The HTML a browser copied before its text, which holds no table. The toolkit holds what the
+// other program gave; its size is looked at before a second copy is decoded from it.
+ClipboardContent TForm1::ReadClipboard() {
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  if (mime == nullptr) return {};
+  const bool html = mime->hasHtml();
+  if (!html && !mime->hasText()) return {};
+  const QByteArray raw = mime->data(html ? "text/html" : "text/plain");
+  // A UTF-16 or UTF-8 form of the same text: more bytes than the limit, with room for a BOM.
+  if (static_cast<std::size_t>(raw.size()) > 2 * kClipboardLimit + 2) return {ClipboardKind::kTooLarge, {}};
+  const QByteArray utf8 = (html ? mime->html() : mime->text()).toUtf8();
+  if (static_cast<std::size_t>(utf8.size()) > kClipboardLimit) return {ClipboardKind::kTooLarge, {}};
+  if (utf8.isEmpty()) return {};
+  return {html ? ClipboardKind::kHtml : ClipboardKind::kTabText, utf8.toStdString()};
+}
+
+void TForm1::PutOnClipboard(const std::string& text, const std::string& html) {
+  auto* mime = new QMimeData;
+  mime->setText(QString::fromUtf8(text));
+  mime->setHtml(QString::fromUtf8(html));
+  QGuiApplication::clipboard()->setMimeData(mime);
 }
 
 void TForm1::ShowError(const std::string& message) { ShowErrorBox(this, message); }

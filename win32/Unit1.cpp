@@ -17,6 +17,7 @@
 
 #include "win32/caption_size.h"
 #include "win32/error_box.h"
+#include "win32/form_clipboard.h"
 #include "win32/form_scale.h"
 #include "win32/pane_clipboard.h"
 #include "win32/pane_control.h"
@@ -344,6 +345,17 @@ bool TForm1::HandleDialogKeys(MSG& message) const {
   if (!::IsWindow(Form1) || (message.hwnd != Form1 && !::IsChild(Form1, message.hwnd))) return false;
   // Esc does nothing here: no button cancels, and the pane would otherwise close the window.
   if ((message.message == WM_KEYDOWN || message.message == WM_CHAR) && message.wParam == VK_ESCAPE) return true;
+  // Ctrl+Shift+V anywhere, as the clipboard's button; Ctrl+Shift+C in the pane, as its menu's copy for Excel.
+  if (message.message == WM_KEYDOWN && ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_SHIFT) < 0) {
+    if (message.wParam == 'V') {
+      presenter_->ChooseClipboard();
+      return true;
+    }
+    if (message.wParam == 'C' && message.hwnd == Memo1) {
+      presenter_->CopyForExcel();
+      return true;
+    }
+  }
   // Ctrl+O, Ctrl+S, and Enter in the table box press their buttons.
   if (message.message == WM_KEYDOWN) {
     const bool control = ::GetKeyState(VK_CONTROL) < 0;
@@ -497,6 +509,7 @@ void TForm1::Command(HWND control) {
   else if (control == Button2) Button2Click();
   else if (control == Button3) Button3Click();
   else if (control == Button4) Button4Click();
+  else if (control == Button5) Button5Click();
 }
 
 void TForm1::ChooseInputFile(const std::wstring& path) { presenter_->ChooseInputFile(Narrow(path)); }
@@ -512,7 +525,8 @@ void TForm1::FilesDropped(HDROP files) {
 
 void TForm1::PaneMenuRequested(LPARAM requestedAt) {
   ::SetFocus(Memo1);
-  if (const auto encoding = RunPaneMenu(Memo1, PaneMenuPoint(Memo1, requestedAt), presenter_->EncodingMenu()))
+  if (const auto encoding = RunPaneMenu(Memo1, PaneMenuPoint(Memo1, requestedAt), presenter_->EncodingMenu(),
+                                        [this] { presenter_->CopyForExcel(); }))
     presenter_->ShowPaneIn(*encoding);
 }
 
@@ -592,6 +606,13 @@ std::optional<SaveDialogChoice> TForm1::RunSaveDialog(const FileDialogOffer& off
   if (!RunFileDialog(Form1, fileName, Wide(offer.initialDir), Wide(offer.defaultExt), &encoding, &workbook))
     return std::nullopt;
   return SaveDialogChoice{Narrow(fileName), encoding, workbook};
+}
+
+ClipboardContent TForm1::ReadClipboard() { return ReadFormClipboard(Form1); }
+
+void TForm1::PutOnClipboard(const std::string& text, const std::string& html) {
+  // Another program may hold the clipboard open for a moment.
+  if (!PutOnFormClipboard(Form1, text, html)) ShowError("クリップボードが使えないため、コピーできません");
 }
 
 void TForm1::ShowError(const std::string& message) { ShowErrorBox(Form1, message); }

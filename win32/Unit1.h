@@ -64,6 +64,7 @@ class TForm1 : private Unit1Controls, private FormView, private FormTasks {
   void Button2Click() { presenter_->Convert(); }
   void Button3Click() { presenter_->Save(); }
   void Button4Click() { presenter_->Clear(); }
+  void Button5Click() { presenter_->ChooseClipboard(); }
   void PaneMenuRequested(LPARAM requestedAt);
   // The controls a role stands for: the named one, and for a group box the ones in it, which
   // are not its children here.
@@ -86,6 +87,8 @@ class TForm1 : private Unit1Controls, private FormView, private FormTasks {
   void SetInputLabel(const std::string& label, bool isName) override;
   std::optional<std::string> RunOpenDialog(const FileDialogOffer& offer) override;
   std::optional<SaveDialogChoice> RunSaveDialog(const FileDialogOffer& offer, SaveEncoding encoding) override;
+  ClipboardContent ReadClipboard() override;
+  void PutOnClipboard(const std::string& text, const std::string& html) override;
   void ShowError(const std::string& message) override;
   CloseAnswer AskBeforeClose() override;
   void CloseWindow() override;

@@ -25,6 +25,7 @@ constexpr std::array kEditCommands = {
 };
 // Menu ids: 1 + the edit command's index, then kFirstEncodingId + the encoding's index.
 constexpr UINT kFirstEncodingId = 100;
+constexpr UINT kCopyForExcelId = 90;
 
 // Whether a command has something to work on, as in the standard edit control's menu.
 bool Available(HWND pane, UINT message) {
@@ -45,7 +46,8 @@ bool Available(HWND pane, UINT message) {
 
 }  // namespace
 
-std::optional<PaneEncoding> RunPaneMenu(HWND pane, POINT at, const std::vector<EncodingChoice>& encodings) {
+std::optional<PaneEncoding> RunPaneMenu(HWND pane, POINT at, const std::vector<EncodingChoice>& encodings,
+                                        const std::function<void()>& copyForExcel) {
   const HMENU menu = ::CreatePopupMenu();
   for (std::size_t k = 0; k < kEditCommands.size(); ++k) {
     // The separators of the standard edit control's menu: after Undo and before Select All.
@@ -66,11 +68,14 @@ std::optional<PaneEncoding> RunPaneMenu(HWND pane, POINT at, const std::vector<E
     ::InsertMenuItemW(submenu, static_cast<UINT>(k), TRUE, &item);
   }
   ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  ::AppendMenuW(menu, MF_STRING, kCopyForExcelId, L"Excel 用にコピー\tCtrl+Shift+C");
+  ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   ::AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu), L"文字コード");
 
   const auto chosen = static_cast<UINT>(
       ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, pane, nullptr));
   ::DestroyMenu(menu);  // and the submenu with it
+  if (chosen == kCopyForExcelId) copyForExcel();
   if (chosen >= kFirstEncodingId && chosen < kFirstEncodingId + encodings.size())
     return encodings[chosen - kFirstEncodingId].encoding;
   if (chosen >= 1 && chosen <= kEditCommands.size()) {

@@ -1,6 +1,7 @@
 // The result pane's context menu: the standard edit menu's commands and the pane's encodings.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -10,8 +11,10 @@
 #include "text/pane_encoding.h"
 
 // Shows the menu at a point on the screen and carries out an edit command chosen from it;
-// returns the encoding chosen under "文字コード", which holds `encodings`.
-std::optional<PaneEncoding> RunPaneMenu(HWND pane, POINT at, const std::vector<EncodingChoice>& encodings);
+// runs copyForExcel for "Excel 用にコピー"; returns the encoding chosen under "文字コード", which
+// holds `encodings`.
+std::optional<PaneEncoding> RunPaneMenu(HWND pane, POINT at, const std::vector<EncodingChoice>& encodings,
+                                        const std::function<void()>& copyForExcel);
 
 // Where the menu opens: at the mouse, or below the caret when a key asked for it (the point
 // (-1, -1) of WM_CONTEXTMENU).

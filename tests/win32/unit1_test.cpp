@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -75,6 +77,38 @@ std::wstring ClipboardText() {
   ::CloseClipboard();
   return text;
 }
+
+// Puts formats on the clipboard, each as its bytes and a NUL.
+void SetClipboard(const std::vector<std::pair<UINT, std::string>>& formats) {
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  ::EmptyClipboard();
+  for (const auto& [format, bytes] : formats) {
+    const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size() + 2);
+    std::memcpy(::GlobalLock(memory), bytes.data(), bytes.size());
+    ::GlobalUnlock(memory);
+    ::SetClipboardData(format, memory);
+  }
+  ::CloseClipboard();
+}
+
+std::string WideBytes(const std::wstring& text) {
+  return std::string(reinterpret_cast<const char*>(text.c_str()), (text.size() + 1) * sizeof(wchar_t));
+}
+
+std::string ClipboardBytes(UINT format) {
+  std::string bytes;
+  if (!::OpenClipboard(nullptr)) return bytes;
+  if (const HANDLE memory = ::GetClipboardData(format)) {
+    if (const auto* data = static_cast<const char*>(::GlobalLock(memory))) {
+      bytes = data;
+      ::GlobalUnlock(memory);
+    }
+  }
+  ::CloseClipboard();
+  return bytes;
+}
+
+const UINT kHtmlFormat = ::RegisterClipboardFormatW(L"HTML Format");
 
 // The executable's name up to its first dot, lower case after its first letter.
 std::wstring ExpectedTitle() {
@@ -439,10 +473,10 @@ TEST_F(Unit1Test, CaptionsUseTheFormFontInAJapaneseGothic) {
 }
 
 TEST_F(Unit1Test, TabVisitsTheControlsInTheirOrder) {
-  const std::vector<std::wstring> expected = {L"Button1",   L"CheckBox1", L"CheckBox2", L"CheckBox3", L"CheckBox4",
-                                              L"CheckBox5", L"CheckBox6", L"CheckBox7", L"CheckBox8", L"CheckBox10",
-                                              L"CheckBox9", L"Button2",   L"BitBtn1",   L"Edit2",     L"Memo1",
-                                              L"Button4",   L"Button3",
+  const std::vector<std::wstring> expected = {L"Button1",   L"Button5",   L"CheckBox1", L"CheckBox2", L"CheckBox3",
+                                              L"CheckBox4", L"CheckBox5", L"CheckBox6", L"CheckBox7", L"CheckBox8",
+                                              L"CheckBox10", L"CheckBox9", L"Button2",  L"BitBtn1",   L"Edit2",
+                                              L"Memo1",     L"Button4",   L"Button3",
                                               // The stop, shown while a command runs.
                                               L"CancelButton"};
   // The order of the stack, which Tab follows among the controls that take focus.
@@ -1044,7 +1078,7 @@ TEST_F(Unit1Test, ThePaneMenuHoldsTheEditCommandsAndTheEncodings) {
   UsePaneMenu({{WM_KEYDOWN, VK_ESCAPE}}, &menu);
   EXPECT_EQ(menu.captions, (std::vector<std::wstring>{L"元に戻す(&U)", L"", L"切り取り(&T)", L"コピー(&C)",
                                                       L"貼り付け(&P)", L"削除(&D)", L"", L"すべて選択(&A)", L"",
-                                                      L"文字コード"}));
+                                                      L"Excel 用にコピー\tCtrl+Shift+C", L"", L"文字コード"}));
   // Nothing is selected: only Undo, Paste (when the clipboard has text) and Select All apply.
   EXPECT_TRUE(menu.enabled[0]);
   EXPECT_FALSE(menu.enabled[2]);
@@ -1670,3 +1704,74 @@ TEST_F(Unit1Test, ASaveStoppedLeavesTheOldFileAndNoTemporaryFile) {
 }
 
 }  // namespace
+
+// A browser's "HTML Format", its document found by the offsets of its header (Chromium's
+// layout), or the text a spreadsheet copied, by the button or by Ctrl+Shift+V.
+struct ClipboardCase {
+  const char* name;
+  std::vector<std::pair<UINT, std::string>> formats;
+  bool byKeys;
+  std::wstring pane;
+};
+
+class FromTheClipboard : public Unit1Test, public testing::WithParamInterface<ClipboardCase> {};
+
+TEST_P(FromTheClipboard, BecomesTheInput) {
+  const ClipboardCase& c = GetParam();
+  SetClipboard(c.formats);
+  EXPECT_EQ(Text(L"Button5"), L"クリップボードから(&V)");
+  if (c.byKeys) {
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = keys[VK_SHIFT] = 0x80;
+    ::SetKeyboardState(keys);
+    ::PostMessageW(Control(L"CheckBox1"), WM_KEYDOWN, 'V', 1);
+    Pump();
+    keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
+    ::SetKeyboardState(keys);
+  } else {
+    Click(L"Button5");
+  }
+  EXPECT_EQ(Text(L"Label1"), L"クリップボード");
+  Tick({1, 2});
+  Convert();
+  EXPECT_EQ(Text(L"Memo1"), c.pane);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, FromTheClipboard,
+    testing::Values(
+        ClipboardCase{"html_format",
+                      {{kHtmlFormat, "Version:0.9\r\nStartHTML:0000000105\r\nEndHTML:0000000224\r\n"
+                                     "StartFragment:0000000139\r\nEndFragment:0000000190\r\n"
+                                     "<html><body>\r\n<!--StartFragment--><table><tr><td>007</td><td>東京</td></tr>"
+                                     "</table><!--EndFragment-->\r\n</body></html>"},
+                       {CF_UNICODETEXT, WideBytes(L"007\t東京")}},
+                      false, L"\"007\",\"東京\"\r\n"},
+        ClipboardCase{"tab_text_by_keys", {{CF_UNICODETEXT, WideBytes(L"007\t東京\r\n1\t2\r\n")}}, true,
+                      L"<table border>\r\n<tr><td>007</td><td>東京</td></tr>\r\n<tr><td>1</td><td>2</td></tr>\r\n"
+                      L"</table>\r\n"}),
+    CaseName());
+
+// "Excel 用にコピー": tabs as text, and an "HTML Format" whose offsets find its table.
+TEST_F(Unit1Test, TheCopyForExcelHoldsTabsAndAnHtmlFormat) {
+  WriteBytes(Scratch(L"page.html"), "<table><tr><td>007</td><td>1</td></tr></table>");
+  Choose(Scratch(L"page.html"));
+  Tick({1, 2});
+  Convert();
+  SetClipboard({});
+  // Up from nowhere to the last item, 文字コード, and up again.
+  UsePaneMenu({{WM_KEYDOWN, VK_UP}, {WM_KEYDOWN, VK_UP}, {WM_KEYDOWN, VK_RETURN}});
+  Pump();
+  EXPECT_EQ(ClipboardText(), L"007\t1\r\n");
+  const std::string format = ClipboardBytes(kHtmlFormat);
+  const auto offset = [&](const char* name) {
+    const std::size_t at = format.find(name);
+    return at == std::string::npos ? std::string::npos : std::stoul(format.substr(at + std::strlen(name)));
+  };
+  const std::size_t start = offset("StartFragment:");
+  const std::size_t end = offset("EndFragment:");
+  ASSERT_TRUE(start < end && end <= format.size()) << format;
+  EXPECT_NE(format.substr(start, end - start).find("<td class=t>007</td><td>1</td>"), std::string::npos) << format;
+  EXPECT_EQ(format.substr(offset("EndHTML:")), "");
+}
