@@ -100,6 +100,10 @@ std::string_view CutAtCharacters(std::string_view text, std::size_t characters) 
 
 void ListTables(const std::string& path, TableListSink& sink, RunControl* control, int descriptor) {
   LineReader reader(path, control, descriptor);
+  ListTables(reader, sink);
+}
+
+void ListTables(LineReader& reader, TableListSink& sink) {
   ClassicListing listing(sink);
   HtmlTableExtractor::Lister(listing).Run(reader);
   listing.Finish();

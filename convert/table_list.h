@@ -42,6 +42,8 @@ class TableListSink {
 // when control asks.
 void ListTables(const std::string& path, TableListSink& sink, RunControl* control = nullptr,
                 int descriptor = InputFile::kNoDescriptor);
+// The same over a reader already open.
+void ListTables(LineReader& reader, TableListSink& sink);
 
 // Cuts a text at a number of characters, counted as UTF-8 counts them, never inside one.
 std::string_view CutAtCharacters(std::string_view text, std::size_t characters);

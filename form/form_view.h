@@ -62,6 +62,8 @@ class FormView {
   virtual CloseAnswer AskBeforeClose() = 0;
   // Closes the window as its close box does, once the event that asks it has ended.
   virtual void CloseWindow() = 0;
+  // The find bar, which stays open beside the window and calls the presenter's Find.
+  virtual void ShowFindBar() = 0;
 
   // The progress panel, with its bar and 中止, stands where Save and Clear are.
   virtual void ShowProgressPanel(bool shown) = 0;

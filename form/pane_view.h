@@ -7,6 +7,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "text/pane_model.h"
 
 // The pane's text from its start, a stretch at a time, lines separated by u'\n' or U+2029: what
 // a reader holds stays bounded by a stretch. A stretch may end anywhere, even inside a
@@ -40,6 +43,13 @@ class PaneView {
 
   // Removes the whole text.
   virtual void Clear() = 0;
+  // The selection, and a new one, shown where it stands; positions count UTF-16 units of the
+  // text as ReadText gives it.
+  virtual PaneRange Selection() const = 0;
+  virtual void Select(PaneRange range) = 0;
+  // The first match of needle after `from` (before it, backwards), as PaneModel::Find.
+  virtual std::optional<PaneRange> Find(std::u16string_view needle, std::size_t from,
+                                        PaneFindOptions options) const = 0;
   // Whether the text changed, by typing or by an insertion, since the flag was last cleared.
   virtual bool Modified() const = 0;
   virtual void SetModified(bool modified) = 0;

@@ -5,11 +5,13 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "form/chosen_path.h"
 #include "form/input_choice.h"
 #include "form/pane_recoding.h"
+#include "text/pane_text.h"
 
 namespace {
 
@@ -17,6 +19,17 @@ namespace {
 constexpr FormRole kLockedRoles[] = {FormRole::kInputGroup,       FormRole::kTableGroup, FormRole::kColumnGroup,
                                      FormRole::kStandardReading, FormRole::kConvert,    FormRole::kSave,
                                      FormRole::kClear};
+
+// "「x」が見つかりません", the needle as typed.
+std::string NotFoundMessage(const std::u16string& needle) {
+  std::string text;
+  try {
+    text = PaneTextToBytes(needle, PaneEncoding::kUtf8, LineBreak::kLf);
+  } catch (const UnencodableText&) {
+    // A lone half of a surrogate pair has no UTF-8: the message goes without the needle.
+  }
+  return "「" + text + "」が見つかりません";
+}
 
 }  // namespace
 
@@ -190,6 +203,28 @@ void FormPresenter::SaveKey() {
 void FormPresenter::Stop() {
   if (convertJob_ != nullptr) convertJob_->Stop();
   if (saveJob_ != nullptr) saveJob_->Stop();
+}
+
+void FormPresenter::FindKey() { view_.ShowFindBar(); }
+
+void FormPresenter::Find(const std::u16string& needle, PaneFindOptions options) {
+  if (needle.empty()) return;
+  lastNeedle_ = needle;
+  lastFindOptions_ = options;
+  Guarded([&] {
+    const PaneRange selected = pane_.Selection();
+    // Onwards from behind the selection, so that a match found stays behind.
+    const auto found = pane_.Find(needle, options.backwards ? selected.from : selected.to, options);
+    if (!found) throw std::runtime_error(NotFoundMessage(needle));
+    pane_.Select(*found);
+  });
+}
+
+void FormPresenter::FindAgain(bool backwards) {
+  if (lastNeedle_.empty()) return view_.ShowFindBar();
+  PaneFindOptions options = lastFindOptions_;
+  options.backwards = backwards;
+  Find(lastNeedle_, options);
 }
 
 bool FormPresenter::CloseRequested() {

@@ -48,6 +48,12 @@ class FormPresenter {
   void SaveKey();
   // 中止, or the window closing: ends a run that is going.
   void Stop();
+  // Ctrl+F shows the find bar, which calls Find: the next match of needle behind the selection
+  // (the previous one before it, backwards), selected; F3 and Shift+F3 find the last needle
+  // again, onwards or back, or show the bar when nothing was looked for yet.
+  void FindKey();
+  void Find(const std::u16string& needle, PaneFindOptions options);
+  void FindAgain(bool backwards);
   // Whether the window may close now (閉じる, Alt+C, the close box, the end of the session).
   // A pane changed since it was last saved or cleared is asked about first: 保存 saves, and
   // the window closes once the save succeeded; 保存しない closes; キャンセル stays. While a run
@@ -109,6 +115,8 @@ class FormPresenter {
   std::unique_ptr<SaveJob> endedSave_;
   bool locked_ = false;
   bool closesAfterSave_ = false;  // 保存 was the answer to closing
+  std::u16string lastNeedle_;     // what Find looked for last, and how
+  PaneFindOptions lastFindOptions_;
   // The pane before a conversion, so that one that added nothing changes nothing.
   std::int64_t lengthBeforeRun_ = 0;
   bool modifiedBeforeRun_ = false;

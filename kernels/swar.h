@@ -10,7 +10,7 @@ static_assert(std::endian::native == std::endian::little, "byte k must be the k-
 constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
 constexpr std::uint64_t kTops = 0x8080808080808080;
 
-constexpr std::uint64_t Repeated(unsigned char c) { return 0x0101010101010101 * c; }
+constexpr std::uint64_t Repeated(unsigned char c) { return std::uint64_t{0x0101010101010101} * c; }
 
 // The top bit of each byte of word that equals c, exactly: no carry crosses a byte.
 constexpr std::uint64_t EqualTops(std::uint64_t word, char c) {

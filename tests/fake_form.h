@@ -44,6 +44,7 @@ class FakeForm : public FormView, public FormTasks {
   std::deque<CloseAnswer> closeAnswers;
   int closeQuestions = 0;
   bool closedByPresenter = false;
+  bool findBarShown = false;
   bool panelShown = false;
   std::optional<int> progress;
   bool focusInPane = false;
@@ -79,6 +80,7 @@ class FakeForm : public FormView, public FormTasks {
     return answer;
   }
   void CloseWindow() override { closedByPresenter = true; }
+  void ShowFindBar() override { findBarShown = true; }
   void ShowProgressPanel(bool shown) override { panelShown = shown; }
   void ShowProgress(std::optional<int> stepsDone) override { progress = stepsDone; }
   void RunStarted() override { focusInPane = true; }
@@ -164,6 +166,7 @@ class FakeFormPane : public PaneView {
   bool readOnly = false;
   bool undoForgotten = false;
   bool modified = false;  // typing sets it as the test types
+  PaneRange selection;
   std::size_t stretchUnits = 5;
 
   bool IsEmpty() const override { return text.empty(); }
@@ -178,6 +181,14 @@ class FakeFormPane : public PaneView {
   void TakeBack() override { text.resize(insertedAt_); }
   std::unique_ptr<PaneTextReader> ReadText() const override { return std::make_unique<Reader>(text, stretchUnits); }
   void Clear() override { text.clear(); }
+  PaneRange Selection() const override { return selection; }
+  void Select(PaneRange range) override { selection = range; }
+  // Found by the model the windows' panes sit on.
+  std::optional<PaneRange> Find(std::u16string_view needle, std::size_t from, PaneFindOptions options) const override {
+    PaneModel model;
+    model.SetText(text);
+    return model.Find(needle, from, options);
+  }
   bool Modified() const override { return modified; }
   void SetModified(bool on) override { modified = on; }
   void ForgetUndo() override { undoForgotten = true; }

@@ -383,6 +383,33 @@ TEST_F(PresenterTest, AnUnchangedPaneClosesWithoutAsking) {
   EXPECT_EQ(form->closeQuestions, 0);
 }
 
+// Ctrl+F shows the find bar; each find selects the next match behind the selection, or the
+// previous one before it, round the end when nothing is left; F3 and Shift+F3 go on.
+TEST_F(PresenterTest, FindSelectsTheNextMatchAndGoesRound) {
+  presenter->FindAgain(false);
+  EXPECT_TRUE(form->findBarShown);
+  pane->text = u"Abc abc\nx abc";
+  presenter->Find(u"abc", PaneFindOptions{});
+  EXPECT_EQ(pane->selection, (PaneRange{4, 7}));
+  presenter->FindAgain(false);
+  EXPECT_EQ(pane->selection, (PaneRange{10, 13}));
+  presenter->FindAgain(false);
+  EXPECT_EQ(pane->selection, (PaneRange{4, 7}));
+  presenter->FindAgain(true);
+  EXPECT_EQ(pane->selection, (PaneRange{10, 13}));
+  presenter->Find(u"abc", PaneFindOptions{.matchCase = false, .backwards = true});
+  EXPECT_EQ(pane->selection, (PaneRange{4, 7}));
+  presenter->FindAgain(true);
+  EXPECT_EQ(pane->selection, (PaneRange{0, 3}));
+  EXPECT_TRUE(form->errors.empty());
+  presenter->Find(u"abc", PaneFindOptions{.wrapAround = false});
+  EXPECT_EQ(pane->selection, (PaneRange{4, 7}));
+  presenter->Find(u"zzz", PaneFindOptions{});
+  EXPECT_EQ(pane->selection, (PaneRange{4, 7}));
+  ASSERT_EQ(form->errors.size(), 1u);
+  EXPECT_EQ(form->errors[0], "「zzz」が見つかりません");
+}
+
 TEST_F(PresenterTest, LinesGoBehindTypedText) {
   pane->text = u"x";
   Choose(Fixture("lf_lines.csv"));

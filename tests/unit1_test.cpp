@@ -428,6 +428,28 @@ class Unit1Test : public QObject {
     QVERIFY(Button("Button3")->toolTip().contains("Ctrl+S"));
   }
 
+  // Ctrl+F shows the find bar; 次を検索 (or Enter in it) and 前を検索 select the next and the
+  // previous match in the pane.
+  void theFindBarSelectsTheNextMatch() {
+    QTest::keyClicks(Memo1(), "abc");
+    QTest::keyClick(Memo1(), Qt::Key_Return);
+    QTest::keyClicks(Memo1(), "x abc");
+    Memo1()->SetCursorPosition(0);
+    ActivateForm();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    auto* bar = form->findChild<QDialog*>("FindBar");
+    QVERIFY(bar != nullptr);
+    QTRY_VERIFY(bar->isVisible());
+    bar->findChild<QLineEdit*>("FindText")->setText("abc");
+    QTest::mouseClick(bar->findChild<QPushButton*>("FindNext"), Qt::LeftButton);
+    QCOMPARE(Memo1()->Model().Selection(), (PaneRange{0, 3}));
+    QTest::keyClick(bar->findChild<QLineEdit*>("FindText"), Qt::Key_Return);
+    QCOMPARE(Memo1()->Model().Selection(), (PaneRange{6, 9}));
+    QTest::mouseClick(bar->findChild<QPushButton*>("FindPrevious"), Qt::LeftButton);
+    QCOMPARE(Memo1()->Model().Selection(), (PaneRange{0, 3}));
+    bar->close();
+  }
+
   void altCClosesTheWindow() {
     ActivateForm();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);

@@ -26,6 +26,7 @@
 
 #include "ui/close_question.h"
 #include "ui/error_box.h"
+#include "ui/find_bar.h"
 #include "ui/growing_layout.h"
 #include "ui/save_encoding_box.h"
 #include "ui/settings_store.h"
@@ -140,6 +141,13 @@ TForm1::TForm1(const QString& settingsFile, QWidget* parent)
   connect(ui->Edit2, &QLineEdit::returnPressed, this, [this] { presenter_->TableBoxEnter(); });
   connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this, [this] { presenter_->OpenKey(); });
   connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this] { presenter_->SaveKey(); });
+  connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] { presenter_->FindKey(); });
+  // F3 and Shift+F3 go on finding from the find bar too.
+  for (const bool backwards : {false, true}) {
+    auto* again = new QShortcut(backwards ? Qt::SHIFT | Qt::Key_F3 : QKeySequence(Qt::Key_F3), this);
+    again->setContext(Qt::ApplicationShortcut);
+    connect(again, &QShortcut::activated, this, [this, backwards] { presenter_->FindAgain(backwards); });
+  }
   ui->Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ui->Memo1, &QWidget::customContextMenuRequested, this, &TForm1::PaneMenuRequested);
   presenter_->RestoreChoices();
@@ -271,6 +279,14 @@ void TForm1::ShowError(const std::string& message) { ShowErrorBox(this, message)
 CloseAnswer TForm1::AskBeforeClose() { return AskBeforeCloseBox(this); }
 
 // After the event that asked, so that closing never runs inside the save's ending.
+void TForm1::ShowFindBar() {
+  if (findBar_ == nullptr)
+    findBar_ = new FindBar(this, [this](const std::u16string& needle, PaneFindOptions options) {
+      presenter_->Find(needle, options);
+    });
+  findBar_->Open();
+}
+
 void TForm1::CloseWindow() { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }
 
 void TForm1::ShowProgressPanel(bool shown) {

@@ -14,6 +14,7 @@
 #include "form/presenter.h"
 #include "ui/form_pane.h"
 
+class FindBar;
 class GrowingLayout;
 class QComboBox;
 namespace Ui {
@@ -72,6 +73,7 @@ class TForm1 : public QWidget, private FormView, private FormTasks {
   void ShowError(const std::string& message) override;
   CloseAnswer AskBeforeClose() override;
   void CloseWindow() override;
+  void ShowFindBar() override;
   void ShowProgressPanel(bool shown) override;
   void ShowProgress(std::optional<int> stepsDone) override;
   void RunStarted() override {}
@@ -98,6 +100,7 @@ class TForm1 : public QWidget, private FormView, private FormTasks {
   std::function<void()> tick_;
 
   bool asksBeforeClose_ = true;
+  FindBar* findBar_ = nullptr;  // made when first shown
   std::unique_ptr<GrowingLayout> layout_;
   std::unique_ptr<ChoiceStore> settings_;
   std::unique_ptr<FormPane> pane_;

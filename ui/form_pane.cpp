@@ -54,6 +54,17 @@ std::unique_ptr<PaneTextReader> FormPane::ReadText() const { return std::make_un
 
 void FormPane::Clear() { pane_->Clear(); }
 
+PaneRange FormPane::Selection() const { return pane_->Model().Selection(); }
+
+void FormPane::Select(PaneRange range) {
+  pane_->SetCursorPosition(range.from);
+  pane_->SetCursorPosition(range.to, true);
+}
+
+std::optional<PaneRange> FormPane::Find(std::u16string_view needle, std::size_t from, PaneFindOptions options) const {
+  return pane_->Model().Find(needle, from, options);
+}
+
 bool FormPane::Modified() const { return pane_->Model().Modified(); }
 
 void FormPane::SetModified(bool modified) { pane_->Model().SetModified(modified); }

@@ -21,6 +21,9 @@ class FormPane : public PaneView {
   void TakeBack() override { insertion_->TakeBack(); }
   std::unique_ptr<PaneTextReader> ReadText() const override;
   void Clear() override;
+  PaneRange Selection() const override;
+  void Select(PaneRange range) override;
+  std::optional<PaneRange> Find(std::u16string_view needle, std::size_t from, PaneFindOptions options) const override;
   bool Modified() const override;
   void SetModified(bool modified) override;
   void ForgetUndo() override;

@@ -99,6 +99,13 @@ std::wstring FileTypes(bool save) {
   return types + L'\0';
 }
 
+// The edit control's ES_NOHIDESEL, set or taken away, and the pane drawn again.
+void ShowSelectionUnfocused(HWND pane, bool shown) {
+  const LONG style = ::GetWindowLongW(pane, GWL_STYLE);
+  ::SetWindowLongW(pane, GWL_STYLE, shown ? style | ES_NOHIDESEL : style & ~ES_NOHIDESEL);
+  ::InvalidateRect(pane, nullptr, FALSE);
+}
+
 // Runs the open or save dialog on fileName, which holds what it offers and then the choice.
 // A save dialog also offers the 文字コード in saveEncoding, and says in workbook whether the
 // workbook type was chosen.
@@ -324,6 +331,15 @@ void TForm1::Show() const {
 }
 
 bool TForm1::HandleDialogKeys(MSG& message) const {
+  const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+  if (message.message == WM_KEYDOWN && message.wParam == VK_F3 && ::IsWindow(Form1) &&
+      (message.hwnd == Form1 || ::IsChild(Form1, message.hwnd) ||
+       (findDialog_ != nullptr && (message.hwnd == findDialog_ || ::IsChild(findDialog_, message.hwnd))))) {
+    // F3 and Shift+F3 find the next and the previous match, from the find dialog too.
+    presenter_->FindAgain(shift);
+    return true;
+  }
+  if (findDialog_ != nullptr && ::IsDialogMessageW(findDialog_, &message)) return true;
   if (!::IsWindow(Form1) || (message.hwnd != Form1 && !::IsChild(Form1, message.hwnd))) return false;
   // Esc does nothing here: no button cancels, and the pane would otherwise close the window.
   if ((message.message == WM_KEYDOWN || message.message == WM_CHAR) && message.wParam == VK_ESCAPE) return true;
@@ -336,6 +352,10 @@ bool TForm1::HandleDialogKeys(MSG& message) const {
     }
     if (control && message.wParam == 'S') {
       presenter_->SaveKey();
+      return true;
+    }
+    if (control && message.wParam == 'F') {
+      presenter_->FindKey();
       return true;
     }
     if (message.wParam == VK_RETURN && message.hwnd == Edit2) {
@@ -389,6 +409,11 @@ LRESULT TForm1::HandlePaneMessage(HWND pane, UINT message, WPARAM wParam, LPARAM
 }
 
 LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  static const UINT findMessage = ::RegisterWindowMessageW(FINDMSGSTRINGW);
+  if (message == findMessage) {
+    FindRequested(*reinterpret_cast<const FINDREPLACEW*>(lParam));
+    return 0;
+  }
   switch (message) {
     case WM_COMMAND:
       // Enter and Esc come as IDOK and IDCANCEL from no control: no button answers them.
@@ -560,6 +585,37 @@ void TForm1::ShowError(const std::string& message) { ShowErrorBox(Form1, message
 CloseAnswer TForm1::AskBeforeClose() { return AskBeforeCloseBox(Form1); }
 
 // After the message that asked, so that closing never runs inside the save's ending.
+void TForm1::ShowFindBar() {
+  if (findDialog_ != nullptr) {
+    ::SetActiveWindow(findDialog_);
+    return;
+  }
+  findRequest_ = {};
+  findRequest_.lStructSize = sizeof findRequest_;
+  findRequest_.hwndOwner = Form1;
+  findRequest_.lpstrFindWhat = findText_;
+  findRequest_.wFindWhatLen = static_cast<WORD>(std::size(findText_));
+  // The pane finds no whole words: the choice is not offered.
+  findRequest_.Flags = FR_DOWN | FR_HIDEWHOLEWORD;
+  findDialog_ = ::FindTextW(&findRequest_);
+  // What it finds shows in the pane while the dialog has the focus.
+  if (findDialog_ != nullptr) ShowSelectionUnfocused(Memo1, true);
+}
+
+void TForm1::FindRequested(const FINDREPLACEW& request) {
+  if (request.Flags & FR_DIALOGTERM) {
+    findDialog_ = nullptr;
+    ShowSelectionUnfocused(Memo1, false);
+    return;
+  }
+  if (!(request.Flags & FR_FINDNEXT)) return;
+  // The system's dialog has no choice of wrapping: a search goes round, as the pane's does.
+  presenter_->Find(std::u16string(reinterpret_cast<const char16_t*>(request.lpstrFindWhat)),
+                   PaneFindOptions{.matchCase = (request.Flags & FR_MATCHCASE) != 0,
+                                   .backwards = (request.Flags & FR_DOWN) == 0,
+                                   .wrapAround = true});
+}
+
 void TForm1::CloseWindow() { ::PostMessageW(Form1, WM_CLOSE, 0, 0); }
 
 void TForm1::ShowProgressPanel(bool shown) {

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <commdlg.h>
 #include <shellapi.h>
 
 #include "form/form_tasks.h"
@@ -83,6 +84,9 @@ class TForm1 : private Unit1Controls, private FormView, private FormTasks {
   void ShowError(const std::string& message) override;
   CloseAnswer AskBeforeClose() override;
   void CloseWindow() override;
+  void ShowFindBar() override;
+  // What the find dialog asks, through its registered message.
+  void FindRequested(const FINDREPLACEW& request);
   void ShowProgressPanel(bool shown) override;
   void ShowProgress(std::optional<int> stepsDone) override;
   void RunStarted() override;
@@ -104,6 +108,10 @@ class TForm1 : private Unit1Controls, private FormView, private FormTasks {
   HFONT font_ = nullptr;
   HICON closeGlyph_ = nullptr;
   HWND tooltips_ = nullptr;  // the controls' tooltips, in the form's font
+  // The system's find dialog, modeless, while it is open; what it holds lives as long as it.
+  HWND findDialog_ = nullptr;
+  FINDREPLACEW findRequest_{};
+  wchar_t findText_[256] = {};
   UINT dpi_ = 0;
   // The client size of the restored window in the design's pixels: as designed, or as the
   // user made it larger.

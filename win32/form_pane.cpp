@@ -47,6 +47,18 @@ std::unique_ptr<PaneTextReader> FormPane::ReadText() const { return std::make_un
 // One step that Undo brings back.
 void FormPane::Clear() { ClearPane(pane_); }
 
+PaneRange FormPane::Selection() const { return PaneTextOf(pane_).Selection(); }
+
+void FormPane::Select(PaneRange range) {
+  const PaneModel& model = PaneTextOf(pane_);
+  ::SendMessageW(pane_, EM_SETSEL, model.CrLfPosition(range.from), static_cast<LPARAM>(model.CrLfPosition(range.to)));
+  ::SendMessageW(pane_, EM_SCROLLCARET, 0, 0);
+}
+
+std::optional<PaneRange> FormPane::Find(std::u16string_view needle, std::size_t from, PaneFindOptions options) const {
+  return PaneTextOf(pane_).Find(needle, from, options);
+}
+
 bool FormPane::Modified() const { return ::SendMessageW(pane_, EM_GETMODIFY, 0, 0) != 0; }
 
 void FormPane::SetModified(bool modified) { ::SendMessageW(pane_, EM_SETMODIFY, modified, 0); }

@@ -7,6 +7,7 @@
 
 #include <imm.h>
 #include <richedit.h>
+#include <usp10.h>
 #include <windowsx.h>
 
 #include "text/invisible_character.h"
@@ -80,6 +81,61 @@ class FontDc {
 // though the font has a box for it: it takes no room and is not drawn.
 bool ShowsNothing(wchar_t unit) { return unit != L'\t' && IsInvisible(unit); }
 
+bool StartsPair(std::wstring_view text, std::size_t at) {
+  return at + 1 < text.size() && IS_HIGH_SURROGATE(text[at]) && IS_LOW_SURROGATE(text[at + 1]);
+}
+
+// A character beyond the first plane, which GDI measures and draws as two boxes, one for each
+// half: Uniscribe draws it as one glyph, from a font that has it when the pane's has not, as
+// Notepad draws it. Done for the pair alone, it is measured as it is drawn.
+class PairDrawing {
+ public:
+  PairDrawing(HDC dc, const wchar_t* pair) {
+    if (FAILED(::ScriptStringAnalyse(dc, pair, 2, 16, -1, SSA_GLYPHS | SSA_FALLBACK | SSA_LINK, 0, nullptr, nullptr,
+                                     nullptr, nullptr, nullptr, &analysis_)))
+      analysis_ = nullptr;
+  }
+  ~PairDrawing() {
+    if (analysis_) ::ScriptStringFree(&analysis_);
+  }
+  PairDrawing(const PairDrawing&) = delete;
+  PairDrawing& operator=(const PairDrawing&) = delete;
+
+  // The width, or none when Uniscribe could not take the pair: GDI's stands then.
+  std::optional<int> Width() const {
+    const SIZE* size = analysis_ ? ::ScriptString_pSize(analysis_) : nullptr;
+    return size ? std::optional<int>(size->cx) : std::nullopt;
+  }
+  void Draw(int x, int y) const {
+    if (analysis_) ::ScriptStringOut(analysis_, x, y, 0, nullptr, 0, 0, FALSE);
+  }
+
+ private:
+  SCRIPT_STRING_ANALYSIS analysis_ = nullptr;
+};
+
+// The ends GDI measured for a stretch without tabs, from its start, as the pane shows it: what
+// shows nothing takes no room, and a pair takes the room of its one glyph.
+void ShownEnds(HDC dc, std::wstring_view stretch, int* ends) {
+  int shift = 0;
+  int before = 0;
+  for (std::size_t k = 0; k < stretch.size(); ++k) {
+    const int width = ends[k] - before;
+    before = ends[k];
+    int shown = width;
+    if (ShowsNothing(stretch[k])) {
+      shown = 0;
+    } else if (StartsPair(stretch, k)) {
+      // The pair's whole width goes to its first half.
+      shown = PairDrawing(dc, stretch.data() + k).Width().value_or(ends[k + 1] - before + width);
+    } else if (k > 0 && StartsPair(stretch, k - 1)) {
+      shown = 0;
+    }
+    shift += shown - width;
+    ends[k] += shift;
+  }
+}
+
 // Where each character of a line ends, from its start, with a tab reaching the next multiple of
 // the tab width, as in the edit control.
 std::vector<int> CharacterEnds(HDC dc, std::wstring_view text, int tabWidth) {
@@ -94,17 +150,10 @@ std::vector<int> CharacterEnds(HDC dc, std::wstring_view text, int tabWidth) {
     const std::size_t to = std::min(text.find(L'\t', from), text.size());
     SIZE size{};
     ::GetTextExtentExPointW(dc, text.data() + from, static_cast<int>(to - from), 0, nullptr, ends.data() + from, &size);
+    ShownEnds(dc, text.substr(from, to - from), ends.data() + from);
     for (std::size_t k = from; k < to; ++k) ends[k] += x;
     x = ends[to - 1];
     from = to;
-  }
-  int hidden = 0;
-  int before = 0;
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    const int end = ends[k];
-    if (ShowsNothing(text[k])) hidden += end - before;
-    before = end;
-    ends[k] = end - hidden;
   }
   return ends;
 }
@@ -559,10 +608,13 @@ void PaneControl::PaintLine(HDC dc, std::size_t line, int y, int width) const {
       text.size(), static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), left_ + width) - ends.begin()) + 1);
   const std::size_t shown = last > from ? last - from : 0;
   int x = kMargin - left_ + startOf(from);
-  // Before the selection, in it, after it; the selection shows while the pane has the focus.
+  // Before the selection, in it, after it; the selection shows while the pane has the focus,
+  // or always with ES_NOHIDESEL, as in the edit control (the form sets it while its find
+  // dialog is open).
   const std::size_t first = start + from;
   const std::size_t end = first + shown;
-  const bool anySelected = focused_ && model_.Anchor() != model_.Caret();
+  const bool showsSelection = focused_ || (::GetWindowLongW(window_, GWL_STYLE) & ES_NOHIDESEL) != 0;
+  const bool anySelected = showsSelection && model_.Anchor() != model_.Caret();
   const std::size_t bounds[] = {first, anySelected ? std::clamp(SelectionStart(), first, end) : end,
                                 anySelected ? std::clamp(SelectionEnd(), first, end) : end, end};
   const bool enabled = ::IsWindowEnabled(window_);
@@ -570,18 +622,33 @@ void PaneControl::PaintLine(HDC dc, std::size_t line, int y, int width) const {
     if (bounds[part] >= bounds[part + 1]) continue;
     const std::size_t pieceFrom = bounds[part] - start;
     const std::size_t pieceTo = bounds[part + 1] - start;
-    // Drawn at the measured places, a tab as a blank as wide as it reaches.
-    std::wstring piece;
-    std::vector<int> advances;
-    for (std::size_t k = pieceFrom; k < pieceTo; ++k) {
-      if (ShowsNothing(text[k])) continue;
-      piece += text[k] == L'\t' ? L' ' : text[k];
-      advances.push_back(ends[k] - startOf(k));
-    }
     const bool selected = part == 1;
     ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
     ::SetBkColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHT : enabled ? COLOR_WINDOW : COLOR_BTNFACE));
-    ::ExtTextOutW(dc, x, y, ETO_OPAQUE, nullptr, piece.data(), static_cast<UINT>(piece.size()), advances.data());
+    // Drawn at the measured places, a tab as a blank as wide as it reaches, a pair on its own.
+    std::wstring piece;
+    std::vector<int> advances;
+    int pieceX = x;
+    const auto drawPiece = [&] {
+      ::ExtTextOutW(dc, pieceX, y, ETO_OPAQUE, nullptr, piece.data(), static_cast<UINT>(piece.size()), advances.data());
+      piece.clear();
+      advances.clear();
+    };
+    for (std::size_t k = pieceFrom; k < pieceTo; ++k) {
+      if (ShowsNothing(text[k]) || (k > 0 && StartsPair(text, k - 1))) continue;
+      if (StartsPair(text, k)) {
+        drawPiece();
+        const int pairX = x + startOf(k) - startOf(pieceFrom);
+        const RECT cell{pairX, y, pairX + ends[k] - startOf(k), y + lineHeight_};
+        ::ExtTextOutW(dc, pairX, y, ETO_OPAQUE, &cell, L"", 0, nullptr);
+        PairDrawing(dc, text.data() + k).Draw(pairX, y);
+        pieceX = cell.right;
+        continue;
+      }
+      piece += text[k] == L'\t' ? L' ' : text[k];
+      advances.push_back(ends[k] - startOf(k));
+    }
+    drawPiece();
     x += ends[pieceTo - 1] - startOf(pieceFrom);
   }
 }

@@ -24,7 +24,7 @@ class Collect : public OutputSink {
   std::vector<std::string> lines;
 };
 
-std::string SlowRow(std::string_view line, const ColumnFlags& columns) {
+std::string SlowRow(std::string_view line, const ColumnChoice& columns) {
   std::string row = "<tr>";
   std::int64_t column = 0;
   for (;;) {
@@ -33,7 +33,7 @@ std::string SlowRow(std::string_view line, const ColumnFlags& columns) {
     ++column;
     if (!field.empty() && field.front() == '"') field.remove_prefix(1);
     if (!field.empty() && field.back() == '"') field.remove_suffix(1);
-    if (IsColumnSelected(columns, column) && !field.empty()) row += "<td>" + std::string(field) + "</td>";
+    if (columns.Takes(column) && !field.empty()) row += "<td>" + std::string(field) + "</td>";
     if (comma == std::string_view::npos) break;
     line.remove_prefix(comma + 1);
   }
@@ -44,7 +44,7 @@ std::string SlowRow(std::string_view line, const ColumnFlags& columns) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  const ColumnFlags columns = FuzzColumns(data[0]);
+  const ColumnChoice columns = FuzzChoice(data[0]);
   const std::size_t blockSize = FuzzBlockSize(data[1]);
   const std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert/html_table.h"
+#include "convert/table_list.h"
 #include "convert/trim.h"
 #include "tests/fuzzing/fuzz_failure.h"
 #include "tests/fuzzing/plain_lines.h"
@@ -28,7 +29,7 @@ class Collect : public OutputSink {
 
 class SlowExtractor {
  public:
-  SlowExtractor(std::int64_t table, ColumnFlags columns, Collect& sink)
+  SlowExtractor(std::int64_t table, ColumnChoice columns, Collect& sink)
       : table_(table), columns_(columns), sink_(sink) {}
 
   void Line(std::string rest) {
@@ -87,7 +88,7 @@ class SlowExtractor {
     }
     if (!inTable_ || count_ != table_) return;
     ++index_;
-    if (!IsColumnSelected(columns_, index_)) return;
+    if (!columns_.Takes(index_)) return;
     const std::size_t lt = rest.find('<');
     const std::string text = lt == std::string::npos ? rest : rest.substr(0, lt);
     rest.erase(0, text.size());
@@ -112,7 +113,7 @@ class SlowExtractor {
   }
 
   std::int64_t table_;
-  ColumnFlags columns_;
+  ColumnChoice columns_;
   Collect& sink_;
   std::int64_t count_ = 0;
   bool inTable_ = false, open_ = false;
@@ -120,11 +121,45 @@ class SlowExtractor {
   std::string row_;
 };
 
+class KeptList : public TableListSink {
+ public:
+  void Listed(ListedTable&& table) override { tables.push_back(std::move(table)); }
+  std::vector<ListedTable> tables;
+};
+
+// The list's entries against conversions of their tables with every column: the same rows,
+// and a preview row that kept its cells whole is the line itself.
+void CheckList(const std::string& text, std::size_t blockSize, const std::uint8_t* data, std::size_t size) {
+  KeptList list;
+  MemoryInput input(text, blockSize, FastestKernels());
+  ListTables(input.reader(), list);
+  for (std::size_t k = 0; k < list.tables.size(); ++k) {
+    const ListedTable& table = list.tables[k];
+    if (table.number != static_cast<std::int64_t>(k) + 1) FailOnInput("list numbering", data, size);
+    if (k >= 4) continue;
+    Collect converted;
+    MemoryInput again(text, blockSize, FastestKernels());
+    HtmlTableExtractor(static_cast<std::int32_t>(table.number), ColumnChoice::All(), converted).Run(again.reader());
+    if (static_cast<std::size_t>(table.rows) != converted.lines.size()) FailOnInput("list rows", data, size);
+    for (std::size_t r = 0; r < table.preview.size(); ++r) {
+      const std::vector<std::string>& cells = table.preview[r];
+      if (cells.size() >= ListedTable::kPreviewColumns) continue;
+      std::string line;
+      bool whole = true;
+      for (const std::string& cell : cells) {
+        whole = whole && cell.size() < ListedTable::kPreviewBytes;
+        line += (line.empty() ? "\"" : ",\"") + cell + "\"";
+      }
+      if (whole && line != converted.lines[r]) FailOnInput("list preview", data, size);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  const ColumnFlags columns = FuzzColumns(data[0]);
+  const ColumnChoice columns = FuzzChoice(data[0]);
   const std::int32_t table = static_cast<std::int8_t>(data[1]) % 4;
   const std::size_t blockSize = FuzzBlockSize(data[2]);
   const std::string text(reinterpret_cast<const char*>(data) + 3, size - 3);
@@ -142,5 +177,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The rows go over in blocks: Save is enabled once, with the first of them.
     if (fast.lines != slow.lines || (fast.saves > 0) != (slow.saves > 0)) FailOnInput(kernels->name, data, size);
   }
+  CheckList(text, blockSize, data, size);
   return 0;
 }

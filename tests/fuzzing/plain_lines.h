@@ -39,3 +39,9 @@ inline ColumnFlags FuzzColumns(std::uint8_t seed) {
   for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = (seed >> k) & 1;
   return columns;
 }
+
+// The boxes a seed ticks, or every column for a seed of all ones, for the readings whose plain
+// rendering takes any choice.
+inline ColumnChoice FuzzChoice(std::uint8_t seed) {
+  return seed == 0xFF ? ColumnChoice::All() : ColumnChoice(FuzzColumns(seed));
+}

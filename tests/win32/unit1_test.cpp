@@ -18,6 +18,8 @@
 
 #include <windows.h>
 
+#include <dlgs.h>
+
 #include <commctrl.h>
 #include <shlobj.h>
 
@@ -494,6 +496,61 @@ TEST_F(Unit1Test, TheKeysPressTheirButtons) {
   press(L"Memo1", 'S', true);
   WaitUntilIdle();
   EXPECT_EQ(ReadBytes(Scratch(L"keys.csv")), "\"a\",\"c\"\r\n\"1\",\"3\"\r\n");
+}
+
+// The system's find dialog of the thread, which Ctrl+F opens beside the window.
+HWND FindDialogOf(HWND form) {
+  struct Search {
+    HWND form;
+    HWND found;
+  } search{form, nullptr};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM lParam) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lParam);
+        if (::GetWindow(window, GW_OWNER) != s->form || ::GetDlgItem(window, edt1) == nullptr) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Ctrl+F opens the find dialog; 次を検索 and F3 select the next match, Shift+F3 the previous.
+TEST_F(Unit1Test, TheFindDialogSelectsTheNextMatch) {
+  Type(L"abc\rx abc");
+  ::SendMessageW(Control(L"Memo1"), EM_SETSEL, 0, 0);
+  const auto selection = [&] {
+    DWORD from = 0;
+    DWORD to = 0;
+    ::SendMessageW(Control(L"Memo1"), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    return std::pair<DWORD, DWORD>(from, to);
+  };
+  const auto press = [&](WPARAM key, bool withControl, bool withShift) {
+    BYTE keys[256]{};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = withControl ? 0x80 : 0;
+    keys[VK_SHIFT] = withShift ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+    ::PostMessageW(Control(L"Memo1"), WM_KEYDOWN, key, 0);
+    Pump();
+    keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
+    ::SetKeyboardState(keys);
+  };
+  press('F', true, false);
+  const HWND dialog = FindDialogOf(form_->Handle());
+  ASSERT_NE(dialog, nullptr);
+  ::SetDlgItemTextW(dialog, edt1, L"abc");
+  ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+  Pump();
+  EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>(0, 3)));
+  press(VK_F3, false, false);
+  // Positions as the edit control counts them, the line break as CR LF.
+  EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>(7, 10)));
+  press(VK_F3, false, true);
+  EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>(0, 3)));
+  ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  Pump();
 }
 
 TEST_F(Unit1Test, AltCClosesTheWindow) {
