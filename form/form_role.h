@@ -5,7 +5,8 @@
 enum class FormRole {
   kInputGroup,       // 入力ファイル: the label and "…"
   kTableGroup,       // 表の指定: the table box and its label
-  kColumnGroup,      // 取り出す項目: the eight column boxes
+  kColumnGroup,      // 取り出す項目: the eight column boxes and すべての列
+  kColumnBoxes,      // the eight column boxes alone, greyed while every column is taken
   kStandardReading,  // 標準の読み方
   kConvert,          // 変換
   kSave,             // 保存

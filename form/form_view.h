@@ -45,6 +45,9 @@ class FormView {
   // CheckBox1 to CheckBox8.
   virtual ColumnFlags Columns() const = 0;
   virtual void SetColumns(const ColumnFlags& columns) = 0;
+  // CheckBox10: every column, in place of the eight boxes.
+  virtual bool AllColumns() const = 0;
+  virtual void SetAllColumns(bool all) = 0;
   // CheckBox9.
   virtual bool StandardReading() const = 0;
   virtual void SetStandardReading(bool standard) = 0;

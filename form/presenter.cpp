@@ -62,6 +62,8 @@ void FormPresenter::RestoreChoices() {
   if (choices.windowSize) view_.Resize(*choices.windowSize);
   if (choices.tableText) view_.SetTableText(*choices.tableText);
   view_.SetColumns(choices.columns);
+  view_.SetAllColumns(choices.allColumns);
+  AllColumnsToggled();
   view_.SetStandardReading(choices.standardReading);
   saveEncoding_ = choices.saveEncoding;
   saveInitialDir_ = choices.saveFolder;
@@ -76,6 +78,7 @@ void FormPresenter::RememberChoices() {
     choices.tableText = tableText.empty() ? std::nullopt : std::optional(tableText);
   }
   choices.columns = view_.Columns();
+  choices.allColumns = view_.AllColumns();
   choices.standardReading = view_.StandardReading();
   choices.saveEncoding = saveEncoding_;
   choices.windowPosition = view_.Position();
@@ -126,7 +129,7 @@ void FormPresenter::Convert() {
         .InputKind = InputKind,
         .InputPath = InputPath,
         .TableText = view_.TableText(),
-        .ColumnSelected = view_.Columns(),
+        .ColumnSelected = view_.AllColumns() ? ColumnChoice::All() : ColumnChoice(view_.Columns()),
         .StandardReading = view_.StandardReading(),
     };
     endedConvert_.reset();
@@ -268,6 +271,12 @@ void FormPresenter::ShowPaneIn(PaneEncoding encoding) {
   });
 }
 
+void FormPresenter::AllColumnsToggled() {
+  if (locked_) return;
+  // The boxes keep their ticks, to be taken again once it is unticked.
+  view_.Enable(FormRole::kColumnBoxes, !view_.AllColumns());
+}
+
 void FormPresenter::LockControls(const RunControl& control) {
   locked_ = true;
   for (const FormRole role : kLockedRoles) {
@@ -286,5 +295,7 @@ void FormPresenter::UnlockControls() {
   for (const auto& [role, wasEnabled] : lockedRoles_) view_.Enable(role, wasEnabled);
   lockedRoles_.clear();
   locked_ = false;
+  // The column group comes back whole; the boxes stay greyed while every column is taken.
+  AllColumnsToggled();
   view_.RunEnded();
 }

@@ -71,6 +71,8 @@ class FormPresenter {
   const PaneEncoding& Encoding() const { return paneEncoding_; }
   // The pane's 文字コード menu as it opens; choosing in it calls ShowPaneIn.
   std::vector<EncodingChoice> EncodingMenu() const { return ::EncodingMenu(paneEncoding_); }
+  // すべての列 was ticked or unticked: the eight boxes are greyed while it is ticked.
+  void AllColumnsToggled();
   // Shows the bytes the pane would save again in `encoding`, which the pane keeps.
   void ShowPaneIn(PaneEncoding encoding);
 

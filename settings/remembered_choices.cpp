@@ -117,6 +117,12 @@ constexpr RememberedEntry kEntries[] = {
                            : std::string();
      },
      ReadSize},
+    {"AllColumns", [](const RememberedChoices& c) { return FlagText(c.allColumns); },
+     [](std::string_view text, RememberedChoices& c) {
+       const auto flag = ReadFlag(text);
+       if (flag) c.allColumns = *flag;
+       return flag.has_value();
+     }},
 };
 
 }  // namespace

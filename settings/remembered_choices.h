@@ -34,6 +34,7 @@ struct RememberedChoices {
   std::string saveFolder;   // the folder of the last save
   std::optional<std::string> tableText;  // the table box's text for an HTML file
   ColumnFlags columns{};
+  bool allColumns = false;  // every column, the eight boxes aside
   bool standardReading = false;  // the standard reading choice of the window
   SaveEncoding saveEncoding = SaveEncoding::kAsIs;
   std::optional<WindowPosition> windowPosition;  // checked against the screens by the window

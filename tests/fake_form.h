@@ -32,10 +32,12 @@ class FakeForm : public FormView, public FormTasks {
 
   std::map<FormRole, bool> enabled = {
       {FormRole::kInputGroup, true}, {FormRole::kTableGroup, false},     {FormRole::kColumnGroup, true},
+      {FormRole::kColumnBoxes, true},
       {FormRole::kStandardReading, true}, {FormRole::kConvert, false}, {FormRole::kSave, false},
       {FormRole::kClear, true},      {FormRole::kCancel, true}};
   std::string tableText;
   ColumnFlags columns{};
+  bool allColumns = false;
   bool standardReading = false;
   std::string label;
   std::vector<std::string> errors;
@@ -55,11 +57,18 @@ class FakeForm : public FormView, public FormTasks {
   bool screenThere = true;  // whether a remembered position is on a screen
 
   bool IsEnabled(FormRole role) const override { return enabled.at(role); }
-  void Enable(FormRole role, bool on) override { enabled[role] = on; }
+  void Enable(FormRole role, bool on) override {
+    enabled[role] = on;
+    // As in the Win32 window, whose group boxes do not hold their controls, the group's state
+    // is its boxes' too.
+    if (role == FormRole::kColumnGroup) enabled[FormRole::kColumnBoxes] = on;
+  }
   std::string TableText() const override { return tableText; }
   void SetTableText(const std::string& text) override { tableText = text; }
   ColumnFlags Columns() const override { return columns; }
   void SetColumns(const ColumnFlags& flags) override { columns = flags; }
+  bool AllColumns() const override { return allColumns; }
+  void SetAllColumns(bool all) override { allColumns = all; }
   bool StandardReading() const override { return standardReading; }
   void SetStandardReading(bool standard) override { standardReading = standard; }
   void SetInputLabel(const std::string& text, bool) override { label = text; }

@@ -124,6 +124,8 @@ class PresenterTest : public testing::Test {
 TEST_F(PresenterTest, AFirstStartLooksAsTheFormWasDesigned) {
   EXPECT_EQ(form->position, (WindowPosition{699, 5}));
   EXPECT_EQ(form->columns, ColumnFlags{});
+  EXPECT_FALSE(form->allColumns);
+  EXPECT_TRUE(form->enabled[FormRole::kColumnBoxes]);
   EXPECT_FALSE(form->standardReading);
   EXPECT_EQ(form->tableText, "");
   EXPECT_FALSE(form->enabled[FormRole::kConvert]);
@@ -280,6 +282,65 @@ TEST_F(PresenterTest, TheStandardReadingIsReadAtEachConvert) {
   presenter->Clear();
   Convert();
   EXPECT_NE(pane->text.find(u"\n<tr><td>x</td><td>1</td></tr>\n"), std::u16string::npos);
+}
+
+// すべての列 takes every cell a row has, past the eighth, in both directions and both
+// readings; the eight boxes are greyed meanwhile and come back with their ticks.
+TEST_F(PresenterTest, AllColumnsTakesEveryCellOfAWideTable) {
+  std::string wideHtml = "<table><tr>";
+  std::string wideCsv;
+  for (int column = 1; column <= 12; ++column) {
+    wideHtml += "<td>c" + std::to_string(column) + "</td>";
+    wideCsv += (column > 1 ? ",c" : "c") + std::to_string(column);
+  }
+  wideHtml += "</tr>\n<tr><td>short</td><td>row</td></tr></table>\n";
+  WriteBytes(folder / "wide.html", wideHtml);
+  WriteBytes(folder / "wide.csv", wideCsv + "\nshort,row\n");
+  Tick({2});
+  form->allColumns = true;
+  presenter->AllColumnsToggled();
+  EXPECT_FALSE(form->enabled[FormRole::kColumnBoxes]);
+  for (const bool standard : {false, true}) {
+    form->standardReading = standard;
+    presenter->Clear();
+    Choose(Scratch("wide.html"));
+    Convert();
+    EXPECT_EQ(pane->text, u"\"c1\",\"c2\",\"c3\",\"c4\",\"c5\",\"c6\",\"c7\",\"c8\",\"c9\",\"c10\",\"c11\",\"c12\"\n"
+                          u"\"short\",\"row\"\n")
+        << standard;
+    presenter->Clear();
+    Choose(Scratch("wide.csv"));
+    Convert();
+    EXPECT_NE(pane->text.find(u"<td>c9</td><td>c10</td><td>c11</td><td>c12</td></tr>\n<tr><td>short</td><td>row</td></tr>"),
+              std::u16string::npos)
+        << standard;
+  }
+  // The boxes stay greyed after a run, and untick gives them back as they were.
+  EXPECT_FALSE(form->enabled[FormRole::kColumnBoxes]);
+  form->allColumns = false;
+  presenter->AllColumnsToggled();
+  EXPECT_TRUE(form->enabled[FormRole::kColumnBoxes]);
+  EXPECT_EQ(form->columns, (ColumnFlags{false, true}));
+  presenter->Clear();
+  form->standardReading = false;
+  Choose(Scratch("wide.csv"));
+  Convert();
+  EXPECT_NE(pane->text.find(u"<tr><td>c2</td></tr>\n<tr><td>row</td></tr>"), std::u16string::npos);
+}
+
+TEST_F(PresenterTest, AllColumnsIsRememberedAndAbsentIsUnticked) {
+  form->allColumns = true;
+  presenter->AllColumnsToggled();
+  presenter->Close();
+  EXPECT_EQ(store.entries["AllColumns"], "true");
+  Start();
+  EXPECT_TRUE(form->allColumns);
+  EXPECT_FALSE(form->enabled[FormRole::kColumnBoxes]);
+  // Settings written before the box was there leave it unticked.
+  store.entries.erase("AllColumns");
+  Start();
+  EXPECT_FALSE(form->allColumns);
+  EXPECT_TRUE(form->enabled[FormRole::kColumnBoxes]);
 }
 
 // Enter in the table box, Ctrl+O and Ctrl+S press their buttons, and only where those could be

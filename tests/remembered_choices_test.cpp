@@ -43,6 +43,7 @@ TEST_F(ChoiceFileTest, WhatIsWrittenComesBack) {
   choices.saveFolder = folder_.string();
   choices.tableText = " $1F";
   choices.columns = {true, false, true, false, false, false, false, true};
+  choices.allColumns = true;
   choices.standardReading = true;
   choices.saveEncoding = SaveEncoding::kUtf8Bom;
   choices.windowPosition = WindowPosition{-20, 1200};
@@ -121,14 +122,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"PositionOffAnyScreenCoordinate", "WindowPosition=40000,5\r\n", {}},
         BrokenCase{"SizeOfNothing", "WindowSize=0,300\r\n", {}},
         BrokenCase{"SizeBeyondAnyScreen", "WindowSize=900,40000\r\n", {}},
-        BrokenCase{"SizeWithOneNumber", "WindowSize=900\r\n", {}}),
+        BrokenCase{"SizeWithOneNumber", "WindowSize=900\r\n", {}},
+        BrokenCase{"AllColumnsNotAFlag", "AllColumns=1\r\nColumns=10100000\r\n", TableAndColumns(nullptr, kFirstAndThird)}),
     CaseName());
 
 TEST(RememberedChoices, TheKeysOfTheFileStayAsTheyAre) {
   std::vector<std::string_view> keys;
   for (const RememberedEntry& entry : RememberedEntries()) keys.push_back(entry.key);
   const std::vector<std::string_view> expected = {"InputFolder", "SaveFolder",   "TableNumber", "Columns",
-                                                  "StandardReading", "SaveEncoding", "WindowPosition", "WindowSize"};
+                                                  "StandardReading", "SaveEncoding", "WindowPosition", "WindowSize",
+                                                  "AllColumns"};
   EXPECT_EQ(keys, expected);
 }
 

@@ -319,9 +319,9 @@ class Unit1Test : public QObject {
 
   void startsWithOnlyTheChoiceControlsEnabled() {
     QCOMPARE(form->windowTitle(), QString("Tabuvex"));
-    QCOMPARE(form->size(), QSize(298, 296));
-    QCOMPARE(form->minimumSize(), QSize(298, 296));
-    QVERIFY(form->maximumSize().width() > 298 && form->maximumSize().height() > 296);
+    QCOMPARE(form->size(), QSize(298, 312));
+    QCOMPARE(form->minimumSize(), QSize(298, 312));
+    QVERIFY(form->maximumSize().width() > 298 && form->maximumSize().height() > 312);
     QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
     QVERIFY(!(form->windowFlags() & Qt::WindowMinimizeButtonHint));
     // Lines wrap at the pane's width: there is nothing to scroll sideways.
@@ -334,7 +334,7 @@ class Unit1Test : public QObject {
     QVERIFY(!Control<QLineEdit>("Edit2")->isEnabled());
     QVERIFY(!Control<QGroupBox>("GroupBox4")->isEnabled());
     QVERIFY(!Control<QLabel>("Label2")->isEnabled());
-    for (int k = 1; k <= 9; ++k) {
+    for (int k = 1; k <= 10; ++k) {
       auto* box = Control<QCheckBox>(("CheckBox" + std::to_string(k)).c_str());
       QVERIFY(box->isEnabled() && !box->isChecked());
     }
@@ -350,18 +350,18 @@ class Unit1Test : public QObject {
     for (QWidget* widget : form->findChildren<QWidget*>())
       if (!widget->objectName().isEmpty()) designed[widget->objectName()] = widget->geometry();
     form->resize(900, 650);
-    QCOMPARE(Control<QGroupBox>("GroupBox2")->geometry(), QRect(144, 72, 145 + 602, 193 + 354));
-    QCOMPARE(Memo1()->geometry(), QRect(8, 16, 129 + 602, 145 + 354));
-    QCOMPARE(Button("Button3")->geometry(), designed["Button3"].translated(0, 354));
-    QCOMPARE(Button("Button4")->geometry(), designed["Button4"].translated(0, 354));
-    QCOMPARE(ProgressPanel()->geometry(), designed["ProgressPanel"].translated(0, 354));
+    QCOMPARE(Control<QGroupBox>("GroupBox2")->geometry(), QRect(144, 72, 145 + 602, 209 + 338));
+    QCOMPARE(Memo1()->geometry(), QRect(8, 16, 129 + 602, 161 + 338));
+    QCOMPARE(Button("Button3")->geometry(), designed["Button3"].translated(0, 338));
+    QCOMPARE(Button("Button4")->geometry(), designed["Button4"].translated(0, 338));
+    QCOMPARE(ProgressPanel()->geometry(), designed["ProgressPanel"].translated(0, 338));
     const QStringList following = {"GroupBox2", "Memo1", "Button3", "Button4", "ProgressPanel"};
     for (auto each = designed.cbegin(); each != designed.cend(); ++each) {
       if (following.contains(each.key()) || !each.key().front().isUpper()) continue;
       QCOMPARE(Control<QWidget>(each.key().toUtf8().constData())->geometry(), each.value());
     }
     form->resize(200, 150);
-    QCOMPARE(form->size(), QSize(298, 296));
+    QCOMPARE(form->size(), QSize(298, 312));
     for (auto each = designed.cbegin(); each != designed.cend(); ++each)
       if (each.key().front().isUpper()) QCOMPARE(Control<QWidget>(each.key().toUtf8().constData())->geometry(), each.value());
   }
@@ -387,9 +387,9 @@ class Unit1Test : public QObject {
 
   void tabVisitsTheControlsInTheirOrder() {
     const QStringList expected = {"Button1",   "CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4",
-                                  "CheckBox5", "CheckBox6", "CheckBox7", "CheckBox8", "CheckBox9",
-                                  "Button2",   "BitBtn1",   "Edit2",     "Memo1",     "Button4",
-                                  "Button3"};
+                                  "CheckBox5", "CheckBox6", "CheckBox7", "CheckBox8", "CheckBox10",
+                                  "CheckBox9", "Button2",   "BitBtn1",   "Edit2",     "Memo1",
+                                  "Button4",   "Button3"};
     QStringList order;
     QWidget* widget = Button("Button1");
     do {
@@ -455,6 +455,19 @@ class Unit1Test : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
     // A mnemonic presses its button with a short animation.
     QTRY_VERIFY(!form->isVisible());
+  }
+
+  // Alt+A ticks すべての列, which greys the eight boxes, and unticks it again.
+  void altATogglesAllColumns() {
+    ActivateForm();
+    auto* all = Control<QCheckBox>("CheckBox10");
+    QCOMPARE(all->text(), QString("すべての列(&A)"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(all->isChecked());
+    QVERIFY(!Control<QCheckBox>("CheckBox8")->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(!all->isChecked());
+    QVERIFY(Control<QCheckBox>("CheckBox8")->isEnabled());
   }
 
   // Closing with a changed pane asks first; 保存 closes once the save succeeded.
@@ -739,6 +752,21 @@ class Unit1Test : public QObject {
     QTest::qWait(100);
     QCOMPARE(Memo1()->Text(), QString("<table border>\n<tr><td>a</td></tr>\n</table>\n"));
     QVERIFY(Button("Button2")->isEnabled() && Button("Button3")->isEnabled());
+  }
+
+  // A conversion and 消去 are each one step of Undo (Ctrl+Z), and Ctrl+Y redoes.
+  void undoTakesBackAClearAndAConversionAStepEach() {
+    ConvertCsv("a\nb\n");
+    const QString converted = Memo1()->Text();
+    QTest::mouseClick(Button("Button4"), Qt::LeftButton);
+    QCOMPARE(Memo1()->Text(), QString());
+    Memo1()->setFocus();
+    QTest::keyClick(Memo1(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Memo1()->Text(), converted);
+    QTest::keyClick(Memo1(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Memo1()->Text(), QString());
+    QTest::keyClick(Memo1(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(Memo1()->Text(), converted);
   }
 
   void cancelLeavesThePaneAndSaveAsBefore() {

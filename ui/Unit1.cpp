@@ -1,6 +1,7 @@
 // Unit1: the main window TForm1, the Qt view of the form's presenter.
 #include "ui/Unit1.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -138,6 +139,7 @@ TForm1::TForm1(const QString& settingsFile, QWidget* parent)
     }
     session.release();
   });
+  connect(ui->CheckBox10, &QCheckBox::clicked, this, [this] { presenter_->AllColumnsToggled(); });
   connect(ui->Edit2, &QLineEdit::returnPressed, this, [this] { presenter_->TableBoxEnter(); });
   connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this, [this] { presenter_->OpenKey(); });
   connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this] { presenter_->SaveKey(); });
@@ -210,6 +212,7 @@ QWidget* TForm1::ControlOf(FormRole role) const {
     case FormRole::kInputGroup: return ui->GroupBox1;
     case FormRole::kTableGroup: return ui->GroupBox4;
     case FormRole::kColumnGroup: return ui->GroupBox3;
+    case FormRole::kColumnBoxes: return ui->CheckBox1;  // greyed with the other seven
     case FormRole::kStandardReading: return ui->CheckBox9;
     case FormRole::kConvert: return ui->Button2;
     case FormRole::kSave: return ui->Button3;
@@ -230,6 +233,10 @@ void TForm1::Enable(FormRole role, bool enabled) {
     ui->Edit2->setEnabled(enabled);
     ui->Label2->setEnabled(enabled);
   }
+  if (role == FormRole::kColumnBoxes) {
+    for (QCheckBox* box : ColumnBoxes()) box->setEnabled(enabled);
+    return;
+  }
   ControlOf(role)->setEnabled(enabled);
 }
 
@@ -237,19 +244,26 @@ std::string TForm1::TableText() const { return ui->Edit2->text().toStdString(); 
 
 void TForm1::SetTableText(const std::string& text) { ui->Edit2->setText(QString::fromStdString(text)); }
 
+std::array<QCheckBox*, 8> TForm1::ColumnBoxes() const {
+  return {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3, ui->CheckBox4,
+          ui->CheckBox5, ui->CheckBox6, ui->CheckBox7, ui->CheckBox8};
+}
+
 ColumnFlags TForm1::Columns() const {
-  const QCheckBox* const boxes[] = {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3, ui->CheckBox4,
-                                    ui->CheckBox5, ui->CheckBox6, ui->CheckBox7, ui->CheckBox8};
+  const std::array<QCheckBox*, 8> boxes = ColumnBoxes();
   ColumnFlags columns{};
   for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = boxes[k]->isChecked();
   return columns;
 }
 
 void TForm1::SetColumns(const ColumnFlags& columns) {
-  QCheckBox* const boxes[] = {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3, ui->CheckBox4,
-                              ui->CheckBox5, ui->CheckBox6, ui->CheckBox7, ui->CheckBox8};
+  const std::array<QCheckBox*, 8> boxes = ColumnBoxes();
   for (std::size_t k = 0; k < columns.size(); ++k) boxes[k]->setChecked(columns[k]);
 }
+
+bool TForm1::AllColumns() const { return ui->CheckBox10->isChecked(); }
+
+void TForm1::SetAllColumns(bool all) { ui->CheckBox10->setChecked(all); }
 
 bool TForm1::StandardReading() const { return ui->CheckBox9->isChecked(); }
 

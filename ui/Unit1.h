@@ -1,6 +1,7 @@
 // Unit1: the main window TForm1, the Qt view of the form's presenter.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 
 class FindBar;
 class GrowingLayout;
+class QCheckBox;
 class QComboBox;
 namespace Ui {
 class TForm1;
@@ -57,6 +59,8 @@ class TForm1 : public QWidget, private FormView, private FormTasks {
 
  private:
   QWidget* ControlOf(FormRole role) const;
+  // CheckBox1 to CheckBox8.
+  std::array<QCheckBox*, 8> ColumnBoxes() const;
 
   // FormView
   bool IsEnabled(FormRole role) const override;
@@ -65,6 +69,8 @@ class TForm1 : public QWidget, private FormView, private FormTasks {
   void SetTableText(const std::string& text) override;
   ColumnFlags Columns() const override;
   void SetColumns(const ColumnFlags& columns) override;
+  bool AllColumns() const override;
+  void SetAllColumns(bool all) override;
   bool StandardReading() const override;
   void SetStandardReading(bool standard) override;
   void SetInputLabel(const std::string& label, bool isName) override;

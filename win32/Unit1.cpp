@@ -146,6 +146,7 @@ const wchar_t* ControlNameOf(FormRole role) {
     case FormRole::kInputGroup: return L"GroupBox1";
     case FormRole::kTableGroup: return L"GroupBox4";
     case FormRole::kColumnGroup: return L"GroupBox3";
+    case FormRole::kColumnBoxes: return L"CheckBox1";  // greyed with the other seven
     case FormRole::kStandardReading: return L"CheckBox9";
     case FormRole::kConvert: return L"Button2";
     case FormRole::kSave: return L"Button3";
@@ -491,6 +492,7 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 void TForm1::Command(HWND control) {
   if (control == CancelButton) presenter_->Stop();
   if (control == BitBtn1) ::SendMessageW(Form1, WM_CLOSE, 0, 0);
+  if (control == CheckBox10) presenter_->AllColumnsToggled();
   if (control == Button1) Button1Click();
   else if (control == Button2) Button2Click();
   else if (control == Button3) Button3Click();
@@ -516,6 +518,10 @@ void TForm1::PaneMenuRequested(LPARAM requestedAt) {
 
 template <typename Action>
 void TForm1::ForEachOfRole(FormRole role, Action&& action) const {
+  if (role == FormRole::kColumnBoxes) {
+    for (const HWND box : ColumnBoxes()) action(box);
+    return;
+  }
   const std::wstring_view name = ControlNameOf(role);
   for (const FormControl<Unit1Controls>& each : kForm1Controls)
     if (each.name == name || each.parent == name) action(this->*each.handle);
@@ -537,18 +543,26 @@ std::string TForm1::TableText() const { return Narrow(WindowText(Edit2)); }
 
 void TForm1::SetTableText(const std::string& text) { SetWindowUtf8(Edit2, text); }
 
+std::array<HWND, 8> TForm1::ColumnBoxes() const {
+  return {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8};
+}
+
 ColumnFlags TForm1::Columns() const {
-  const HWND boxes[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8};
+  const std::array<HWND, 8> boxes = ColumnBoxes();
   ColumnFlags columns{};
   for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = ::SendMessageW(boxes[k], BM_GETCHECK, 0, 0) == BST_CHECKED;
   return columns;
 }
 
 void TForm1::SetColumns(const ColumnFlags& columns) {
-  const HWND boxes[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8};
+  const std::array<HWND, 8> boxes = ColumnBoxes();
   for (std::size_t k = 0; k < columns.size(); ++k)
     ::SendMessageW(boxes[k], BM_SETCHECK, columns[k] ? BST_CHECKED : BST_UNCHECKED, 0);
 }
+
+bool TForm1::AllColumns() const { return ::SendMessageW(CheckBox10, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void TForm1::SetAllColumns(bool all) { ::SendMessageW(CheckBox10, BM_SETCHECK, all ? BST_CHECKED : BST_UNCHECKED, 0); }
 
 bool TForm1::StandardReading() const { return ::SendMessageW(CheckBox9, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 

@@ -1,6 +1,7 @@
 // Unit1: the main window TForm1, the Win32 view of the form's presenter.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,6 +69,8 @@ class TForm1 : private Unit1Controls, private FormView, private FormTasks {
   // are not its children here.
   template <typename Action>
   void ForEachOfRole(FormRole role, Action&& action) const;
+  // CheckBox1 to CheckBox8.
+  std::array<HWND, 8> ColumnBoxes() const;
 
   // FormView
   bool IsEnabled(FormRole role) const override;
@@ -76,6 +79,8 @@ class TForm1 : private Unit1Controls, private FormView, private FormTasks {
   void SetTableText(const std::string& text) override;
   ColumnFlags Columns() const override;
   void SetColumns(const ColumnFlags& columns) override;
+  bool AllColumns() const override;
+  void SetAllColumns(bool all) override;
   bool StandardReading() const override;
   void SetStandardReading(bool standard) override;
   void SetInputLabel(const std::string& label, bool isName) override;

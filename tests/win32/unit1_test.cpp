@@ -347,7 +347,7 @@ TEST_F(Unit1Test, StartsWithOnlyTheChoiceControlsEnabled) {
   RECT client{};
   ::GetClientRect(form, &client);
   EXPECT_EQ(client.right, 298);
-  EXPECT_EQ(client.bottom, 296);
+  EXPECT_EQ(client.bottom, 312);
   EXPECT_EQ(::GetWindowLongW(form, GWL_STYLE) & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX),
             WS_THICKFRAME | WS_MAXIMIZEBOX);
   EXPECT_EQ(Text(L"Label1"), std::wstring(10, L'\u3000'));
@@ -356,7 +356,7 @@ TEST_F(Unit1Test, StartsWithOnlyTheChoiceControlsEnabled) {
   for (const wchar_t* enabled : {L"Button1", L"Button4", L"BitBtn1", L"Memo1"}) EXPECT_TRUE(Enabled(enabled));
   for (const wchar_t* disabled : {L"Button2", L"Button3", L"Edit2", L"GroupBox4", L"Label2"})
     EXPECT_FALSE(Enabled(disabled));
-  for (int k = 1; k <= 9; ++k) {
+  for (int k = 1; k <= 10; ++k) {
     const std::wstring box = L"CheckBox" + std::to_wstring(k);
     EXPECT_TRUE(Enabled(box));
     EXPECT_EQ(::SendMessageW(Control(box), BM_GETCHECK, 0, 0), BST_UNCHECKED);
@@ -378,7 +378,7 @@ TEST_F(Unit1Test, AGrownWindowGivesTheRoomToThePane) {
   RECT client{};
   ::GetClientRect(form, &client);
   ASSERT_EQ(client.right, 298 + 400);
-  ASSERT_EQ(client.bottom, 296 + 300);
+  ASSERT_EQ(client.bottom, 312 + 300);
   const auto grown = [](RECT place, int width, int height) {
     return RECT{place.left, place.top, place.right + width, place.bottom + height};
   };
@@ -395,7 +395,7 @@ TEST_F(Unit1Test, AGrownWindowGivesTheRoomToThePane) {
   ::SetWindowPos(form, nullptr, 0, 0, 100, 80, SWP_NOMOVE | SWP_NOZORDER);
   ::GetClientRect(form, &client);
   EXPECT_EQ(client.right, 298);
-  EXPECT_EQ(client.bottom, 296);
+  EXPECT_EQ(client.bottom, 312);
   for (const auto& [name, place] : designed) EXPECT_EQ(Shown(PlaceOf(name)), Shown(place)) << Narrow(name);
 }
 
@@ -410,13 +410,13 @@ TEST_F(Unit1Test, AMaximisedWindowIsRememberedAsItStandsRestored) {
   ASSERT_TRUE(::IsZoomed(form));
   RECT client{};
   ::GetClientRect(form, &client);
-  EXPECT_EQ(Shown(PlaceOf(L"Button3")), Shown(RECT{160, client.bottom - 296 + 240, 209, client.bottom - 296 + 257}));
+  EXPECT_EQ(Shown(PlaceOf(L"Button3")), Shown(RECT{160, client.bottom - 312 + 256, 209, client.bottom - 312 + 273}));
   form_.reset();
   StartForm();
   EXPECT_FALSE(::IsZoomed(form_->Handle()));
   ::GetClientRect(form_->Handle(), &client);
   EXPECT_EQ(client.right, 298 + 100);
-  EXPECT_EQ(client.bottom, 296 + 50);
+  EXPECT_EQ(client.bottom, 312 + 50);
   EXPECT_EQ(FormPosition().x, frame.left + 20);
   EXPECT_EQ(FormPosition().y, frame.top + 10);
 }
@@ -440,9 +440,9 @@ TEST_F(Unit1Test, CaptionsUseTheFormFontInAJapaneseGothic) {
 
 TEST_F(Unit1Test, TabVisitsTheControlsInTheirOrder) {
   const std::vector<std::wstring> expected = {L"Button1",   L"CheckBox1", L"CheckBox2", L"CheckBox3", L"CheckBox4",
-                                              L"CheckBox5", L"CheckBox6", L"CheckBox7", L"CheckBox8", L"CheckBox9",
-                                              L"Button2",   L"BitBtn1",   L"Edit2",     L"Memo1",     L"Button4",
-                                              L"Button3",
+                                              L"CheckBox5", L"CheckBox6", L"CheckBox7", L"CheckBox8", L"CheckBox10",
+                                              L"CheckBox9", L"Button2",   L"BitBtn1",   L"Edit2",     L"Memo1",
+                                              L"Button4",   L"Button3",
                                               // The stop, shown while a command runs.
                                               L"CancelButton"};
   // The order of the stack, which Tab follows among the controls that take focus.
@@ -559,6 +559,20 @@ TEST_F(Unit1Test, AltCClosesTheWindow) {
   ::PostMessageW(Control(L"Memo1"), WM_SYSCHAR, L'c', 1 << 29);
   Pump();
   EXPECT_FALSE(::IsWindow(form_->Handle()));
+}
+
+// Alt+A ticks すべての列, which greys the eight boxes, and unticks it again.
+TEST_F(Unit1Test, AltATogglesAllColumns) {
+  EXPECT_EQ(Text(L"CheckBox10"), L"すべての列(&A)");
+  ::SetFocus(Control(L"Memo1"));
+  ::PostMessageW(Control(L"Memo1"), WM_SYSCHAR, L'a', 1 << 29);
+  Pump();
+  EXPECT_EQ(::SendMessageW(Control(L"CheckBox10"), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_FALSE(Enabled(L"CheckBox8"));
+  ::PostMessageW(Control(L"CheckBox10"), WM_SYSCHAR, L'a', 1 << 29);
+  Pump();
+  EXPECT_EQ(::SendMessageW(Control(L"CheckBox10"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_TRUE(Enabled(L"CheckBox8"));
 }
 
 struct ClosingCase {
@@ -1223,7 +1237,7 @@ TEST_F(Unit1Test, TheUsersChoicesComeBackAtTheNextStart) {
   RECT client{};
   ::GetClientRect(form_->Handle(), &client);
   EXPECT_EQ(client.right, 298 + 200);
-  EXPECT_EQ(client.bottom, 296 + 100);
+  EXPECT_EQ(client.bottom, 312 + 100);
   EXPECT_EQ(PlaceOf(L"Memo1").right - PlaceOf(L"Memo1").left, 129 + 200);
   EXPECT_EQ(TickedColumns(), L"10100000");
   EXPECT_EQ(::SendMessageW(Control(L"CheckBox9"), BM_GETCHECK, 0, 0), BST_CHECKED);
