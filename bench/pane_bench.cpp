@@ -252,7 +252,8 @@ int Figures(const QString& csvPath, const QString& saveFolder, int columns, bool
                 CpuMilliseconds() - cpu, static_cast<long long>(QFileInfo(saveFolder + "/saved.txt").size()),
                 PeakMemoryMiB());
   }
-  // The encoder alone over the model's pieces, on this thread, as Save checks and writes them.
+  // The encoder alone over the model's pieces, on this thread: the check (only a device or a FIFO
+  // has its text checked before it is written), then the writing.
   for (const SaveEncoding code : kSaveEncodings) {
     QElapsedTimer timer;
     timer.start();

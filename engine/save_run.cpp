@@ -1,4 +1,4 @@
-// One Save run: the window's thread hands on the pane's text, a worker thread checks it and writes it.
+// One Save run: the window's thread hands on the pane's text, a worker thread writes it.
 #include "engine/save_run.h"
 
 #include <optional>
@@ -24,9 +24,9 @@ SaveRun::SaveRun(SaveHost& host, PaneEncoding encoding, SaveEncoding target, std
       target_(WrittenCode(target, format)),
       format_(format),
       path_(std::move(path)),
+      paneUnits_(paneUnits),
       life_(host) {
-  // Each unit is read once to check it and once to write it.
-  control_.SetInputSize(2 * paneUnits);
+  control_.SetInputSize(paneUnits);
 }
 
 SaveRun::~SaveRun() {
@@ -54,15 +54,20 @@ void SaveRun::EndStopped(RunEnd end) {
 }
 
 void SaveRun::CancelWalks() {
-  toCheck_.Cancel();
-  toWrite_.Cancel();
+  firstWalk_.Cancel();
+  secondWalk_.Cancel();
 }
 
 // The worker thread.
 void SaveRun::Run() {
   end_ = RunToEnd([this] {
-    CheckText();
-    WriteText();
+    SaveStream file(path_, &control_);
+    if (!file.WritesInPlace()) return WriteText(file, firstWalk_);
+    // Each unit is read once to check it and once to write it.
+    control_.SetInputSize(2 * paneUnits_);
+    CheckText(firstWalk_);
+    life_.Post([this] { WalkAgain(); });
+    WriteText(file, secondWalk_);
   });
   // Whatever ended the save, the window stops handing on.
   CancelWalks();
@@ -75,8 +80,8 @@ void SaveRun::Run() {
 }
 
 // The worker thread. Text the code cannot hold, and for a workbook text that is no CSV or more
-// than a sheet holds, is refused before the file is opened.
-void SaveRun::CheckText() {
+// than a sheet holds, is refused before the first byte is written.
+void SaveRun::CheckText(StretchQueue& walk) {
   SaveEncoder encoder(encoding_, target_);
   WorkbookWriter sheet = WorkbookWriter::CheckOnly();
   PaneTextCutter cutter;
@@ -84,19 +89,19 @@ void SaveRun::CheckText() {
     if (format_ == SaveFormat::kWorkbook) return sheet.Write(encoder.Encode(text));
     if (const auto found = encoder.Check(text)) throw UnencodableText(encoder.Message(*found));
   };
-  while (auto stretch = toCheck_.Pop()) {
+  while (auto stretch = walk.Pop()) {
     // The encoder knows the start of the text by its first call: nothing goes before it.
     if (const std::u16string text = cutter.Take(*stretch); !text.empty()) check(text);
     life_.Post([this] { HandOnStretches(); });
   }
-  if (toCheck_.Cancelled()) throw RunStopped();
+  if (walk.Cancelled()) throw RunStopped();
   check(cutter.Rest());
   if (format_ == SaveFormat::kWorkbook) sheet.Finish();
 }
 
-// The worker thread.
-void SaveRun::WriteText() {
-  SaveStream file(path_, &control_);
+// The worker thread. A refusal thrown here by a stream that writes through a temporary file
+// leaves the target untouched: the stream, dropped, takes its temporary file with it.
+void SaveRun::WriteText(SaveStream& file, StretchQueue& walk) {
   SaveEncoder encoder(encoding_, target_);
   std::optional<WorkbookWriter> workbook;
   if (format_ == SaveFormat::kWorkbook) workbook.emplace([&file](std::string_view bytes) { file.Write(bytes); });
@@ -109,11 +114,11 @@ void SaveRun::WriteText() {
     }
   };
   PaneTextCutter cutter;
-  while (auto stretch = toWrite_.Pop()) {
+  while (auto stretch = walk.Pop()) {
     if (const std::u16string text = cutter.Take(*stretch); !text.empty()) write(text);
     life_.Post([this] { HandOnStretches(); });
   }
-  if (toWrite_.Cancelled()) throw RunStopped();
+  if (walk.Cancelled()) throw RunStopped();
   write(cutter.Rest());
   if (workbook) workbook->Finish();
   file.Commit();
@@ -127,22 +132,25 @@ void SaveRun::HandOnStretches() {
 // as it goes. Room the worker frees meanwhile waits for its call: a worker that keeps up
 // would otherwise keep the window here until the whole pane was handed on.
 void SaveRun::HandOnRoom() {
-  std::size_t room = Walked().Room();
-  while (room > 0 && !walksEnded_) {
-    if (std::optional<std::u16string> stretch = host_.NextPaneStretch()) {
-      control_.AddBytesRead(stretch->size());
-      Walked().Push(std::move(*stretch));
-      --room;
-      continue;
+  for (std::size_t room = Walked().Room(); room > 0 && !walkEnded_; --room) {
+    std::optional<std::u16string> stretch = host_.NextPaneStretch();
+    if (!stretch) {
+      Walked().Close();
+      walkEnded_ = true;
+      return;
     }
-    Walked().Close();
-    walksEnded_ = !checking_;
-    if (checking_) {
-      // The worker goes on to the writing walk once it has checked the text: it needs the
-      // first stretches of it without a further call.
-      checking_ = false;
-      host_.ReadPaneFromStart();
-      room = Walked().Room();
-    }
+    control_.AddBytesRead(stretch->size());
+    Walked().Push(std::move(*stretch));
   }
+}
+
+// The worker has checked the whole text and reads it again to write it.
+void SaveRun::WalkAgain() {
+  onSecondWalk_ = true;
+  walkEnded_ = false;
+  if (!RunsWithinMemory([this] {
+        host_.ReadPaneFromStart();
+        HandOnRoom();
+      }))
+    EndStopped(RunEnd::OutOfMemory());
 }

@@ -1,4 +1,4 @@
-// One Save run: the window's thread hands on the pane's text, a worker thread checks it and writes it.
+// One Save run: the window's thread hands on the pane's text, a worker thread writes it.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "engine/run_host.h"
 #include "engine/run_life.h"
 #include "engine/run_outcome.h"
+#include "io/save_bytes.h"
 #include "text/pane_encoding.h"
 #include "text/save_encoding.h"
 
@@ -16,11 +17,14 @@
 enum class SaveFormat { kText, kWorkbook };
 
 // The text goes out a stretch at a time, so a save holds a few stretches, never a copy of the
-// whole text; the pane must not change until the run ends. The whole text is read twice: first
-// checked, so that text the code cannot hold is refused before the file is touched, then
-// written. A stop, like a failure, leaves the old file whole and no temporary file behind, and
-// so does memory running out on either thread, which then ends the run with its message.
-// Everything but the worker runs on the window's thread.
+// whole text; the pane must not change until the run ends. A file is written through a
+// temporary file that replaces it only when whole, so the text is read once: encoded and
+// written, and text the code cannot hold (for a workbook, text that is no CSV or more than a
+// sheet holds) ends the run with the old file untouched. Where the target gets the bytes as
+// they come (a device, a FIFO), the text is read twice: first checked, so that such text is
+// refused before the first byte, then written. A stop, like a failure, leaves the old file
+// whole and no temporary file behind, and so does memory running out on either thread, which
+// then ends the run with its message. Everything but the worker runs on the window's thread.
 class SaveRun {
  public:
   // encoding: the pane's; target: the code its text is written in (a workbook is UTF-8
@@ -47,13 +51,15 @@ class SaveRun {
   using StretchQueue = HandOffQueue<std::u16string>;
 
   void Run();
-  void CheckText();
-  void WriteText();
+  void CheckText(StretchQueue& walk);
+  void WriteText(SaveStream& file, StretchQueue& walk);
   void HandOnStretches();
   void HandOnRoom();
+  // The window's side of the worker's call for the text once more, from its start.
+  void WalkAgain();
   // Stops the worker and ends the run; the old file stays whole.
   void EndStopped(RunEnd end);
-  StretchQueue& Walked() { return checking_ ? toCheck_ : toWrite_; }
+  StretchQueue& Walked() { return onSecondWalk_ ? secondWalk_ : firstWalk_; }
   void CancelWalks();
 
   SaveHost& host_;
@@ -61,11 +67,12 @@ class SaveRun {
   const SaveEncoding target_;
   const SaveFormat format_;
   const std::string path_;
+  const std::int64_t paneUnits_;
   RunControl control_;
-  StretchQueue toCheck_{2};
-  StretchQueue toWrite_{2};
-  bool checking_ = true;       // which walk over the text the window is on
-  bool walksEnded_ = false;
+  StretchQueue firstWalk_{2};
+  StretchQueue secondWalk_{2};  // only where the text is checked before it is written
+  bool onSecondWalk_ = false;   // which walk over the text the window is on
+  bool walkEnded_ = false;      // the pane's end handed on in that walk
   RunEnd end_;                 // written by the worker before it posts the end
   RunLife life_;
 };

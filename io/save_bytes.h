@@ -34,6 +34,13 @@ class SaveStream {
   SaveStream(const SaveStream&) = delete;
   SaveStream& operator=(const SaveStream&) = delete;
 
+  // True when the bytes reach the target as they are written (a device, a FIFO), so that
+  // a save that fails midway leaves part of its text there. Otherwise they go to a temporary
+  // file, whole before the target is touched, and a stream dropped early changes nothing;
+  // a file with other hard links is written that way too, its new text copied over it only
+  // in Commit(). Known from construction, before the first write.
+  bool WritesInPlace() const;
+
   void Write(std::string_view bytes);
   void Commit();
 

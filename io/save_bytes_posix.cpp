@@ -296,6 +296,8 @@ SaveStream::SaveStream(const std::string& path, const RunControl* control) : tar
 
 SaveStream::~SaveStream() = default;
 
+bool SaveStream::WritesInPlace() const { return target_->inPlace != nullptr; }
+
 void SaveStream::Write(std::string_view bytes) {
   std::optional<PipeSignalHeld> held;
   if (target_->inPlace) held.emplace();

@@ -171,6 +171,9 @@ SaveStream::SaveStream(const std::string& path, const RunControl* control) : tar
 // The handle closes before the temporary file is deleted: members go in reverse order.
 SaveStream::~SaveStream() = default;
 
+// Every target is written through a temporary file.
+bool SaveStream::WritesInPlace() const { return false; }
+
 void SaveStream::Write(std::string_view bytes) {
   if (target_->control != nullptr) target_->control->ThrowIfStopRequested();
   if (!WriteAll(target_->file->get(), bytes)) WriteFailed(target_->path, ::GetLastError());

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, SaveFailing,
                                          // Lines counted over the stretches before.
                                          FailureCase{"Unencodable", {u"a\nb\u2029", u"c\n\U0001F600"}, false,
                                                      "4 行目の「\xF0\x9F\x98\x80」は Shift-JIS で保存できません"},
-                                         // A workbook of what is no CSV is refused before the file is opened.
+                                         // A workbook of what is no CSV is refused, the old file untouched.
                                          FailureCase{"HtmlAsWorkbook",
                                                      {u"<table border>\u2029", u"<tr><td>a</td></tr>\u2029"},
                                                      false,
@@ -127,6 +127,30 @@ INSTANTIATE_TEST_SUITE_P(Errors, SaveFailing,
                                                      "2 行目が CSV として読めないため、Excel ブックに保存できません",
                                                      SaveFormat::kWorkbook}),
                          CaseName());
+
+// A file is written through a temporary file, so the text is read once: the character the code
+// cannot hold ends the writing, and the temporary file goes with it.
+TEST_F(SaveRunTest, ARefusalInTheOneWalkLeavesTheOldFileAndNoTemporaryFile) {
+  const FailureCase cases[] = {
+      {"Text", {u"abc\n", u"d\n", u"e", u"\U0001F600"}, false,
+       "3 行目の「\xF0\x9F\x98\x80」は Shift-JIS で保存できません"},
+      {"Workbook", {u"\"a\",\"b\"\u2029", u"\"c\"d\u2029", u"\"e\"\u2029"}, false,
+       "2 行目が CSV として読めないため、Excel ブックに保存できません", SaveFormat::kWorkbook},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePane pane(c.stretches);
+    SaveRun run(pane, PaneEncoding::kShiftJis, SaveEncoding::kShiftJis, Target(), Units(c.stretches), c.format);
+    run.Start();
+    ASSERT_TRUE(pane.RunUntilEnded());
+    EXPECT_EQ(run.ErrorMessage(), c.message);
+    EXPECT_EQ(std::count(pane.Events().begin(), pane.Events().end(), "from start"), 0);
+    EXPECT_LE(std::count(pane.Events().begin(), pane.Events().end(), "stretch"),
+              static_cast<std::ptrdiff_t>(c.stretches.size()));
+    EXPECT_EQ(Saved(), "old");
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"out.txt"});
+  }
+}
 
 // A workbook of the pane's CSV lines as the pane shows them: UTF-8, without the code marks.
 TEST_F(SaveRunTest, WritesTheWorkbookOfThePanesLines) {
@@ -202,8 +226,6 @@ INSTANTIATE_TEST_SUITE_P(Threads, SaveOutOfMemory,
                          testing::Values(MemoryCase{"AtTheStart", 1, 0},
                                          // Two stretches go with the start; the worker asks for more.
                                          MemoryCase{"InTheWindowsHandOn", 3, 0},
-                                         // The checking walk takes five calls.
-                                         MemoryCase{"InTheWritingWalk", 7, 0},
                                          MemoryCase{"InTheWorkersCall", 0, 1}),
                          CaseName());
 
@@ -212,11 +234,11 @@ TEST_F(SaveRunTest, AStopAfterTheWorkerEndedFindsTheFileSaved) {
   FakePane pane({u"new"});
   SaveRun run(pane, PaneEncoding::kUtf8, SaveEncoding::kAsIs, Target(), 3);
   run.Start();
-  // The text checked and written, each calling for more, then the end posted.
-  ASSERT_TRUE(pane.WaitForPosts(3));
+  // The text written, calling for more, then the end posted.
+  ASSERT_TRUE(pane.WaitForPosts(2));
   run.Stop();
   pane.RunWaiting();
-  EXPECT_EQ(pane.Events(), (HostEvents{"stretch", "from start", "stretch", "ended"}));
+  EXPECT_EQ(pane.Events(), (HostEvents{"stretch", "ended"}));
   EXPECT_EQ(Saved(), "new");
 }
 

@@ -2,6 +2,8 @@
 // not keep.
 #include "text/pane_text.h"
 
+#include <algorithm>
+
 #include "text/charset_tables.h"
 #include "text/invisible_character.h"
 #include "text/pane_code_mark.h"
@@ -116,8 +118,31 @@ void EmitUtf8(char32_t c, Emit& emit) {
   }
 }
 
-// Shared by the check, the sizing and the writing pass of PaneTextToBytes, so that all three
-// agree byte for byte. Returns the index of the first character the encoding cannot hold.
+// Where EncodePaneText's bytes go: onto the end of a string.
+class AppendBytes {
+ public:
+  explicit AppendBytes(std::string& bytes) : bytes_(bytes) {}
+  void operator()(unsigned char b) { bytes_.push_back(static_cast<char>(b)); }
+  // Units below 0x80, each its own byte.
+  void Ascii(std::u16string_view units) {
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + units.size());
+    std::transform(units.begin(), units.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at),
+                   [](char16_t c) { return static_cast<char>(c); });
+  }
+
+ private:
+  std::string& bytes_;
+};
+
+// Nowhere: a check only looks for what cannot be written.
+struct DropBytes {
+  void operator()(unsigned char) {}
+  void Ascii(std::u16string_view) {}
+};
+
+// Shared by the check (FindUnencodable) and the writing (PaneTextToBytes), so that both agree
+// byte for byte. Returns the index of the first character the encoding cannot hold.
 template <typename Emit>
 std::optional<std::size_t> EncodePaneText(std::u16string_view text, PaneEncoding encoding,
                                           LineBreak lineBreak, StandIns standIns, Emit emit) {
@@ -134,6 +159,18 @@ std::optional<std::size_t> EncodePaneText(std::u16string_view text, PaneEncoding
       if (standIns == StandIns::kRefused) return i;
       emit(static_cast<unsigned char>(c - kStandInFirst));
       continue;
+    }
+    // Most of a table is ASCII: a run of it goes out at once, up to a line break, but for a
+    // last character that carries a code mark.
+    if (c < 0x80) {
+      std::size_t end = i + 1;
+      while (end < text.size() && text[end] < 0x80 && text[end] != u'\n') ++end;
+      if (tables != nullptr && end < text.size() && IsCodeMark(text[end])) --end;
+      if (end > i) {
+        emit.Ascii(text.substr(i, end - i));
+        i = end - 1;
+        continue;
+      }
     }
     // An ASCII character may carry a code mark too: Windows' EUC-JP has a second ~ in JIS X 0212.
     if (c < 0x80 && (tables == nullptr || i + 1 == text.size() || !IsCodeMark(text[i + 1]))) {
@@ -197,19 +234,18 @@ std::size_t BytesToPaneText(std::string_view bytes, PaneEncoding encoding, char1
 
 std::string PaneTextToBytes(std::u16string_view text, PaneEncoding encoding, LineBreak lineBreak,
                             StandIns standIns) {
-  // Sizing first costs one cheap pass but avoids reserving three bytes per
-  // unit, which for a pane of 100 MB would triple the peak memory.
-  std::size_t size = 0;
-  if (const auto at = EncodePaneText(text, encoding, lineBreak, standIns, [&size](unsigned char) { ++size; }))
+  // One pass, growing the bytes as they come from a byte a unit, the length of most text:
+  // sizing first took a second encoding pass, and reserving the most bytes a unit can take
+  // (four) would hold four times the pane's length at once.
+  std::string bytes;
+  bytes.reserve(text.size());
+  if (const auto at = EncodePaneText(text, encoding, lineBreak, standIns, AppendBytes(bytes)))
     throw UnencodableText(UnencodableMessage(DescribeUnencodable(text, *at), encoding));
-  std::string bytes(size, '\0');
-  char* out = bytes.data();
-  EncodePaneText(text, encoding, lineBreak, standIns, [&out](unsigned char b) { *out++ = static_cast<char>(b); });
   return bytes;
 }
 
 std::optional<Unencodable> FindUnencodable(std::u16string_view text, PaneEncoding encoding, StandIns standIns) {
-  const auto at = EncodePaneText(text, encoding, LineBreak::kLf, standIns, [](unsigned char) {});
+  const auto at = EncodePaneText(text, encoding, LineBreak::kLf, standIns, DropBytes());
   if (!at) return std::nullopt;
   return DescribeUnencodable(text, *at);
 }

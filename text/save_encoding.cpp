@@ -11,7 +11,13 @@ namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-bool IsLineBreak(char16_t c) { return c == u'\n' || c == 0x2029; }
+// Both comparisons in one | and no branch, which the compiler does many units at a time: a
+// save counts every line of the pane.
+std::size_t LineBreaks(std::u16string_view part) {
+  std::size_t breaks = 0;
+  for (const char16_t c : part) breaks += (c == u'\n') | (c == 0x2029);
+  return breaks;
+}
 
 PaneEncoding WrittenIn(PaneEncoding paneEncoding, SaveEncoding target) {
   switch (target) {
@@ -102,7 +108,7 @@ std::optional<Unencodable> SaveEncoder::Check(std::u16string_view part) {
     found->line += linesBefore_;
     return found;
   }
-  linesBefore_ += static_cast<std::size_t>(std::count_if(part.begin(), part.end(), IsLineBreak));
+  linesBefore_ += LineBreaks(part);
   return std::nullopt;
 }
 
@@ -116,7 +122,7 @@ std::string SaveEncoder::Encode(std::u16string_view part) {
     const auto found = FindUnencodable(part, writtenIn_, standIns_);
     throw UnencodableText(Message({linesBefore_ + found->line, found->character}));
   }
-  linesBefore_ += static_cast<std::size_t>(std::count_if(part.begin(), part.end(), IsLineBreak));
+  linesBefore_ += LineBreaks(part);
   if (byteOrderMarkDue_) {
     bytes.insert(0, kUtf8ByteOrderMark);
     byteOrderMarkDue_ = false;
