@@ -532,21 +532,23 @@ TEST_F(Unit1Test, TheKeysPressTheirButtons) {
   EXPECT_EQ(ReadBytes(Scratch(L"keys.csv")), "\"a\",\"c\"\r\n\"1\",\"3\"\r\n");
 }
 
+struct FindDialogSearch {
+  HWND form;
+  HWND found;
+};
+
+// A window procedure's calling convention, which a lambda does not have in a 32-bit program.
+BOOL CALLBACK LookForFindDialog(HWND window, LPARAM lParam) {
+  auto* search = reinterpret_cast<FindDialogSearch*>(lParam);
+  if (::GetWindow(window, GW_OWNER) != search->form || ::GetDlgItem(window, edt1) == nullptr) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
 // The system's find dialog of the thread, which Ctrl+F opens beside the window.
 HWND FindDialogOf(HWND form) {
-  struct Search {
-    HWND form;
-    HWND found;
-  } search{form, nullptr};
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(),
-      [](HWND window, LPARAM lParam) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lParam);
-        if (::GetWindow(window, GW_OWNER) != s->form || ::GetDlgItem(window, edt1) == nullptr) return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  FindDialogSearch search{form, nullptr};
+  ::EnumThreadWindows(::GetCurrentThreadId(), LookForFindDialog, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
