@@ -7,6 +7,7 @@
 
 #include "text/pane_text.h"
 #include "win32/pane_control.h"
+#include "win32/wide_text.h"
 
 namespace {
 
@@ -30,17 +31,6 @@ HGLOBAL GlobalText(std::wstring_view text) {
 void Put(UINT format, std::wstring_view text) {
   const HGLOBAL memory = GlobalText(text);
   if (memory && !::SetClipboardData(format, memory)) ::GlobalFree(memory);
-}
-
-// The pane's text with each line break as CR LF, as the clipboard holds text.
-std::wstring WithCrLf(std::u16string_view text) {
-  std::wstring units;
-  units.reserve(text.size() + text.size() / 16);
-  for (const char16_t unit : text) {
-    if (unit == u'\n') units += L'\r';
-    units += static_cast<wchar_t>(unit);
-  }
-  return units;
 }
 
 }  // namespace

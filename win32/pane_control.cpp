@@ -12,6 +12,7 @@
 
 #include "text/invisible_character.h"
 #include "text/pane_stand_in.h"
+#include "win32/wide_text.h"
 #include "win32/within_memory.h"
 
 namespace {
@@ -44,17 +45,6 @@ std::u16string FromCrLf(std::wstring_view text) {
     } else {
       units += static_cast<char16_t>(text[k]);
     }
-  }
-  return units;
-}
-
-// The model's text for the window's messages, each line break CR LF.
-std::wstring ToCrLf(std::u16string_view text) {
-  std::wstring units;
-  units.reserve(text.size() + text.size() / 16);
-  for (const char16_t unit : text) {
-    if (unit == u'\n') units += L'\r';
-    units += static_cast<wchar_t>(unit);
   }
   return units;
 }
@@ -678,7 +668,7 @@ LRESULT PaneControl::EditMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH: return crLf(model_.Length());
     case WM_GETTEXT: {
       if (wParam == 0) return 0;
-      std::wstring text = ToCrLf(model_.Text(0, wParam - 1));
+      std::wstring text = WithCrLf(model_.Text(0, wParam - 1));
       text.resize(std::min<std::size_t>(text.size(), wParam - 1));
       auto* buffer = reinterpret_cast<wchar_t*>(lParam);
       std::copy(text.c_str(), text.c_str() + text.size() + 1, buffer);

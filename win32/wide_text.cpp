@@ -8,3 +8,13 @@ std::wstring WindowText(HWND window) {
 }
 
 void SetWindowUtf8(HWND window, std::string_view text) { ::SetWindowTextW(window, Wide(text).c_str()); }
+
+std::wstring WithCrLf(std::u16string_view text) {
+  std::wstring units;
+  units.reserve(text.size() + text.size() / 16);
+  for (const char16_t unit : text) {
+    if (unit == u'\n') units += L'\r';
+    units += static_cast<wchar_t>(unit);
+  }
+  return units;
+}

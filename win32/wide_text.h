@@ -11,3 +11,6 @@
 // A window's text, and setting it from UTF-8.
 std::wstring WindowText(HWND window);
 void SetWindowUtf8(HWND window, std::string_view text);
+
+// The pane's text with each line break as CR LF, as Windows' messages and clipboard hold text.
+std::wstring WithCrLf(std::u16string_view text);
