@@ -267,9 +267,14 @@ void FormPresenter::SaveEnded() {
 
 void FormPresenter::Clear() {
   if (locked_) return;
+  saveBeforeClear_ = view_.IsEnabled(FormRole::kSave);
   pane_.Clear();
   pane_.SetModified(false);
   view_.Enable(FormRole::kSave, false);
+}
+
+void FormPresenter::PaneStepTaken() {
+  if (!locked_ && saveBeforeClear_ && !pane_.IsEmpty()) view_.Enable(FormRole::kSave, true);
 }
 
 void FormPresenter::TableBoxEnter() {

@@ -47,6 +47,8 @@ class FormPresenter {
   void Convert();  // 変換
   void Save();     // 保存
   void Clear();    // 消去
+  // Undo or redo took a step in the pane: a 消去 taken back gives back the 保存 it took away.
+  void PaneStepTaken();
   // The keys, each only where its button could be pressed: Enter in the table box converts,
   // Ctrl+O opens the input dialog, Ctrl+S saves.
   void TableBoxEnter();
@@ -127,6 +129,7 @@ class FormPresenter {
   std::unique_ptr<ConvertJob> endedConvert_;
   std::unique_ptr<SaveJob> endedSave_;
   bool locked_ = false;
+  bool saveBeforeClear_ = false;  // 保存 could be pressed when 消去 was, last
   bool closesAfterSave_ = false;  // 保存 was the answer to closing
   std::u16string lastNeedle_;     // what Find looked for last, and how
   PaneFindOptions lastFindOptions_;

@@ -493,6 +493,27 @@ TEST_F(PresenterTest, ClearEmptiesThePaneAndOnlyAConversionEnablesSave) {
   EXPECT_FALSE(form->enabled[FormRole::kSave]);
 }
 
+// Undo taking back a 消去 gives back the 保存 it took; a pane that never had a conversion's
+// lines does not get one by undoing.
+TEST_F(PresenterTest, UndoingAClearGivesBackSave) {
+  pane->text = u"typed";
+  presenter->Clear();
+  pane->text = u"typed";
+  presenter->PaneStepTaken();
+  EXPECT_FALSE(form->enabled[FormRole::kSave]);
+
+  Choose(Fixture("lf_lines.csv"));
+  Tick({1});
+  Convert();
+  const std::u16string converted = pane->text;
+  presenter->Clear();
+  presenter->PaneStepTaken();  // an undo of typing that leaves the pane empty
+  EXPECT_FALSE(form->enabled[FormRole::kSave]);
+  pane->text = converted;
+  presenter->PaneStepTaken();
+  EXPECT_TRUE(form->enabled[FormRole::kSave]);
+}
+
 struct ConvertErrorCase {
   const char* name;
   const char* file;       // in the scratch folder, written unless missing

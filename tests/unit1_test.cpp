@@ -760,9 +760,12 @@ class Unit1Test : public QObject {
     const QString converted = Memo1()->Text();
     QTest::mouseClick(Button("Button4"), Qt::LeftButton);
     QCOMPARE(Memo1()->Text(), QString());
+    QVERIFY(!Button("Button3")->isEnabled());
     Memo1()->setFocus();
     QTest::keyClick(Memo1(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Memo1()->Text(), converted);
+    // What 消去 took back can be saved again.
+    QVERIFY(Button("Button3")->isEnabled());
     QTest::keyClick(Memo1(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Memo1()->Text(), QString());
     QTest::keyClick(Memo1(), Qt::Key_Y, Qt::ControlModifier);

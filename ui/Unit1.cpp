@@ -121,6 +121,7 @@ TForm1::TForm1(const QString& settingsFile, QWidget* parent)
   presenter_ = std::make_unique<FormPresenter>(view, *pane_, tasks, *settings_,
                                                PaneEncodingForCharset(nl_langinfo(CODESET)));
   ui->Memo1->ReadEncodingFrom(presenter_->Encoding());
+  ui->Memo1->OnUndoStep([this] { presenter_->PaneStepTaken(); });
 
   setAcceptDrops(true);
   // The pane and the table box take dragged text themselves; a dragged file is the form's.

@@ -588,11 +588,13 @@ void PaneWidget::SelectAll() {
 void PaneWidget::Undo() {
   if (readOnly_ || !model_.Undo()) return;
   EnsureCaretVisible();
+  if (undoStepTaken_) undoStepTaken_();
 }
 
 void PaneWidget::Redo() {
   if (readOnly_ || !model_.Redo()) return;
   EnsureCaretVisible();
+  if (undoStepTaken_) undoStepTaken_();
 }
 
 QMenu* PaneWidget::createStandardContextMenu(const QPoint&) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <utility>
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -54,6 +56,8 @@ class PaneWidget : public QAbstractScrollArea, private PaneModelObserver {
   void SelectAll();
   void Undo();
   void Redo();
+  // Called after Undo or Redo took a step.
+  void OnUndoStep(std::function<void()> taken) { undoStepTaken_ = std::move(taken); }
 
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -79,6 +83,7 @@ class PaneWidget : public QAbstractScrollArea, private PaneModelObserver {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  std::function<void()> undoStepTaken_;
   friend class PaneAccessible;
 
   void TextChanged(const PaneChange& change) override;

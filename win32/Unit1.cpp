@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <commctrl.h>
+#include <richedit.h>
 #include <shellapi.h>
 
 #include "form/form_layout.h"
@@ -416,6 +417,14 @@ LRESULT TForm1::HandlePaneMessage(HWND pane, UINT message, WPARAM wParam, LPARAM
     case WM_PASTE:
       if (PastePaneText(pane)) return 0;
       break;
+    // Undo and redo, by key or by the menu: a step may bring back what 消去 took.
+    case WM_UNDO:
+    case EM_UNDO:
+    case EM_REDO: {
+      const LRESULT result = ::DefSubclassProc(pane, message, wParam, lParam);
+      reinterpret_cast<TForm1*>(form)->presenter_->PaneStepTaken();
+      return result;
+    }
   }
   SetPaneCodeMarksJoin(pane, encoding != PaneEncoding::kUtf8);
   return ::DefSubclassProc(pane, message, wParam, lParam);

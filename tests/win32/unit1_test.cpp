@@ -1007,9 +1007,12 @@ TEST_F(Unit1Test, UndoTakesBackAClearAndAConversionAStepEach) {
   const std::wstring converted = Text(L"Memo1");
   Click(L"Button4");
   EXPECT_EQ(Text(L"Memo1"), L"");
+  EXPECT_FALSE(::IsWindowEnabled(Control(L"Button3")));
   ::SetFocus(pane);
   ::SendMessageW(pane, WM_CHAR, 0x1A, 1);
   EXPECT_EQ(Text(L"Memo1"), converted);
+  // What 消去 took back can be saved again.
+  EXPECT_TRUE(::IsWindowEnabled(Control(L"Button3")));
   ::SendMessageW(pane, WM_CHAR, 0x1A, 1);
   EXPECT_EQ(Text(L"Memo1"), L"");
   EXPECT_EQ(::SendMessageW(pane, EM_CANUNDO, 0, 0), FALSE);
