@@ -83,45 +83,40 @@ void SaveRun::Run() {
 // than a sheet holds, is refused before the first byte is written.
 void SaveRun::CheckText(StretchQueue& walk) {
   SaveEncoder encoder(encoding_, target_);
-  WorkbookWriter sheet = WorkbookWriter::CheckOnly();
-  PaneTextCutter cutter;
-  const auto check = [&](std::u16string_view text) {
-    if (format_ == SaveFormat::kWorkbook) return sheet.Write(encoder.Encode(text));
-    if (const auto found = encoder.Check(text)) throw UnencodableText(encoder.Message(*found));
-  };
-  while (auto stretch = walk.Pop()) {
-    // The encoder knows the start of the text by its first call: nothing goes before it.
-    if (const std::u16string text = cutter.Take(*stretch); !text.empty()) check(text);
-    life_.Post([this] { HandOnStretches(); });
+  if (format_ == SaveFormat::kWorkbook) {
+    WorkbookWriter sheet = WorkbookWriter::CheckOnly();
+    WalkText(walk, [&](std::u16string_view text) { sheet.Write(encoder.Encode(text)); });
+    sheet.Finish();
+    return;
   }
-  if (walk.Cancelled()) throw RunStopped();
-  check(cutter.Rest());
-  if (format_ == SaveFormat::kWorkbook) sheet.Finish();
+  WalkText(walk, [&](std::u16string_view text) {
+    if (const auto found = encoder.Check(text)) throw UnencodableText(encoder.Message(*found));
+  });
 }
 
 // The worker thread. A refusal thrown here by a stream that writes through a temporary file
 // leaves the target untouched: the stream, dropped, takes its temporary file with it.
 void SaveRun::WriteText(SaveStream& file, StretchQueue& walk) {
   SaveEncoder encoder(encoding_, target_);
-  std::optional<WorkbookWriter> workbook;
-  if (format_ == SaveFormat::kWorkbook) workbook.emplace([&file](std::string_view bytes) { file.Write(bytes); });
-  const auto write = [&](std::u16string_view text) {
-    const std::string bytes = encoder.Encode(text);
-    if (workbook) {
-      workbook->Write(bytes);
-    } else {
-      file.Write(bytes);
-    }
-  };
+  if (format_ == SaveFormat::kWorkbook) {
+    WorkbookWriter workbook([&file](std::string_view bytes) { file.Write(bytes); });
+    WalkText(walk, [&](std::u16string_view text) { workbook.Write(encoder.Encode(text)); });
+    workbook.Finish();
+  } else {
+    WalkText(walk, [&](std::u16string_view text) { file.Write(encoder.Encode(text)); });
+  }
+  file.Commit();
+}
+
+void SaveRun::WalkText(StretchQueue& walk, const std::function<void(std::u16string_view)>& take) {
   PaneTextCutter cutter;
   while (auto stretch = walk.Pop()) {
-    if (const std::u16string text = cutter.Take(*stretch); !text.empty()) write(text);
+    // The encoder knows the start of the text by its first call: nothing goes before it.
+    if (const std::u16string text = cutter.Take(*stretch); !text.empty()) take(text);
     life_.Post([this] { HandOnStretches(); });
   }
   if (walk.Cancelled()) throw RunStopped();
-  write(cutter.Rest());
-  if (workbook) workbook->Finish();
-  file.Commit();
+  take(cutter.Rest());
 }
 
 void SaveRun::HandOnStretches() {

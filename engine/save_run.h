@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "convert/run_control.h"
 #include "engine/hand_off_queue.h"
@@ -53,6 +55,8 @@ class SaveRun {
   void Run();
   void CheckText(StretchQueue& walk);
   void WriteText(SaveStream& file, StretchQueue& walk);
+  // Hands the text of one walk to take, a part at a time, cut where the text may be cut.
+  void WalkText(StretchQueue& walk, const std::function<void(std::u16string_view)>& take);
   void HandOnStretches();
   void HandOnRoom();
   // The window's side of the worker's call for the text once more, from its start.
