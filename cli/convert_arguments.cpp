@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "convert/ascii_case.h"
+
 const char* const kConvertUsage =
     "使い方: tabuvex-convert html|csv ファイル [--table 番号] [--columns 1,3,...|all] [--standard]\n"
     "                       [--input-encoding 文字コード] [--output-encoding 文字コード]\n"
@@ -55,9 +57,7 @@ ConvertArguments::OutputFormat ParseOutputFormat(std::string_view name) {
 }
 
 TInputKind ParseKind(std::string_view word) {
-  std::string lower(word);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  const std::string lower = AsciiLowered(word);
   if (lower == "html") return ikHtml;
   if (lower == "csv") return ikCsv;
   throw UsageError(Quoted(word) + "は変換の向きではありません: html か csv です");

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "convert/ascii_case.h"
+
 std::string ErrorBoxMessage(std::string_view message) {
   std::string text(message);
   if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
@@ -12,9 +14,7 @@ std::string ErrorBoxMessage(std::string_view message) {
 std::string ErrorBoxTitle(std::string_view executableFileName) {
   std::string title(executableFileName.substr(0, executableFileName.find('.')));
   if (title.size() > 1) {
-    std::transform(title.begin() + 1, title.end(), title.begin() + 1, [](char c) {
-      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
+    std::transform(title.begin() + 1, title.end(), title.begin() + 1, AsciiLower);
   }
   return title;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "convert/ascii_case.h"
+
 namespace {
 
 // Positions count from 1, as the split was first written; a from below 1 counts as 1.
@@ -77,9 +79,7 @@ TInputKind KindOfExtension(std::string_view extension) {
 TInputKind KindOfName(const InputPathParts& parts) {
   const std::size_t dot = parts.fileName.rfind('.');
   if (dot != std::string::npos) {
-    std::string last = parts.fileName.substr(dot + 1);
-    std::transform(last.begin(), last.end(), last.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    const std::string last = AsciiLowered(std::string_view(parts.fileName).substr(dot + 1));
     if (last == "htm" || last == "html" || last == "xhtml") return ikHtml;
     if (last == "csv") return ikCsv;
   }

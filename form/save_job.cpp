@@ -1,18 +1,18 @@
 // One Save run for the window: the engine's host over the result pane's text.
 #include "form/save_job.h"
 
-#include <algorithm>
 #include <string_view>
 #include <utility>
+
+#include "convert/ascii_case.h"
 
 namespace {
 
 constexpr std::string_view kWorkbookEnding = ".xlsx";
 
+// ending is in small letters.
 bool EndsInAnyCase(std::string_view name, std::string_view ending) {
-  return name.size() >= ending.size() &&
-         std::equal(ending.begin(), ending.end(), name.end() - static_cast<std::ptrdiff_t>(ending.size()),
-                    [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b); });
+  return name.size() >= ending.size() && AsciiLowered(name.substr(name.size() - ending.size())) == ending;
 }
 
 }  // namespace
