@@ -1,17 +1,15 @@
 #include "xlsx/workbook_writer.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "tests/zip_entries.h"
 #include "xlsx/workbook_error.h"
 
 namespace {
@@ -24,57 +22,13 @@ std::string Workbook(std::string_view csv, std::size_t pieceSize) {
   return bytes;
 }
 
-std::uint32_t Read32(std::string_view bytes, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-  return v;
-}
-std::uint16_t Read16(std::string_view bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                    static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
-
-// The archive's entries by name, read from its central directory and inflated, each checked
-// against its checksum and sizes.
-std::map<std::string, std::string> Entries(std::string_view zip) {
-  std::map<std::string, std::string> entries;
-  const std::size_t end = zip.size() - 22;
-  EXPECT_EQ(Read32(zip, end), 0x06054b50u);
-  std::size_t at = Read32(zip, end + 16);
-  for (std::uint16_t n = Read16(zip, end + 10); n > 0; --n) {
-    EXPECT_EQ(Read32(zip, at), 0x02014b50u);
-    const std::uint32_t crc = Read32(zip, at + 16);
-    const std::uint32_t compressed = Read32(zip, at + 20);
-    const std::uint32_t size = Read32(zip, at + 24);
-    const std::uint16_t nameLength = Read16(zip, at + 28);
-    const std::string name(zip.substr(at + 46, nameLength));
-    const std::size_t local = Read32(zip, at + 42);
-    const std::size_t data = local + 30 + Read16(zip, local + 26);
-    std::string text(size, '\0');
-    uLongf length = size;
-    z_stream inflater{};
-    inflateInit2(&inflater, -15);
-    inflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.data() + data));
-    inflater.avail_in = compressed;
-    inflater.next_out = reinterpret_cast<Bytef*>(text.data());
-    inflater.avail_out = static_cast<uInt>(length);
-    EXPECT_EQ(inflate(&inflater, Z_FINISH), Z_STREAM_END) << name;
-    EXPECT_EQ(inflater.total_out, size) << name;
-    inflateEnd(&inflater);
-    EXPECT_EQ(crc32(0, reinterpret_cast<const Bytef*>(text.data()), size), crc) << name;
-    entries[name] = text;
-    at += 46 + nameLength;
-  }
-  return entries;
-}
-
 TEST(WorkbookWriter, WritesThePackageWithTheSheetInAnyCut) {
   const std::string csv = "\"郵便番号\",\"数\"\r\n\"0012345\",\"1200\"\r\n";
   const std::string whole = Workbook(csv, csv.size());
   for (std::size_t piece = 1; piece < csv.size(); ++piece) {
     EXPECT_EQ(Workbook(csv, piece), whole) << piece;
   }
-  const auto entries = Entries(whole);
+  const auto entries = ZipEntries(whole);
   ASSERT_EQ(entries.size(), 6u);
   for (const char* name : {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml",
                            "xl/_rels/workbook.xml.rels", "xl/styles.xml"}) {

@@ -1,0 +1,50 @@
+// One block of a ZIP entry's data deflated by ISA-L's igzip, where Debian has it (Linux).
+#include "xlsx/deflate_block.h"
+
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include <isa-l/igzip_lib.h>
+
+namespace {
+
+std::uint8_t* Bytes(std::string_view text) {
+  return reinterpret_cast<std::uint8_t*>(const_cast<char*>(text.data()));
+}
+
+}  // namespace
+
+// Level 1: on the sheet of a million rows it deflates about four times as fast as zlib's
+// level 1 and a little smaller (BENCHMARKS.md, "Excel workbook").
+std::string DeflateBlock(std::string_view block, std::string_view dictionary, bool last) {
+  // The stream's state is some 80 KiB, too much for a thread's stack.
+  const auto stream = std::make_unique<isal_zstream>();
+  std::vector<std::uint8_t> levelBuffer(ISAL_DEF_LVL1_DEFAULT);
+  isal_deflate_init(stream.get());
+  stream->level = 1;
+  stream->level_buf = levelBuffer.data();
+  stream->level_buf_size = static_cast<std::uint32_t>(levelBuffer.size());
+  stream->flush = SYNC_FLUSH;
+  stream->end_of_stream = last ? 1 : 0;
+  if (!dictionary.empty() &&
+      isal_deflate_set_dict(stream.get(), Bytes(dictionary),
+                            static_cast<std::uint32_t>(dictionary.size())) != COMP_OK) {
+    throw std::bad_alloc();
+  }
+  stream->next_in = Bytes(block);
+  stream->avail_in = static_cast<std::uint32_t>(block.size());
+  // Sheet XML deflates to a sixth or less; the rare block that needs more grows the output.
+  std::string out;
+  const std::size_t step = block.size() / 4 + 4096;
+  do {
+    const std::size_t done = out.size();
+    out.resize(done + step);
+    stream->next_out = reinterpret_cast<std::uint8_t*>(out.data() + done);
+    stream->avail_out = static_cast<std::uint32_t>(step);
+    if (isal_deflate(stream.get()) != COMP_OK) throw std::bad_alloc();
+    out.resize(out.size() - stream->avail_out);
+  } while (stream->avail_out == 0);
+  return out;
+}
