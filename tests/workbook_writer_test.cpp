@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -49,6 +51,71 @@ TEST(WorkbookWriter, RefusesAnHtmlFragmentBeforeWritingAnything) {
       },
       WorkbookError);
   EXPECT_EQ(bytes, "");
+}
+
+// Rows of CSV as Tabuvex writes them, numbered from 1, enough for many batches of text.
+std::string NumberedRows(std::size_t count) {
+  std::string csv;
+  for (std::size_t row = 1; row <= count; ++row) {
+    csv += '"';
+    csv += std::to_string(row);
+    csv += "\",\"髙橋 ";
+    csv += std::to_string(row % 97);
+    csv += "\"\r\n";
+  }
+  return csv;
+}
+
+// Gives the text to a writer in pieces and finishes it; the message of what it threw, "" when
+// it threw nothing.
+std::string WhatStops(WorkbookWriter& writer, std::string_view csv) {
+  try {
+    for (std::size_t at = 0; at < csv.size(); at += 4093) writer.Write(csv.substr(at, 4093));
+    writer.Finish();
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return "";
+}
+
+// Rows are made on a thread of their own: a fault it meets, in the text or in writing, comes
+// back to the caller, however much text is still to come.
+TEST(WorkbookWriter, HandsBackWhatStopsTheSheet) {
+  const std::string rows = NumberedRows(200000);
+  const std::string strayQuote = rows.substr(0, rows.size() / 2) + "\"a\"b\r\n" + rows;
+  const std::size_t strayLine = std::count(rows.begin(), rows.begin() + rows.size() / 2, '\n') + 1;
+  const struct {
+    const char* name;
+    std::string csv;
+    bool writeFails;
+    std::string message;
+  } cases[] = {
+      {"a stray quote halfway", strayQuote, false,
+       std::to_string(strayLine) + " 行目が CSV として読めないため、Excel ブックに保存できません"},
+      {"a stray quote in the last line", rows + "\"a\"b", false,
+       "200001 行目が CSV として読めないため、Excel ブックに保存できません"},
+      {"a disk that is full", rows, true, "disk full"},
+      {"text that is whole", rows, false, ""},
+  };
+  for (const auto& c : cases) {
+    WorkbookWriter writer([&](std::string_view) {
+      if (c.writeFails) throw std::runtime_error("disk full");
+    });
+    EXPECT_EQ(WhatStops(writer, c.csv), c.message) << c.name;
+    WorkbookWriter check = WorkbookWriter::CheckOnly();
+    EXPECT_EQ(WhatStops(check, c.csv), c.writeFails ? "" : c.message) << c.name;
+  }
+}
+
+// A save stopped halfway drops its writer unfinished: the sheet's thread ends with it, whether
+// it waits for text or has some still to make into rows (the sanitizer build sees a thread left
+// behind or a race).
+TEST(WorkbookWriter, EndsItsThreadWhenDroppedUnfinished) {
+  const std::string rows = NumberedRows(100000);
+  for (const std::size_t given : {std::size_t{1}, rows.size() / 3, rows.size()}) {
+    WorkbookWriter writer([](std::string_view) {});
+    writer.Write(std::string_view(rows).substr(0, given));
+  }
 }
 
 #ifndef _WIN32
