@@ -1,6 +1,7 @@
-// One block of a ZIP entry's data deflated, joinable with the blocks around it.
+// One block of a ZIP entry's data deflated, joinable with the blocks around it, and its checksum.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,3 +11,6 @@
 // follow; the last ends the deflate stream. Throws std::bad_alloc when the deflater cannot
 // start or fails.
 std::string DeflateBlock(std::string_view block, std::string_view dictionary, bool last);
+
+// The CRC-32 of ZIP (and zlib's crc32) of the block's bytes, continuing from `crc`.
+std::uint32_t BlockChecksum(std::uint32_t crc, std::string_view block);

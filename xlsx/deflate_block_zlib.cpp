@@ -1,4 +1,5 @@
-// One block of a ZIP entry's data deflated by zlib, where ISA-L is not to be had (Windows).
+// One block of a ZIP entry's data deflated and summed by zlib, where ISA-L is not to be had
+// (Windows).
 #include "xlsx/deflate_block.h"
 
 #include <new>
@@ -24,4 +25,9 @@ std::string DeflateBlock(std::string_view block, std::string_view dictionary, bo
   deflateEnd(&deflater);
   if (status != (last ? Z_STREAM_END : Z_OK)) throw std::bad_alloc();
   return out;
+}
+
+std::uint32_t BlockChecksum(std::uint32_t crc, std::string_view block) {
+  return static_cast<std::uint32_t>(
+      crc32(crc, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(block.size())));
 }

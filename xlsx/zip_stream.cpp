@@ -53,8 +53,7 @@ ZipStream::~ZipStream() {
 ZipStream::DeflatedBlock ZipStream::Deflate(std::string block, std::string dictionary, bool last) {
   DeflatedBlock deflated;
   deflated.bytes = DeflateBlock(block, dictionary, last);
-  deflated.crc = static_cast<std::uint32_t>(
-      crc32(0, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(block.size())));
+  deflated.crc = BlockChecksum(0, block);
   deflated.size = block.size();
   return deflated;
 }
@@ -63,7 +62,7 @@ void ZipStream::BeginEntry(std::string_view name) {
   Entry entry;
   entry.name = name;
   entry.offset = written_;
-  entry.crc = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
+  entry.crc = 0;
   std::string header;
   Put32(header, kLocalHeader);
   Put16(header, kVersion);
