@@ -78,7 +78,9 @@ void WorkbookWriter::Start(std::string_view csv) {
 
 void WorkbookWriter::HandOn() {
   if (!handoff_.Give(std::move(batch_))) std::rethrow_exception(handoff_.Failure());
+  // The batch went with its buffer: the next is filled in one of its own, not grown into.
   batch_.clear();
+  batch_.reserve(kTextBatch + kTextBatch / 4);
 }
 
 // The sheet's thread: what stops it goes back to the writer's caller through the hand-off.

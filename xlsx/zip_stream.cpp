@@ -110,7 +110,9 @@ void ZipStream::HandOn(bool last) {
   dictionary_.assign(block_.data() + block_.size() - keep, keep);
   deflating_.push_back(std::async(std::launch::async, &ZipStream::Deflate, std::move(block_),
                                   std::move(dictionary), last));
+  // The block went with its buffer: the next is filled in one of its own, not grown into.
   block_.clear();
+  if (!last) block_.reserve(kBlockSize);
   Collect(threads_);
 }
 
