@@ -12,5 +12,5 @@
 // start or fails.
 std::string DeflateBlock(std::string_view block, std::string_view dictionary, bool last);
 
-// The CRC-32 of ZIP (and zlib's crc32) of the block's bytes, continuing from `crc`.
-std::uint32_t BlockChecksum(std::uint32_t crc, std::string_view block);
+// The CRC-32 of ZIP (zlib's crc32) of the block's bytes.
+std::uint32_t BlockChecksum(std::string_view block);

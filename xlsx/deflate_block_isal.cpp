@@ -18,9 +18,9 @@ std::uint8_t* Bytes(std::string_view text) {
 }  // namespace
 
 // Level 1: on the sheet of a million rows it deflates about four times as fast as zlib's
-// level 1 and a little smaller (BENCHMARKS.md, "Excel workbook").
+// level 1 and a little smaller (BENCHMARKS.md, "The workbook within 3 × the CSV save").
 std::string DeflateBlock(std::string_view block, std::string_view dictionary, bool last) {
-  // The stream's state is some 80 KiB, too much for a thread's stack.
+  // The stream's state is some 80 KiB: on the heap, as the level's buffer is.
   const auto stream = std::make_unique<isal_zstream>();
   std::vector<std::uint8_t> levelBuffer(ISAL_DEF_LVL1_DEFAULT);
   isal_deflate_init(stream.get());
@@ -52,7 +52,7 @@ std::string DeflateBlock(std::string_view block, std::string_view dictionary, bo
 
 // Four times as fast as zlib's crc32 (30 against 7 GB/s here): about 50 ms less CPU on the
 // 342 MB sheet of a million rows.
-std::uint32_t BlockChecksum(std::uint32_t crc, std::string_view block) {
-  return crc32_gzip_refl(crc, reinterpret_cast<const unsigned char*>(block.data()),
+std::uint32_t BlockChecksum(std::string_view block) {
+  return crc32_gzip_refl(0, reinterpret_cast<const unsigned char*>(block.data()),
                          static_cast<std::uint64_t>(block.size()));
 }

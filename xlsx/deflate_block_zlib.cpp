@@ -27,7 +27,7 @@ std::string DeflateBlock(std::string_view block, std::string_view dictionary, bo
   return out;
 }
 
-std::uint32_t BlockChecksum(std::uint32_t crc, std::string_view block) {
+std::uint32_t BlockChecksum(std::string_view block) {
   return static_cast<std::uint32_t>(
-      crc32(crc, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(block.size())));
+      crc32(0, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(block.size())));
 }

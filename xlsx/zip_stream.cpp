@@ -53,7 +53,7 @@ ZipStream::~ZipStream() {
 ZipStream::DeflatedBlock ZipStream::Deflate(std::string block, std::string dictionary, bool last) {
   DeflatedBlock deflated;
   deflated.bytes = DeflateBlock(block, dictionary, last);
-  deflated.crc = BlockChecksum(0, block);
+  deflated.crc = BlockChecksum(block);
   deflated.size = block.size();
   return deflated;
 }
