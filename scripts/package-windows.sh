@@ -22,10 +22,11 @@ windows_text() {
 sed "s/@VERSION@/$version/" packaging/windows/readme.txt | windows_text readme.txt
 windows_text LICENSE.txt <LICENSE
 
-# -static links these parts of the compiler's runtime into tabuvex.exe (the rest of the link
-# line is the program and Windows' own DLLs). Their licences are those of the Debian
-# packages that hold them; the GCC packages share one copyright file.
-runtime=(libstdc++.a libgcc.a libgcc_eh.a crt2.o libmingw32.a libmingwex.a libpthread.a)
+# -static links these parts of the compiler's runtime into tabuvex.exe, and zlib, the
+# workbook's deflate, is linked statically too (the rest of the link line is the program and
+# Windows' own DLLs). Their licences are those of the Debian packages that hold them; the GCC
+# packages share one copyright file.
+runtime=(libstdc++.a libgcc.a libgcc_eh.a crt2.o libmingw32.a libmingwex.a libpthread.a libz.a)
 declare -A parts_of copyright_seen
 for part in "${runtime[@]}"; do
   package=$(dpkg-query --search "$(realpath "$("$compiler" -print-file-name="$part")")" | cut -d: -f1)
@@ -36,8 +37,8 @@ done
   echo "MinGW-w64 compiler it is built with: the GCC runtime (libstdc++, libgcc), under the GNU"
   echo "General Public License version 3 with the GCC Runtime Library Exception, and the MinGW-w64"
   echo "runtime and winpthreads, under the Zope Public License 2.1, the Expat (MIT) licence and"
-  echo "other permissive licences. Their copyright files follow as Debian ships them, then the"
-  echo "text of the GNU General Public License version 3."
+  echo "other permissive licences; and zlib, under the zlib licence. Their copyright files follow"
+  echo "as Debian ships them, then the text of the GNU General Public License version 3."
   for package in $(printf '%s\n' "${!parts_of[@]}" | sort); do
     copyright=/usr/share/doc/$package/copyright
     sum=$(md5sum <"$copyright")
