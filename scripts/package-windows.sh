@@ -14,6 +14,18 @@ rm -rf "$stage"
 mkdir -p "$stage"
 cp "$build/win32/tabuvex.exe" "$stage/"
 
+# Users get tabuvex.exe alone: a DLL it imports that the cross toolchain ships (zlib1.dll,
+# libstdc++-6.dll, ...) is on no user's Windows. Wine brings some of them, so the tests under
+# Wine would not see one missing.
+toolchain_dlls=$(find /usr/i686-w64-mingw32 "$(dirname "$("$compiler" -print-libgcc-file-name)")" \
+  -iname '*.dll' -printf '%f\n' | tr '[:upper:]' '[:lower:]')
+for dll in $(i686-w64-mingw32-objdump -p "$stage/tabuvex.exe" | sed -n 's/^\s*DLL Name: //p'); do
+  if grep -qxF "${dll,,}" <<<"$toolchain_dlls"; then
+    echo "tabuvex.exe imports $dll, which the zip does not hold: link it statically" >&2
+    exit 1
+  fi
+done
+
 # Notepad of every Windows opens UTF-8 text that starts with a byte order mark, whatever the
 # system's code page, and before Windows 10 it breaks lines only at CR LF.
 windows_text() {
