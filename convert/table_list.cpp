@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <new>
 
+#include "convert/convert_error.h"
+#include "convert/html_list_tree.h"
 #include "convert/html_table.h"
+#include "convert/html_tokenizer.h"
+#include "convert/page_encoding.h"
 
 namespace {
 
@@ -88,6 +93,25 @@ class ClassicListing : public OutputSink {
   std::int64_t depth_ = 0;  // tables opened and not closed, as their tags count
 };
 
+// The standard reading's list: its tokeniser over the rules of every table, in one pass.
+void ListStandard(LineReader& reader, TableListSink& sink, ReferenceEncoder& encoder) {
+  HtmlTokenizerOf<HtmlTableListTree> tokenizer(encoder, HtmlFastPaths{}, sink);
+  HtmlTableListTree& tree = tokenizer.Rules();
+  PageEncoding page(reader, encoder);
+  tokenizer.References().StartRun(page);
+  for (;;) {
+    const ScannedBlock block = reader.NextBlock('<');
+    page.Block({block.bytes, block.size}, block.last);
+    tokenizer.Begin(block);
+    while (!tokenizer.ReadOn()) {
+    }
+    // A text that goes on over many blocks is kept only as far as a preview shows it.
+    if (!tokenizer.InReference()) tree.Trim();
+    if (block.last) break;
+  }
+  tree.Finish();
+}
+
 }  // namespace
 
 std::string_view CutAtCharacters(std::string_view text, std::size_t characters) {
@@ -107,9 +131,17 @@ void ListTables(const std::string& path, TableListSink& sink, RunControl* contro
 
 void ListTables(const std::string& path, TableListSink& sink, ListReading reading, RunControl* control,
                 int descriptor, ReferenceEncoder* references) {
-  (void)reading;
-  (void)references;
-  ListTables(path, sink, control, descriptor);
+  LineReader reader(path, control, descriptor);
+  if (reading == ListReading::kClassic) {
+    ListTables(reader, sink);
+    return;
+  }
+  Utf8ReferenceEncoder utf8;
+  try {
+    ListStandard(reader, sink, references != nullptr ? *references : utf8);
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemoryError();
+  }
 }
 
 void ListTables(LineReader& reader, TableListSink& sink) {
