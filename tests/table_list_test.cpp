@@ -316,4 +316,50 @@ TEST(TableList, AFileThatCannotBeOpenedIsReportedAsConvertReportsIt) {
   EXPECT_TRUE(list.tables.empty());
 }
 
+struct BetterCase {
+  const char* name;
+  std::string classic;
+  std::string standard;
+  bool better;
+};
+
+class Better : public testing::TestWithParam<BetterCase> {};
+
+TEST_P(Better, TellsTheCellsTheStandardReadingTakesMoreOf) {
+  EXPECT_EQ(ReadsBetter(GetParam().classic, GetParam().standard), GetParam().better);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, Better,
+    testing::Values(BetterCase{"Same", "apple", "apple", false},
+                    BetterCase{"SameOnceBlanksFold", " a  b\t", "a b", false},
+                    BetterCase{"ALinkLeftEmpty", "", "apple", true},
+                    BetterCase{"CutAtATag", "price", "price (tax included)", true},
+                    BetterCase{"CutAtALineBreak", "first", "first\nsecond", true},
+                    BetterCase{"AReferenceLeftAsWritten", "A &amp; B", "A & B", true},
+                    BetterCase{"BothEmpty", "", "", false},
+                    BetterCase{"TheStandardEmpty", "x", "", false},
+                    BetterCase{"AttributesAreNoLoss", "class=n>5", "5", false}),
+    CaseName());
+
+// The hint counts, in the first rows of the classic table at an offset, the cells of the columns
+// chosen that the standard reading reads better.
+TEST(TableList, CountsTheCellsTheStandardReadingReadsBetter) {
+  const std::string html =
+      "<!-- <table><tr><td>in a comment</td></tr></table> -->\n"
+      "<table><tr><td><a href=x>linked</a></td><td>a &amp; b</td><td>same</td></tr>\n"
+      "<tr><td>one<br>two</td><td>plain</td><td><b>bold</b></td></tr></table>\n";
+  const ScratchFile file("better", html);
+  const std::int64_t table = static_cast<std::int64_t>(html.find("<table><tr><td><a"));
+  struct Count {
+    std::int64_t offset;
+    ColumnChoice columns;
+    std::int64_t cells;
+  };
+  for (const Count& count : {Count{table, ColumnChoice::All(), 4}, Count{table, ColumnChoice::Of({1}), 2},
+                             Count{table, ColumnChoice::Of({2, 3}), 2}, Count{table, ColumnChoice(), 0},
+                             Count{5, ColumnChoice::All(), 0}, Count{1, ColumnChoice::All(), 0}})
+    EXPECT_EQ(CountCellsReadBetter(file.Path(), count.offset, count.columns), count.cells) << count.offset;
+}
+
 }  // namespace
