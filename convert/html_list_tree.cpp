@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::size_t kNoMark = SIZE_MAX;
+constexpr std::size_t kNoMark = SIZE_MAX;  // no text taken
 // The string of text is trimmed once it holds this much.
 constexpr std::size_t kTrimAt = std::size_t{64} << 10;
 
@@ -37,19 +37,6 @@ std::string Unquoted(std::string_view field, std::size_t bytes) {
 
 }  // namespace
 
-struct HtmlTableListTree::Reading {
-  explicit Reading(std::int64_t number) : tree(number, ColumnChoice::All()) {}
-
-  HtmlTableTree tree;
-  ListedTable entry;
-  unsigned effect = HtmlTableTree::kNothing;  // of the tag read last
-  Span span = Span::kNone;                    // the cell or caption whose text it takes
-  std::size_t mark = kNoMark;                 // where that text starts in text_
-  bool captionOpen = false;
-  bool captioned = false;
-  std::string caption;
-};
-
 HtmlTableListTree::HtmlTableListTree(TableListSink& sink) : sink_(sink), counter_(INT64_MAX, ColumnChoice()) {}
 
 HtmlTableListTree::~HtmlTableListTree() = default;
@@ -68,9 +55,9 @@ unsigned HtmlTableListTree::EndTag(const HtmlTableTree::Tag& tag) {
   return Read(tag.name, [&](HtmlTableTree& tree) { return tree.EndTag(tag); }, nullptr);
 }
 
-// Rows and cells of one table with no text taken, most of a page's tags, go to its tree alone.
-unsigned HtmlTableListTree::StartRowOrCell(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan) {
-  if (Alone()) {
+// Rows and cells of one table with no text taken go to its tree alone.
+unsigned HtmlTableListTree::StartRowOrCellInTurn(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan) {
+  if (alone_) {
     if (readings_.empty()) return HtmlTableTree::kNothing;
     Reading& reading = *readings_.front();
     return AfterAlone(reading, reading.tree.StartRowOrCell(name, colspan, rowspan));
@@ -78,8 +65,8 @@ unsigned HtmlTableListTree::StartRowOrCell(HtmlName name, std::uint32_t colspan,
   return Read(name, [&](HtmlTableTree& tree) { return tree.StartRowOrCell(name, colspan, rowspan); }, nullptr);
 }
 
-unsigned HtmlTableListTree::EndRowOrCell(HtmlName name) {
-  if (Alone()) {
+unsigned HtmlTableListTree::EndRowOrCellInTurn(HtmlName name) {
+  if (alone_) {
     if (readings_.empty()) return HtmlTableTree::kNothing;
     Reading& reading = *readings_.front();
     return AfterAlone(reading, reading.tree.EndRowOrCell(name));
@@ -87,10 +74,8 @@ unsigned HtmlTableListTree::EndRowOrCell(HtmlName name) {
   return Read(name, [&](HtmlTableTree& tree) { return tree.EndRowOrCell(name); }, nullptr);
 }
 
-bool HtmlTableListTree::Alone() const { return readings_.size() <= 1 && !capturing_ && counter_.Plain(); }
-
 unsigned HtmlTableListTree::AfterAlone(Reading& reading, unsigned effect) {
-  if (!reading.tree.Lines().empty()) TakeLines(reading);
+  TakeLines(reading);
   reading.captionOpen = reading.tree.InCaption();
   // A cell of the preview takes its text.
   if ((effect & HtmlTableTree::kCellChanged) && reading.tree.CellOpen() &&
@@ -101,13 +86,6 @@ unsigned HtmlTableListTree::AfterAlone(Reading& reading, unsigned effect) {
     return FollowOwner();
   }
   return effect;
-}
-
-bool HtmlTableListTree::WholeCell(std::string_view text) {
-  if (readings_.size() != 1 || capturing_ || !counter_.Plain()) return false;
-  Reading& reading = *readings_.front();
-  const bool previewed = reading.entry.preview.size() < ListedTable::kPreviewRows;
-  return reading.tree.WholeCell(previewed ? text : text.substr(0, 0));
 }
 
 template <typename Step>
@@ -177,7 +155,9 @@ unsigned HtmlTableListTree::FollowOwner() {
     owner = reading.get();
     break;
   }
-  capturing_ = owner != nullptr;
+  // Nor is the text of a template's contents any cell's.
+  capturing_ = owner != nullptr && !owner->tree.InTemplate();
+  NoteAlone(owner != nullptr);
   if (owner == nullptr) {
     text_.clear();
     return HtmlTableTree::kCellChanged;
@@ -202,15 +182,18 @@ void HtmlTableListTree::CloseSpan(Reading& reading) {
   reading.mark = kNoMark;
 }
 
-// Each CSV line is a row: its fields counted, and kept for the preview.
+// The CSV lines of the preview's rows are read back into its cells; the tree counts the rows,
+// and lines past the preview go unread, a megabyte at a time.
 void HtmlTableListTree::TakeLines(Reading& reading) {
+  std::vector<std::vector<std::string>>& preview = reading.entry.preview;
+  if (preview.size() >= ListedTable::kPreviewRows) {
+    if (reading.tree.LinesWaiting()) reading.tree.DropLines();
+    return;
+  }
   std::string_view lines = reading.tree.Lines();
   if (lines.empty()) return;
-  ListedTable& entry = reading.entry;
-  while (!lines.empty()) {
-    const bool previewed = entry.preview.size() < ListedTable::kPreviewRows;
-    std::vector<std::string>* row = previewed ? &entry.preview.emplace_back() : nullptr;
-    std::int64_t fields = 0;
+  while (!lines.empty() && preview.size() < ListedTable::kPreviewRows) {
+    std::vector<std::string>& row = preview.emplace_back();
     // Every field is quoted: from its opening quote to the quote that no second one follows.
     std::size_t at = 0;
     for (;;) {
@@ -219,23 +202,23 @@ void HtmlTableListTree::TakeLines(Reading& reading) {
         close = std::min(lines.find('"', close), lines.size());
         if (close + 1 >= lines.size() || lines[close + 1] != '"') break;
       }
-      if (row != nullptr && row->size() < ListedTable::kPreviewColumns)
-        row->push_back(Unquoted(lines.substr(at + 1, close - at - 1), ListedTable::kPreviewBytes));
-      ++fields;
+      if (row.size() < ListedTable::kPreviewColumns)
+        row.push_back(Unquoted(lines.substr(at + 1, close - at - 1), ListedTable::kPreviewBytes));
       at = close + 1;
       if (at >= lines.size() || lines[at] != ',') break;
       ++at;
     }
-    ++entry.rows;
-    entry.columns = std::max(entry.columns, fields);
     lines.remove_prefix(std::min(at + 1, lines.size()));
   }
   reading.tree.DropLines();
+  if (aloneTree_ == &reading.tree) aloneTakesText_ = preview.size() < ListedTable::kPreviewRows;
 }
 
 // A table's entry once it is whole: its caption, else its first row's cells joined.
 void HtmlTableListTree::Done(Reading& reading) {
   ListedTable& entry = reading.entry;
+  entry.rows = reading.tree.RowsWritten();
+  entry.columns = reading.tree.WidestRow();
   std::string text;
   if (reading.captioned) {
     text = std::move(reading.caption);
@@ -271,6 +254,13 @@ void HtmlTableListTree::Finish() {
   readings_.clear();
   text_.clear();
   capturing_ = false;
+  NoteAlone(false);
+}
+
+void HtmlTableListTree::NoteAlone(bool spanOpen) {
+  alone_ = readings_.size() <= 1 && !spanOpen && counter_.Plain();
+  aloneTree_ = alone_ && !readings_.empty() ? &readings_.front()->tree : nullptr;
+  aloneTakesText_ = aloneTree_ != nullptr && readings_.front()->entry.preview.size() < ListedTable::kPreviewRows;
 }
 
 // Keeps of the string the first kKeptText bytes behind each mark, and its last two bytes, which

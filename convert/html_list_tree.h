@@ -37,9 +37,25 @@ class HtmlTableListTree {
   // As HtmlTableTree's, for the tokeniser.
   unsigned StartTag(const HtmlTableTree::Tag& tag);
   unsigned EndTag(const HtmlTableTree::Tag& tag);
-  unsigned StartRowOrCell(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan);
-  unsigned EndRowOrCell(HtmlName name);
-  bool WholeCell(std::string_view text);
+  // Past the preview of the one table being read, its rows' and cells' tags go to its tree
+  // alone, as they do in a conversion: here, as they are most tags of a page.
+  unsigned StartRowOrCell(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan) {
+    if (aloneTree_ == nullptr || aloneTakesText_) return StartRowOrCellInTurn(name, colspan, rowspan);
+    const unsigned effect = aloneTree_->StartRowOrCell(name, colspan, rowspan);
+    if (aloneTree_->LinesWaiting()) aloneTree_->DropLines();
+    return effect;
+  }
+  unsigned EndRowOrCell(HtmlName name) {
+    if (aloneTree_ == nullptr || aloneTakesText_) return EndRowOrCellInTurn(name);
+    const unsigned effect = aloneTree_->EndRowOrCell(name);
+    if (aloneTree_->LinesWaiting()) aloneTree_->DropLines();
+    return effect;
+  }
+  // Here, as it runs for nearly every cell: a cell with its text goes to the one table being
+  // read, its text left out past the preview.
+  bool WholeCell(std::string_view text) {
+    return aloneTree_ != nullptr && aloneTree_->WholeCell(aloneTakesText_ ? text : text.substr(0, 0));
+  }
   void Finish();
   bool Going() const { return true; }
   bool Capturing() const { return capturing_; }
@@ -56,12 +72,25 @@ class HtmlTableListTree {
   static constexpr std::size_t kKeptText = 2 * ListedTable::kPreviewBytes + 2;
 
  private:
-  struct Reading;
   enum class Span { kNone, kCell, kCaption };
+  // A table being read, by a tree of its own.
+  struct Reading {
+    explicit Reading(std::int64_t number) : tree(number, ColumnChoice::All()) {}
 
+    HtmlTableTree tree;
+    ListedTable entry;
+    unsigned effect = HtmlTableTree::kNothing;  // of the tag read last
+    Span span = Span::kNone;                    // the cell or caption whose text it takes
+    std::size_t mark = SIZE_MAX;                // where that text starts in text_
+    bool captionOpen = false;
+    bool captioned = false;
+    std::string caption;
+  };
+
+  unsigned StartRowOrCellInTurn(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan);
+  unsigned EndRowOrCellInTurn(HtmlName name);
   template <typename Step>
   unsigned Read(HtmlName name, const Step& step, std::unique_ptr<Reading> next);
-  bool Alone() const;
   unsigned AfterAlone(Reading& reading, unsigned effect);
   void GiveTexts();
   void TakeLines(Reading& reading);
@@ -70,6 +99,7 @@ class HtmlTableListTree {
   void CloseSpan(Reading& reading);
   void Done(Reading& reading);
   void HandOver();
+  void NoteAlone(bool spanOpen);
   std::string_view TextOf(const Reading& reading) const;
 
   TableListSink& sink_;
@@ -79,4 +109,10 @@ class HtmlTableListTree {
   std::int64_t nextNumber_ = 1;                     // of the next entry for the sink
   std::string text_;
   bool capturing_ = false;
+  // One table at most is being read, none of its text is taken, and no content (a template, a
+  // select, svg) is open that a row's or cell's tag means something to: such a tag goes to
+  // that table's tree alone.
+  bool alone_ = true;
+  HtmlTableTree* aloneTree_ = nullptr;  // that table's, where it is alone
+  bool aloneTakesText_ = false;         // its rows are still those of the preview
 };

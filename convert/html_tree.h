@@ -74,9 +74,14 @@ class HtmlTableTree {
   // Whether no template, select, foreign content or nested table is open: a td, th or tr
   // then does nothing before the wanted table.
   bool Plain() const { return plain_; }
+  // Whether a template is open, whose contents are no part of any table.
+  bool InTemplate() const { return templates_ > 0; }
   // Of the wanted table: whether a cell is open, and whether its caption is.
   bool CellOpen() const { return cellOpen_; }
   bool InCaption() const { return inCaption_; }
+  // Of the wanted table: the rows written as lines so far, and the most columns one reached.
+  std::int64_t RowsWritten() const { return grid_.RowsWritten(); }
+  std::uint32_t WidestRow() const { return grid_.WidestRow(); }
   std::string& CellText() { return grid_.CellText(); }
   // The CSV lines of the rows ended so far, which the caller takes away with DropLines; the
   // rows of an open tfoot are held back.

@@ -131,25 +131,6 @@ std::string Folded(std::string_view text) {
   return folded;
 }
 
-// The standard reading's list: its tokeniser over the rules of every table, in one pass.
-void ListStandard(LineReader& reader, TableListSink& sink, ReferenceEncoder& encoder) {
-  HtmlTokenizerOf<HtmlTableListTree> tokenizer(encoder, HtmlFastPaths{}, sink);
-  HtmlTableListTree& tree = tokenizer.Rules();
-  PageEncoding page(reader, encoder);
-  tokenizer.References().StartRun(page);
-  for (;;) {
-    const ScannedBlock block = reader.NextBlock('<');
-    page.Block({block.bytes, block.size}, block.last);
-    tokenizer.Begin(block);
-    while (!tokenizer.ReadOn()) {
-    }
-    // A text that goes on over many blocks is kept only as far as a preview shows it.
-    if (!tokenizer.InReference()) tree.Trim();
-    if (block.last) break;
-  }
-  tree.Finish();
-}
-
 }  // namespace
 
 std::string_view CutAtCharacters(std::string_view text, std::size_t characters) {
@@ -176,7 +157,7 @@ void ListTables(const std::string& path, TableListSink& sink, ListReading readin
   }
   Utf8ReferenceEncoder utf8;
   try {
-    ListStandard(reader, sink, references != nullptr ? *references : utf8);
+    ListStandardTables(reader, sink, references != nullptr ? *references : utf8);
   } catch (const std::bad_alloc&) {
     throw OutOfMemoryError();
   }
@@ -186,6 +167,25 @@ void ListTables(LineReader& reader, TableListSink& sink) {
   ClassicListing listing(sink);
   HtmlTableExtractor::Lister(listing).Run(reader);
   listing.Finish();
+}
+
+// The standard reading's list: its tokeniser over the rules of every table, in one pass.
+void ListStandardTables(LineReader& reader, TableListSink& sink, ReferenceEncoder& encoder) {
+  HtmlTokenizerOf<HtmlTableListTree> tokenizer(encoder, HtmlFastPaths{}, sink);
+  HtmlTableListTree& tree = tokenizer.Rules();
+  PageEncoding page(reader, encoder);
+  tokenizer.References().StartRun(page);
+  for (;;) {
+    const ScannedBlock block = reader.NextBlock('<');
+    page.Block({block.bytes, block.size}, block.last);
+    tokenizer.Begin(block);
+    while (!tokenizer.ReadOn()) {
+    }
+    // A text that goes on over many blocks is kept only as far as a preview shows it.
+    if (!tokenizer.InReference()) tree.Trim();
+    if (block.last) break;
+  }
+  tree.Finish();
 }
 
 bool ReadsBetter(std::string_view classic, std::string_view standard) {
@@ -208,7 +208,7 @@ std::int64_t CountCellsReadBetter(const std::string& path, std::int64_t offset, 
   OneTable standard(offset);
   Utf8ReferenceEncoder utf8;
   try {
-    ListStandard(*again, standard, references != nullptr ? *references : utf8);
+    ListStandardTables(*again, standard, references != nullptr ? *references : utf8);
   } catch (const OneTable::Found&) {
   } catch (const std::bad_alloc&) {
     throw OutOfMemoryError();

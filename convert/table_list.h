@@ -52,8 +52,9 @@ void ListTables(const std::string& path, TableListSink& sink, RunControl* contro
 // characters of references as `references` says (UTF-8 without one), as its conversion does.
 void ListTables(const std::string& path, TableListSink& sink, ListReading reading, RunControl* control = nullptr,
                 int descriptor = InputFile::kNoDescriptor, ReferenceEncoder* references = nullptr);
-// The same over a reader already open.
+// The same over a reader already open, in the classic reading and in the standard one.
 void ListTables(LineReader& reader, TableListSink& sink);
+void ListStandardTables(LineReader& reader, TableListSink& sink, ReferenceEncoder& references);
 
 // For the preview's hint: of the first ListedTable::kPreviewRows rows of the classic table that
 // starts at `offset`, how many cells (of the columns chosen, up to kPreviewColumns) the
