@@ -107,8 +107,12 @@ unsigned HtmlTableListTree::Read(HtmlName name, const Step& step, std::unique_pt
   if (next != nullptr && counter_.TablesCounted() > counted) {
     next->entry.number = counter_.TablesCounted();
     next->entry.depth = static_cast<std::int64_t>(readings_.size());
-    next->effect = step(next->tree);
-    readings_.push_back(std::move(next));
+    if (readings_.size() < kDeepestRead) {
+      next->effect = step(next->tree);
+      readings_.push_back(std::move(next));
+    } else {
+      whole_.emplace(next->entry.number, std::move(next->entry));
+    }
   }
   UpdateSpans();
   const unsigned effect = FollowOwner();
@@ -116,10 +120,12 @@ unsigned HtmlTableListTree::Read(HtmlName name, const Step& step, std::unique_pt
   return effect;
 }
 
-// Before a tag that may end a cell, each tree is given the text of its open cell.
+// Before a tag that may end a cell, the tree whose cell it may end is given its text: only the
+// innermost, as the tables around it are inside a cell until it ends.
 void HtmlTableListTree::GiveTexts() {
-  for (const std::unique_ptr<Reading>& reading : readings_)
-    if (reading->span == Span::kCell && reading->mark < text_.size()) reading->tree.CellText().assign(TextOf(*reading));
+  if (readings_.empty()) return;
+  Reading& reading = *readings_.back();
+  if (reading.span == Span::kCell && reading.mark < text_.size()) reading.tree.CellText().assign(TextOf(reading));
 }
 
 // The text of a reading's span: behind its mark, less the blank that the fold of the table
@@ -243,7 +249,8 @@ void HtmlTableListTree::HandOver() {
 }
 
 void HtmlTableListTree::Finish() {
-  GiveTexts();
+  for (const std::unique_ptr<Reading>& reading : readings_)
+    if (reading->span == Span::kCell && reading->mark < text_.size()) reading->tree.CellText().assign(TextOf(*reading));
   counter_.Finish();
   for (const std::unique_ptr<Reading>& reading : readings_) {
     reading->tree.Finish();

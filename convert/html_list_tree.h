@@ -29,6 +29,10 @@
 //
 // A table nested in another is whole before the one around it: entries wait until every table
 // with a lower number has been handed to the sink, so the sink takes them in order.
+//
+// Every tag goes to each table being read, so a page of tables nested thousands deep would cost
+// time and memory for each level: past kDeepestRead tables read at once, a table nested deeper
+// is listed by its number and offset, at depth kDeepestRead, with no rows read.
 class HtmlTableListTree {
  public:
   explicit HtmlTableListTree(TableListSink& sink);
@@ -70,6 +74,7 @@ class HtmlTableListTree {
 
   // Text kept of each cell, caption or first row, in CellText's bytes.
   static constexpr std::size_t kKeptText = 2 * ListedTable::kPreviewBytes + 2;
+  static constexpr std::size_t kDeepestRead = 256;
 
  private:
   enum class Span { kNone, kCell, kCaption };
