@@ -28,10 +28,13 @@ std::string_view CutField(std::string_view text, std::size_t bytes) {
 // The field's text with its quotes single, cut at `bytes`.
 std::string Unquoted(std::string_view field, std::size_t bytes) {
   std::string text;
-  for (std::size_t k = 0; k < field.size() && text.size() < bytes; ++k) {
-    text += field[k];
-    if (field[k] == '"') ++k;
+  for (;;) {
+    const std::size_t quote = std::min(field.find('"'), field.size());
+    text.append(field.substr(0, std::min(quote + 1, field.size())));
+    if (text.size() >= bytes || quote == field.size()) break;
+    field.remove_prefix(quote + 2);
   }
+  if (text.size() > bytes) text.resize(bytes);
   return text;
 }
 

@@ -328,9 +328,21 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(TableList, AFileThatCannotBeOpenedIsReportedAsConvertReportsIt) {
-  KeptList list;
-  EXPECT_THROW(ListTables("/nonexistent-folder/page.html", list), InputFileError);
-  EXPECT_TRUE(list.tables.empty());
+  for (const ListReading reading : kBothReadings) {
+    for (const std::string& path :
+         {std::string("/nonexistent-folder/page.html"), std::filesystem::temp_directory_path().string()}) {
+      KeptList list;
+      EXPECT_THROW(ListTables(path, list, reading), InputFileError) << path;
+      EXPECT_TRUE(list.tables.empty());
+    }
+  }
+}
+
+// Bytes that are no HTML hold no table, as Convert finds none in them.
+TEST(TableList, BytesThatAreNoHtmlHoldNoTable) {
+  std::string bytes;
+  for (int k = 0; k < 100000; ++k) bytes += static_cast<char>(k * 7919 % 251);
+  for (const ListReading reading : kBothReadings) EXPECT_TRUE(List("bytes", bytes, reading).empty());
 }
 
 struct BetterCase {
