@@ -3,12 +3,12 @@
 #include "convert/html_list_tree.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace {
 
-constexpr std::size_t kNoMark = SIZE_MAX;  // no text taken
+constexpr std::size_t kNoMark = SIZE_MAX;         // no text taken
+constexpr std::size_t kMarkPending = SIZE_MAX - 1;  // a span opened, placed by FollowOwner
 // The string of text is trimmed once it holds this much.
 constexpr std::size_t kTrimAt = std::size_t{64} << 10;
 
@@ -85,7 +85,7 @@ unsigned HtmlTableListTree::AfterAlone(Reading& reading, unsigned effect) {
       reading.entry.preview.size() < ListedTable::kPreviewRows) {
     reading.effect = effect;
     reading.span = Span::kCell;
-    reading.mark = kNoMark - 1;
+    reading.mark = kMarkPending;
     return FollowOwner();
   }
   return effect;
@@ -151,7 +151,7 @@ void HtmlTableListTree::UpdateSpans() {
                                   : freshCaption && !reading.captioned;
     if (!wanted) continue;
     reading.span = now;
-    reading.mark = kNoMark - 1;  // placed by FollowOwner
+    reading.mark = kMarkPending;
   }
 }
 
