@@ -25,7 +25,10 @@
 // inner table is text of the outer table's cell too, so each table whose cell (or caption) takes
 // text notes where that text starts in the string, and the outermost one decides how blanks and
 // line breaks fold. No text is kept past what a preview shows (about twice
-// ListedTable::kPreviewBytes, as quotes are doubled in it) nor for rows past the preview.
+// ListedTable::kPreviewBytes, as quotes are doubled in it) nor for rows past the preview. Where
+// the outer table sees a boundary that the nested one does not (an end tag of the other kind
+// of cell, or a cell's end tag in the nested table's caption), the nested table's text holds
+// the outer one's blank there.
 //
 // A table nested in another is whole before the one around it: entries wait until every table
 // with a lower number has been handed to the sink, so the sink takes them in order.
