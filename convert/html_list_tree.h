@@ -19,7 +19,10 @@
 // meets its table), from which a tree for each table starts at the table's start tag, in the
 // state every conversion of that table is in there, and reads it to its end. Each table's rows
 // are the CSV lines its tree writes, read back for the counts and the preview, so the list
-// says what a conversion gives.
+// says what a conversion gives. The page is tokenised as the counting tree reads it, so that
+// the tables are numbered as every conversion numbers them; where svg or math is left open in
+// a cell, which a conversion closes with the cells of its own table only, the text after it may
+// be tokenised otherwise than that table's conversion does (a style read as raw text there).
 //
 // The tokeniser writes the text of cells into one string. Nested tables share it: a cell of an
 // inner table is text of the outer table's cell too, so each table whose cell (or caption) takes
