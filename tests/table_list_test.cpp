@@ -260,6 +260,8 @@ TEST(TableList, StandardEntriesAreWhatTheirConversionsGive) {
       "<table><tr><td>" + std::string(600, '"') + "<td>" + std::string(700, 'x') + "&amp;</table>",
       long_rows,
       "<table><tr><td>unclosed<table><tr><td>inner",
+      // A boundary to the outer table only: the outer cell folds a blank there, the inner none.
+      "<table><tr><td>x<table><tr><td>a</th>b<caption>c</td>d</table></table>",
   };
   for (const std::string& page : pages) {
     const ScratchFile file("standard-cross", page);
