@@ -11,6 +11,7 @@
 
 #include "convert/convert_command.h"
 #include "convert/convert_error.h"
+#include "convert/html_list_tree.h"
 #include "tests/case_name.h"
 #include "tests/recording_sink.h"
 
@@ -152,6 +153,22 @@ TEST(TableList, ACaptionOfTenMegabytesIsCut) {
   }
 }
 
+// Tables nested past the depth the list reads are listed by number and offset, no rows read.
+TEST(TableList, TablesNestedTooDeepAreListedUnread) {
+  constexpr std::size_t kTables = HtmlTableListTree::kDeepestRead + 10;
+  std::string html;
+  for (std::size_t k = 0; k < kTables; ++k) html += "<table><tr><td>x";
+  const std::vector<ListedTable> tables = List("deep", html, ListReading::kStandard);
+  ASSERT_EQ(tables.size(), kTables);
+  for (std::size_t k = 0; k < kTables; ++k) {
+    const bool read = k < HtmlTableListTree::kDeepestRead;
+    EXPECT_EQ(tables[k].number, static_cast<std::int64_t>(k) + 1);
+    EXPECT_EQ(tables[k].offset, static_cast<std::int64_t>(16 * k));
+    EXPECT_EQ(tables[k].depth, static_cast<std::int64_t>(std::min(k, HtmlTableListTree::kDeepestRead)));
+    EXPECT_EQ(tables[k].rows, read ? 1 : 0) << k;
+  }
+}
+
 class StandardCounting : public testing::TestWithParam<ListCase> {};
 
 TEST_P(StandardCounting, ListsEachTableAsTheStandardReadingCountsIt) {
@@ -243,6 +260,11 @@ TEST(TableList, StandardEntriesAreWhatTheirConversionsGive) {
       "<table><tr><td>" + std::string(600, '"') + "<td>" + std::string(700, 'x') + "&amp;</table>",
       long_rows,
       "<table><tr><td>unclosed<table><tr><td>inner",
+      // Text past what the list keeps, in a cell and in the cell of a table nested in it.
+      "<table><tr><td>" + std::string(70'000, 'o') + " <table><tr><td>" + std::string(70'001, '"') + " </th>" +
+          std::string(70'000, 'i') + "</table>after</table>",
+      // A boundary to the outer table only: the outer cell folds a blank there, the inner none.
+      "<table><tr><td>x<table><tr><td>a</th>b<caption>c</td>d</table></table>",
   };
   for (const std::string& page : pages) {
     const ScratchFile file("standard-cross", page);
@@ -311,9 +333,21 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(TableList, AFileThatCannotBeOpenedIsReportedAsConvertReportsIt) {
-  KeptList list;
-  EXPECT_THROW(ListTables("/nonexistent-folder/page.html", list), InputFileError);
-  EXPECT_TRUE(list.tables.empty());
+  for (const ListReading reading : kBothReadings) {
+    for (const std::string& path :
+         {std::string("/nonexistent-folder/page.html"), std::filesystem::temp_directory_path().string()}) {
+      KeptList list;
+      EXPECT_THROW(ListTables(path, list, reading), InputFileError) << path;
+      EXPECT_TRUE(list.tables.empty());
+    }
+  }
+}
+
+// Bytes that are no HTML hold no table, as Convert finds none in them.
+TEST(TableList, BytesThatAreNoHtmlHoldNoTable) {
+  std::string bytes;
+  for (int k = 0; k < 100000; ++k) bytes += static_cast<char>(k * 7919 % 251);
+  for (const ListReading reading : kBothReadings) EXPECT_TRUE(List("bytes", bytes, reading).empty());
 }
 
 struct BetterCase {

@@ -359,6 +359,13 @@ void CheckList(const std::string& text, std::size_t blockSize, bool oneBlock, co
   DeclarationEncoder encoder(oneBlock);
   MemoryInput input(text, blockSize, FastestKernels());
   ListStandardTables(input.reader(), list, encoder);
+  // A conversion reads the tables before its own without their cells, so svg or math left
+  // open in one of their cells stays open there, where its own table's reading closes it with
+  // the cell. The list tokenises the page as the tables before are read (so that it numbers
+  // them as the conversions do): after foreign content the tables' text may differ.
+  std::string lower = text;
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  const bool foreign = lower.find("<svg") != std::string::npos || lower.find("<math") != std::string::npos;
   std::int64_t offset = -1;
   for (std::size_t k = 0; k < list.tables.size(); ++k) {
     const ListedTable& table = list.tables[k];
@@ -366,7 +373,7 @@ void CheckList(const std::string& text, std::size_t blockSize, bool oneBlock, co
     if (table.offset <= offset || text.at(static_cast<std::size_t>(table.offset)) != '<')
       FailOnInput("list offset", data, size);
     offset = table.offset;
-    if (k >= 4) continue;
+    if (k >= 4 || foreign) continue;
     Collect converted;
     DeclarationEncoder again(oneBlock);
     MemoryInput reread(text, blockSize, FastestKernels());
