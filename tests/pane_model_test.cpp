@@ -253,6 +253,49 @@ TEST(PaneModelUndo, AStoppedConversionTakesItsStepWithIt) {
   EXPECT_FALSE(model.CanUndo());
 }
 
+// The encoding menu's run: the old text's steps and selection aside while the new text comes
+// in, then the old text brought back, in stretches cut anywhere, with them, or they let go.
+TEST(PaneModelUndo, TextSetAsideComesBackAsItWasOrGoes) {
+  const std::u16string rows = Lines(3 * kBlock, {40, 7});
+  for (const bool brought : {true, false}) {
+    PaneModel model;
+    model.Append(rows);
+    model.EndAppending();
+    model.Replace(0, 0, u"typed", PaneEdit::kTyping);
+    model.Replace(0, 5, u"");
+    ASSERT_TRUE(model.Undo());
+    model.Select(3, 2 * kBlock);
+    const std::size_t longest = model.LongestLineSeen();
+    model.SetTextAside();
+    EXPECT_EQ(model.Length(), 0u);
+    EXPECT_FALSE(model.CanUndo() || model.CanRedo());
+    for (std::size_t from = 0; from < rows.size(); from += 999) model.Append(rows.substr(from, 999) + u"x");
+    if (!brought) {
+      model.DropTextAside();
+      EXPECT_EQ(model.Length(), rows.size() + (rows.size() + 998) / 999);
+      continue;
+    }
+    const std::u16string old = u"typed" + rows;
+    std::size_t given = 0;
+    model.BringTextBack([&]() -> std::optional<std::u16string> {
+      if (given >= old.size()) return std::nullopt;
+      given += 7777;
+      return old.substr(given - 7777, 7777);
+    });
+    EXPECT_EQ(model.Text(), old);
+    EXPECT_EQ(model.LineCount(), static_cast<std::size_t>(std::count(rows.begin(), rows.end(), u'\n')) + 1);
+    EXPECT_EQ(model.LineStart(2), rows.find(u'\n', rows.find(u'\n') + 1) + 6);
+    EXPECT_EQ(model.Selection(), (PaneRange{3, 2 * kBlock}));
+    EXPECT_EQ(model.LongestLineSeen(), longest);
+    ASSERT_TRUE(model.Redo());  // the delete of the typing
+    EXPECT_EQ(model.Text(), rows);
+    ASSERT_TRUE(model.Undo());
+    ASSERT_TRUE(model.Undo());  // the typing
+    ASSERT_TRUE(model.Undo());  // the conversion
+    EXPECT_EQ(model.Length(), 0u);
+  }
+}
+
 TEST(PaneModelUndo, StaysBoundedButKeepsItsNewestStep) {
   PaneModel model;
   for (std::size_t k = 0; k < PaneModel::kUndoSteps + 10; ++k) model.Replace(0, 0, u"a");

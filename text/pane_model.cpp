@@ -553,6 +553,36 @@ void PaneModel::TakeBackTo(std::size_t length) {
   Tell({length, removed, 0, firstLine, breaksRemoved, 0});
 }
 
+void PaneModel::SetTextAside() {
+  const std::size_t removed = length_;
+  const std::size_t breaksRemoved = lineBreaks_;
+  Aside aside{.undo = std::exchange(undo_, {}),
+              .redo = std::exchange(redo_, {}),
+              .anchor = anchor_,
+              .caret = caret_,
+              .longestLine = longestLine_};
+  aside_ = std::move(aside);
+  Cut(0, length_);
+  longestLine_ = 0;
+  Select(0, 0);
+  Tell({0, removed, 0, 0, breaksRemoved, 0});
+}
+
+void PaneModel::BringTextBack(const PaneStretches& next) {
+  if (!aside_) return;
+  const std::size_t removed = length_;
+  const std::size_t breaksRemoved = lineBreaks_;
+  Cut(0, length_);
+  while (const std::optional<std::u16string> stretch = next()) AppendUnits(*stretch);
+  Aside aside = std::move(*aside_);
+  aside_.reset();
+  undo_ = std::move(aside.undo);
+  redo_ = std::move(aside.redo);
+  longestLine_ = aside.longestLine;
+  Select(aside.anchor, aside.caret);
+  Tell({0, removed, length_, 0, breaksRemoved, lineBreaks_});
+}
+
 // Undoes or redoes a step, giving the step that goes the other way.
 PaneModel::Step PaneModel::Apply(Step step) {
   const std::size_t firstLine = LineOf(step.at);

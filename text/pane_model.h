@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@
 // block of a line or of a position is found by a binary search (with the last one found tried
 // first), and an edit copies at most a block. Memory per line is the four bytes of its break's
 // offset beyond the text.
+
+// Text handed over a stretch at a time: nothing once the whole text has been given.
+using PaneStretches = std::function<std::optional<std::u16string>()>;
 
 // A stretch of the text, from <= to.
 struct PaneRange {
@@ -184,6 +188,16 @@ class PaneModel {
   // pane as before: the open insertion's step goes with it.
   void TakeBackTo(std::size_t length);
 
+  // A run that puts new text in place of the whole text (the encoding menu) first sets the old
+  // text aside: the model lets the text itself go, as the run keeps a copy where it costs no
+  // memory, and keeps its undo and redo steps and the selection; it is then empty, with nothing
+  // to undo. BringTextBack takes the old text back from `next`, which gives it a stretch at a
+  // time and nothing at its end, and leaves everything as it was before, whatever came in
+  // since; DropTextAside lets the rest go once the new text is whole.
+  void SetTextAside();
+  void BringTextBack(const PaneStretches& next);
+  void DropTextAside() { aside_.reset(); }
+
   // Whether the text changed, by any edit, insertion, take-back, undo or redo, since the flag
   // was last cleared: an editor's "modified", which closing asks about.
   bool Modified() const { return modified_; }
@@ -211,6 +225,13 @@ class PaneModel {
     PaneEdit kind = PaneEdit::kOther;
     bool open = false;  // typing or a conversion may still add to it
     bool appending = false;
+  };
+  struct Aside {
+    std::deque<Step> undo;
+    std::deque<Step> redo;
+    std::size_t anchor = 0;
+    std::size_t caret = 0;
+    std::size_t longestLine = 0;
   };
 
   static Fragment MakeFragment(std::u16string_view text);
@@ -253,5 +274,6 @@ class PaneModel {
   std::deque<Step> undo_;
   std::deque<Step> redo_;
   PaneModelObserver* observer_ = nullptr;
+  std::optional<Aside> aside_;
   bool modified_ = false;
 };
