@@ -11,15 +11,17 @@
 #include <string_view>
 #include <vector>
 
+#include "text/block_lines.h"
+
 // The text is the pane's UTF-16 text as the windows show it (text/pane_text.h): a line break
 // is one unit, u'\n', as BytesToPaneText gives it and PaneTextToBytes takes it; a CR of the
 // bytes is its stand-in. Positions count UTF-16 units from the start of the text.
 //
-// The text lives in blocks of at most some tens of thousands of units, each with the offsets of
+// The text lives in blocks of at most some tens of thousands of units, each with the count of
 // its line breaks and its place in the whole text, as KDE's text editor keeps its blocks: the
 // block of a line or of a position is found by a binary search (with the last one found tried
-// first), and an edit copies at most a block. Memory per line is the four bytes of its break's
-// offset beyond the text.
+// first), the line inside it by scanning a span of it (text/block_lines.h), and an edit copies
+// at most a block. Beyond the text, a block costs a few hundred bytes whatever its lines.
 
 // Text handed over a stretch at a time: nothing once the whole text has been given.
 using PaneStretches = std::function<std::optional<std::u16string>()>;
@@ -80,9 +82,9 @@ class PaneModel {
   // nothing.
   struct Block {
     std::u16string text;
-    std::vector<std::uint32_t> breaks;  // offsets of the line breaks in text
-    std::size_t start = 0;              // position of text's first unit in the model
-    std::size_t firstLine = 0;          // line breaks before the block
+    BlockLines lines;           // where its line breaks are
+    std::size_t start = 0;      // position of text's first unit in the model
+    std::size_t firstLine = 0;  // line breaks before the block
   };
   struct Fragment {
     std::vector<Block> blocks;
