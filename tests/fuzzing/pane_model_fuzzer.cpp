@@ -27,13 +27,14 @@ class Choices {
   Choices(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
   bool AtEnd() const { return at_ >= size_; }
   unsigned Byte() { return at_ < size_ ? data_[at_++] : 0; }
-  // A position in [0, limit], near a block's edge one time in four, where the model is most
-  // likely to go wrong.
+  // A position in [0, limit], near a block's edge one time in four and near the edge of a
+  // block's span of line counts one time in four, where the model is most likely to go wrong.
   std::size_t Position(std::size_t limit) {
     const unsigned kind = Byte();
     const std::size_t value = Byte() << 8 | Byte();
-    if (kind % 4 == 0) {
-      const std::size_t edge = (value % 8) * PaneModel::kBlockUnits + (kind / 4 % 5) - 2;
+    if (kind % 4 < 2) {
+      const std::size_t unit = kind % 4 == 0 ? PaneModel::kBlockUnits : BlockLines::kSpanUnits;
+      const std::size_t edge = (value % (8 * PaneModel::kBlockUnits / unit)) * unit + (kind / 4 % 5) - 2;
       return std::min(edge, limit);
     }
     return limit == 0 ? 0 : value * 131 % (limit + 1);
