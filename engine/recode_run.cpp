@@ -20,18 +20,17 @@ constexpr std::size_t kOldTextBytes = std::size_t{4} << 20;
 
 bool IsLineBreak(char16_t unit) { return unit == u'\n' || unit == 0x2029; }
 
-// The part's bytes in `encoding`, lines ending in LF. A refusal names the line of the
-// character, counted from the start of the text; only a refusal looks for it.
-std::string PartBytes(std::u16string_view part, PaneEncoding encoding, std::size_t linesBefore) {
-  try {
-    return PaneTextToBytes(part, encoding, LineBreak::kLf);
-  } catch (const UnencodableText&) {
-    if (auto found = FindUnencodable(part, encoding)) {
-      found->line += linesBefore;
-      throw UnencodableText(UnencodableMessage(*found, encoding));
-    }
-    throw;
-  }
+// Whether the pane's text may be cut between two units (text/pane_cut.h).
+bool MayCutBetween(char16_t before, char16_t after) {
+  const char16_t around[] = {before, after};
+  return MayCutBefore(std::u16string_view(around, 2), 1);
+}
+
+// The last place inside text where it may be cut, 0 when there is none.
+std::size_t LastCut(std::u16string_view text) {
+  std::size_t cut = text.empty() ? 0 : text.size() - 1;
+  while (cut > 0 && !MayCutBefore(text, cut)) --cut;
+  return cut;
 }
 
 }  // namespace
@@ -108,21 +107,59 @@ void RecodeRun::Run() {
   life_.PostLast([this] { Complete(); }, control_);
 }
 
-// The worker thread: the whole text is written, or refused, before the pane changes.
+// The worker thread: the whole text is written, or refused, before the pane changes. Each
+// stretch is encoded where it stands, up to its last cut; only the character that ends it
+// waits, for the next stretch may open with its mark or its low surrogate.
 void RecodeRun::EncodeText(ScratchFile& bytes) {
-  PaneTextCutter cutter;
-  std::size_t linesBefore = 0;
-  const auto write = [&](const std::u16string& part) {
-    bytes.Write(PartBytes(part, from_, linesBefore));
-    linesBefore += static_cast<std::size_t>(std::count_if(part.begin(), part.end(), IsLineBreak));
+  std::size_t unitsBefore = 0;
+  const auto write = [&](std::u16string_view part) {
+    try {
+      bytes.Write(PaneTextToBytes(part, from_, LineBreak::kLf));
+    } catch (const UnencodableText&) {
+      NameRefusal(part, unitsBefore);
+    }
+    unitsBefore += part.size();
   };
+  std::u16string waiting;
   while (auto stretch = stretches_.Pop()) {
-    oldText_->Write(std::string_view(reinterpret_cast<const char*>(stretch->data()), stretch->size() * sizeof(char16_t)));
-    write(cutter.Take(*stretch));
+    std::u16string_view text(*stretch);
+    oldText_->Write(std::string_view(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)));
+    if (!waiting.empty() && !text.empty() && !MayCutBetween(waiting.back(), text.front())) {
+      const std::size_t joined = std::min(text.size(), TextCut(text, 1));
+      waiting.append(text.substr(0, joined));
+      text.remove_prefix(joined);
+    }
+    if (const std::size_t cut = LastCut(text); cut > 0) {
+      write(waiting);
+      write(text.substr(0, cut));
+      waiting.assign(text.substr(cut));
+    } else {
+      waiting.append(text);
+    }
     life_.Post([this] { HandOnStretches(); });
   }
   if (stretches_.Cancelled()) throw RunStopped();
-  write(cutter.Rest());
+  write(waiting);
+}
+
+// The worker thread: a part the old encoding cannot hold ends the run with a message that
+// names the line, counted in the old text written so far; only a refusal counts them.
+void RecodeRun::NameRefusal(std::u16string_view part, std::size_t unitsBefore) {
+  std::optional<Unencodable> found = FindUnencodable(part, from_);
+  if (!found) throw;
+  oldText_->Rewind();
+  std::string bytes;
+  for (std::size_t units = 0; units < unitsBefore;) {
+    bytes.clear();
+    const std::size_t wanted = std::min(kOldTextBytes, (unitsBefore - units) * sizeof(char16_t));
+    oldText_->ReadAppend(bytes, wanted);
+    const auto* read = reinterpret_cast<const char16_t*>(bytes.data());
+    const std::size_t count = bytes.size() / sizeof(char16_t);
+    if (count == 0) break;
+    found->line += static_cast<std::size_t>(std::count_if(read, read + count, IsLineBreak));
+    units += count;
+  }
+  throw UnencodableText(UnencodableMessage(*found, from_));
 }
 
 // The worker thread. The bytes are read back in pieces cut after a line feed, which no

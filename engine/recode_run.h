@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "convert/run_control.h"
 #include "engine/hand_off_queue.h"
@@ -52,6 +53,7 @@ class RecodeRun {
  private:
   void Run();
   void EncodeText(ScratchFile& bytes);
+  [[noreturn]] void NameRefusal(std::u16string_view part, std::size_t unitsBefore);
   void DecodeIntoPieces(ScratchFile& bytes);
   void HandOnStretches();
   void HandOnRoom();

@@ -874,6 +874,31 @@ TEST_F(PresenterTest, TextTheEncodingCannotHoldRefusesTheSwitch) {
   EXPECT_TRUE(presenter->EncodingMenu()[1].ticked);
 }
 
+// A character and its code mark, or a surrogate pair's halves, read in stretches that part them,
+// come back whole: a pane shown in another encoding and back shows the text converted.
+TEST_F(PresenterTest, TheMenusSwitchKeepsCharactersWholeWhereverItsStretchesEnd) {
+  // 髙 and 﨑 under their NEC-selected codes, which a Shift-JIS pane marks; 𠮷, a pair, in UTF-8.
+  const std::pair<std::string, PaneEncoding> inputs[] = {{"\xEE\xE0\xED\x95,x\n\xEE\xE0\n", PaneEncoding::kUtf8},
+                                                         {"\xF0\xA0\xAE\xB7,x\n\xF0\xA0\xAE\xB7\n", PaneEncoding::kShiftJis}};
+  for (const auto& [bytes, other] : inputs) {
+    WriteBytes(folder / "input.csv", bytes);
+    Choose(Scratch("input.csv"));
+    Tick({1});
+    for (const std::size_t units : {1, 2, 3, 7}) {
+      SCOPED_TRACE(units);
+      presenter->Clear();
+      pane->stretchUnits = units;
+      Convert();
+      const std::u16string converted = pane->text;
+      const PaneEncoding encoding = presenter->Encoding();
+      ShowPaneIn(other);
+      ShowPaneIn(encoding);
+      EXPECT_EQ(pane->text, converted);
+      EXPECT_TRUE(form->errors.empty());
+    }
+  }
+}
+
 // The line named is counted over every stretch the pane's text was read in.
 TEST_F(PresenterTest, ARefusalFarDownNamesItsLine) {
   WriteBytes(folder / "long.csv", ShiftJisRows(3000));
