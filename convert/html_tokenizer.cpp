@@ -96,12 +96,10 @@ const char* HtmlTokenizer::Step(const char* p, const char* end) {
       }
     }
     if (lt == end) return end;
-    const char* after = end - lt >= wholeCellRoom_ ? WholeCell(lt, end) : nullptr;
-    if (after == nullptr && end - lt >= commonTagRoom_) {
-      after = CommonTag(lt, end);
-      // A long row's line goes out as soon as it ends (a whole cell ends no row).
-      if (after != nullptr && tree_.LinesWaiting()) return after;
-    }
+    const char* after = end - lt >= wholeCellRoom_ ? WholeCells(lt, end) : nullptr;
+    if (after == nullptr && end - lt >= commonTagRoom_) after = CommonTag(lt, end);
+    // A long row's line goes out as soon as it ends.
+    if (after != nullptr && tree_.LinesWaiting()) return after;
     if (after == nullptr) {
       state_ = State::kTagOpen;
       const std::uint32_t fold = Load4(lt) | kFold12;
@@ -123,29 +121,72 @@ const char* HtmlTokenizer::NextLt(const char* p) {
   return blockBytes_ + marks_[k];
 }
 
-// A cell written plainly, start tag, text and end tag, taken in one step where the tree can
-// take it so; null where it cannot. The block's padding covers what the tree reads past the text.
+// Cells written plainly, start tag, text and end tag, one after another in rows the tree
+// writes straight, each taken in one step, and the end tag of a row with the next row's start
+// tag behind it (alone, or after a line feed); null where the first tag cannot be taken so. A
+// plain text holds no "<" and no line feed, so the marks of a whole cell are those of its
+// start tag and the "<" of its end tag: the end tag is found by counting marks, not by a
+// search. The block's padding covers what the tree reads past the text.
 static_assert(TableGrid::kReadPast <= kMarkGroup);
-const char* HtmlTokenizer::WholeCell(const char* lt, const char* end) {
-  const std::uint32_t fold12 = Load4(lt) | kFold12;
-  const char* text;
-  if (fold12 == Word("<td>") || fold12 == Word("<th>")) {
-    text = lt + 4;
-  } else if ((fold12 == Word("<td ") || fold12 == Word("<th ")) && knownLength_ != 0 &&
-             knownColspan_ == 1 && knownRowspan_ == 1 &&
-             static_cast<std::size_t>(end - lt) >= 3 + knownLength_ && KnownAttributesAt(lt + 3)) {
-    text = lt + 3 + knownLength_;
-  } else {
-    return nullptr;
+const char* HtmlTokenizer::WholeCells(const char* lt, const char* end) {
+  if (!tree_.TakesWholeCells()) return nullptr;
+  NextLt(lt);
+  const std::uint32_t* marks = marks_ + nextMark_;  // lt's own
+  const char* const block = blockBytes_;
+  const std::uint64_t* const unplain = unplain_.data();
+  TableGrid::WholeCells cells = tree_.StartWholeCells();
+  bool cellsPut = false;        // since StartWholeCells
+  const char* taken = nullptr;  // behind the last tag taken
+  while (end - lt >= wholeCellRoom_) {
+    const std::uint32_t fold12 = Load4(lt) | kFold12;
+    const char* text;
+    std::size_t tagMarks;  // past the start tag's "<"
+    if (fold12 == Word("<td>") || fold12 == Word("<th>")) {
+      text = lt + 4;
+      tagMarks = 0;
+    } else if ((fold12 == Word("<td ") || fold12 == Word("<th ")) && knownLength_ != 0 &&
+               knownColspan_ == 1 && knownRowspan_ == 1 &&
+               static_cast<std::size_t>(end - lt) >= 3 + knownLength_ && KnownAttributesAt(lt + 3)) {
+      text = lt + 3 + knownLength_;
+      tagMarks = knownMarks_;
+    } else {
+      const char* row = lt + 5 + (lt[5] == '\n');
+      if (lt[4] != '>' || (Load4(lt) | kFold23) != Word("</tr") || end - row < commonTagRoom_ ||
+          end - row < wholeCellRoom_ || (Load4(row) | kFold12) != Word("<tr>"))
+        break;
+      if (cellsPut) tree_.EndWholeCells(cells);
+      cellsPut = false;
+      Apply(tree_.EndRowOrCell(HtmlName::kTr));
+      taken = lt + 5;
+      marks += 1 + (row != taken);
+      lt = taken;
+      if (tree_.LinesWaiting()) break;
+      Apply(tree_.StartRowOrCell(HtmlName::kTr, 1, 1));
+      taken = row + 4;
+      lt = taken;
+      ++marks;
+      if (!tree_.TakesWholeCells() || *lt != '<') break;
+      cells = tree_.StartWholeCells();
+      continue;
+    }
+    const bool th = (fold12 & 0xFF0000) == (Word("<th>") & 0xFF0000);
+    const char* close = block + marks[1 + tagMarks];
+    if (!IsPlainText(text, close, SIZE_MAX, block, unplain) || end - close < 5 || close[4] != '>' ||
+        (Load4(close) | kFold23) != (th ? Word("</th") : Word("</td")))
+      break;
+    tree_.PutWholeCell(cells, {text, static_cast<std::size_t>(close - text)});
+    cellsPut = true;
+    lt = close + 5;
+    marks += 2 + tagMarks;
+    taken = lt;
+    // Cells mostly follow each other, as "</td><td>" does; lt is then the next mark's.
+    if (*lt != '<') break;
   }
-  const bool th = (fold12 & 0xFF0000) == (Word("<th>") & 0xFF0000);
-  const char* close = NextLt(text);
-  if (IsPlainText(text, close, SIZE_MAX, blockBytes_, unplain_.data()) && end - close >= 5 && close[4] == '>' && (Load4(close) | kFold23) == (th ? Word("</th") : Word("</td")) &&
-      tree_.WholeCell({text, static_cast<std::size_t>(close - text)})) {
-    text_.Restart();
-    return close + 5;
-  }
-  return nullptr;
+  if (cellsPut) tree_.EndWholeCells(cells);
+  if (taken == nullptr) return nullptr;
+  text_.Restart();
+  nextMark_ = static_cast<std::size_t>(marks - marks_);
+  return taken;
 }
 
 // A start or end tag of a row or cell written plainly, or a cell's start tag whose attributes
@@ -362,6 +403,8 @@ void HtmlTokenizer::Learn(const char* after) {
   if (length > kKnownAttributes) return;
   std::memcpy(knownAttributes_, after - length, length);
   knownLength_ = length;
+  knownMarks_ = static_cast<std::size_t>(std::count(knownAttributes_, knownAttributes_ + length, '<') +
+                                         std::count(knownAttributes_, knownAttributes_ + length, '\n'));
   knownColspan_ = tag_.Colspan();
   knownRowspan_ = tag_.Rowspan();
 }
