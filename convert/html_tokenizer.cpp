@@ -36,7 +36,7 @@ std::string_view RawTextName(HtmlName name) {
   if (length == 0) return true;
   if (length > longest) return false;
   if (p[0] == ' ' || lt[-1] == ' ' || p[0] == '\xA0') return false;
-  return !AnyUnplain(unplain, static_cast<std::size_t>(p - block), static_cast<std::size_t>(lt - block));
+  return !AnyMarked(unplain, static_cast<std::size_t>(p - block), static_cast<std::size_t>(lt - block));
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ void HtmlTokenizer::Begin(const ScannedBlock& block) {
   end_ = block.bytes + block.size;
   blockBytes_ = block.bytes;
   marks_ = block.positions;
-  unplain_.resize(UnplainRoom(block.size));
+  unplain_.resize(MarkedRoom(block.size));
   block.kernels->markUnplain(block.bytes, block.size, unplain_.data());
   nextMark_ = 0;
   learnFrom_ = nullptr;
