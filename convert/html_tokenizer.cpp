@@ -126,9 +126,10 @@ const char* HtmlTokenizer::NextLt(const char* p) {
 // tag behind it (alone, or after a line feed); null where the first tag cannot be taken so. A
 // plain text holds no "<" and no line feed, so the marks of a whole cell are those of its
 // start tag and the "<" of its end tag: the end tag is found by counting marks, not by a
-// search. The block's padding covers what the tree reads past the text.
+// search. The block's padding covers what the tree reads past the text. Kept out of the text
+// loop, which is flattened: there its locals would not find registers.
 static_assert(TableGrid::kReadPast <= kMarkGroup);
-const char* HtmlTokenizer::WholeCells(const char* lt, const char* end) {
+[[gnu::noinline]] const char* HtmlTokenizer::WholeCells(const char* lt, const char* end) {
   if (!tree_.TakesWholeCells()) return nullptr;
   NextLt(lt);
   const std::uint32_t* marks = marks_ + nextMark_;  // lt's own

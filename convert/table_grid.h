@@ -79,7 +79,8 @@ class TableGrid {
       *out = ',';
       out += cells.firstSelected < column;
       *out++ = '"';
-      for (std::size_t done = 0; done < text.size(); done += 16) std::memcpy(out + done, text.data() + done, 16);
+      std::memcpy(out, text.data(), 16);
+      for (std::size_t done = 16; done < text.size(); done += 16) std::memcpy(out + done, text.data() + done, 16);
       out += text.size();
       *out++ = '"';
       cells.out = out;
