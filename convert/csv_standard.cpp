@@ -283,7 +283,6 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
 void StandardCsvTableBuilder::SimpleFields(Walk& walk, const ScannedBlock& block, const std::uint64_t* escapes) {
   const char* const bytes = block.bytes;
   const std::size_t size = block.size;
-  const char separator = separator_;
   const std::uint8_t* const takes = Takes.data();
   const Markup* const atComma = AtComma.data();
   std::size_t at = walk.at;
@@ -291,22 +290,23 @@ void StandardCsvTableBuilder::SimpleFields(Walk& walk, const ScannedBlock& block
   char* out = walk.out;
   char* room = walk.room;
   unsigned column = walk.column;
-  bool recordOpen = walk.recordOpen;
   // Each field passes its own separator or line feed: the next is then the next field's.
   while (*next < at) ++next;
   for (;;) {
     const std::size_t end = *next;
     if (end >= size) break;
     // Whether a field is quoted varies from field to field: the quotes are counted off rather
-    // than branched on. A field that is empty is no quote.
+    // than branched on. A field that is empty is no quote. A quote that the field's end does
+    // not close leaves no text between them to look at.
     const bool quoted = bytes[at] == '"';
     const bool closed = (end - at >= 2) & (bytes[end - (end != at)] == '"');
-    if ((quoted & !closed) | AnyMarked(escapes, at + quoted, end - quoted)) break;
-    const bool atSeparator = bytes[end] == separator;
+    if ((quoted & !closed) || AnyMarked(escapes, at + quoted, end - quoted)) break;
+    // The positions are of separators and line feeds only.
+    const bool atSeparator = bytes[end] != '\n';
     // A wholly empty line, and markup too long for its room, are the states' to write.
-    if (!atSeparator && ((!recordOpen && end == at) || AtRecordEnd[column].size == SIZE_MAX)) break;
+    if (!atSeparator && ((!walk.recordOpen && end == at) || AtRecordEnd[column].size == SIZE_MAX)) break;
     const std::size_t length = end - at - 2 * quoted;
-    if (static_cast<std::size_t>(room - out) < length + kFirstCopy + 2 * kMarkupRoom) {
+    if (static_cast<std::size_t>(room - out) < length + kFirstCopy + 2 * kMarkupRoom) [[unlikely]] {
       out = MakeRoom(out, length + kFirstCopy + 2 * kMarkupRoom);
       room = out_.get() + outSize_;
     }
@@ -319,17 +319,17 @@ void StandardCsvTableBuilder::SimpleFields(Walk& walk, const ScannedBlock& block
     }
     at = end + 1;
     ++next;
-    if (atSeparator) {
+    if (atSeparator) [[likely]] {
       out = PutMarkup(out, atComma[column]);
       column = std::min(column + 1, LastState);
-      recordOpen = true;
+      walk.recordOpen = true;
       continue;
     }
     out = PutMarkup(out, AtRecordEnd[column]);
     const auto rowStart = static_cast<std::size_t>(out - out_.get());
     out = PutMarkup(out, RowOpening);
     column = 0;
-    recordOpen = false;
+    walk.recordOpen = false;
     recordBytes_ = 0;
     walk.rowStart = rowStart;
     walk.recordStart = at;
@@ -347,7 +347,6 @@ void StandardCsvTableBuilder::SimpleFields(Walk& walk, const ScannedBlock& block
   walk.out = out;
   walk.room = room;
   walk.column = column;
-  walk.recordOpen = recordOpen;
 }
 
 char* StandardCsvTableBuilder::MakeRoom(char* out, std::size_t length) {
