@@ -138,7 +138,8 @@ static_assert(TableGrid::kReadPast <= kMarkGroup);
   TableGrid::WholeCells cells = tree_.StartWholeCells();
   bool cellsPut = false;        // since StartWholeCells
   const char* taken = nullptr;  // behind the last tag taken
-  while (end - lt >= wholeCellRoom_) {
+  const std::ptrdiff_t wholeCellRoom = wholeCellRoom_;
+  while (end - lt >= wholeCellRoom) {
     const std::uint32_t fold12 = Load4(lt) | kFold12;
     const char* text;
     std::size_t tagMarks;  // past the start tag's "<"
@@ -153,7 +154,7 @@ static_assert(TableGrid::kReadPast <= kMarkGroup);
     } else {
       const char* row = lt + 5 + (lt[5] == '\n');
       if (lt[4] != '>' || (Load4(lt) | kFold23) != Word("</tr") || end - row < commonTagRoom_ ||
-          end - row < wholeCellRoom_ || (Load4(row) | kFold12) != Word("<tr>"))
+          end - row < wholeCellRoom || (Load4(row) | kFold12) != Word("<tr>"))
         break;
       if (cellsPut) tree_.EndWholeCells(cells);
       cellsPut = false;
@@ -170,10 +171,14 @@ static_assert(TableGrid::kReadPast <= kMarkGroup);
       cells = tree_.StartWholeCells();
       continue;
     }
-    const bool th = (fold12 & 0xFF0000) == (Word("<th>") & 0xFF0000);
+    // The end tag of the cell's own kind: "</td" or "</th" from "<td" or "<th".
+    const std::uint32_t endTag = ((fold12 << 8) & 0xFFFF0000) | (Word("</td") & 0xFFFF);
     const char* close = block + marks[1 + tagMarks];
-    if (!IsPlainText(text, close, SIZE_MAX, block, unplain) || end - close < 5 || close[4] != '>' ||
-        (Load4(close) | kFold23) != (th ? Word("</th") : Word("</td")))
+    // A text behind a start tag is plain as IsPlainText tells it, and an A0 at its start
+    // follows no C2.
+    if (text[0] == ' ' || close[-1] == ' ' ||
+        AnyMarked(unplain, static_cast<std::size_t>(text - block), static_cast<std::size_t>(close - block)) ||
+        end - close < 5 || close[4] != '>' || (Load4(close) | kFold23) != endTag)
       break;
     tree_.PutWholeCell(cells, {text, static_cast<std::size_t>(close - text)});
     cellsPut = true;

@@ -67,8 +67,9 @@ class TableGrid {
   }
   void PutWholeCell(WholeCells& cells, std::string_view text) {
     const std::uint32_t column = cells.next;
-    if (column < cells.width &&
-        (column < 64 ? (cells.firstBits >> column) & 1 : choice_.Takes(std::int64_t{column} + 1))) {
+    // A selected column is one laid out.
+    if (column < 64 ? (cells.firstBits >> column) & 1
+                    : column < cells.width && choice_.Takes(std::int64_t{column} + 1)) {
       char* out = cells.out;
       if (static_cast<std::size_t>(cells.room - out) < text.size() + 3 + kReadPast) {
         lines_.Commit(out);

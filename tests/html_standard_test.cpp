@@ -199,6 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
         StandardCase{"LiteralNoBreakSpaceIsABlank",
                      "<table><tr><td>\xC2\xA0" "a\xC2\xA0 \xC2\xA0" "b\xC2\xA0</td><td>\xC2 \xA0|\xA0|\xC2</table>", 1,
                      kFirstThree, "\"a b\",\"\xC2 \xA0|\xA0|\xC2\",\"\"\n"},
+        // A C2 at the end of one cell and an A0 at the start of the next are no no-break space.
+        StandardCase{"NoBreakSpaceIsNotSplitBetweenCells",
+                     "<table><tr><td>a\xC2</td><td>\xA0" "b</td><td>\xA0</td></tr></table>", 1, kFirstThree,
+                     "\"a\xC2\",\"\xA0" "b\",\"\xA0\"\n"},
         StandardCase{"ReaderDropsReturnsAndStopsAt26", "<table><tr><td>a\r\nb</td></tr>\r\n<tr><td>c\x1a</table>",
                      1, kFirst, "\"a b\"\n\"c\"\n"}),
     CaseName());
