@@ -81,16 +81,17 @@ StandardCsvTableBuilder::StandardCsvTableBuilder(const ColumnChoice& columnSelec
     return made;
   };
   for (std::size_t k = 0; k <= LastState; ++k) {
-    const std::string closing(selected(k) ? kCellClose : "");
-    AtComma.push_back(markup(closing + std::string(selected(k + 1) ? kCellOpen : "")));
-    Takes.push_back(selected(k));
-    AtRecordEnd.push_back(markup(EndOfRecordMarkup(static_cast<unsigned>(k))));
+    FieldState& state = States.emplace_back();
+    state.takes = selected(k);
+    const std::string closing(state.takes ? kCellClose : "");
+    state.atComma = markup(closing + std::string(selected(k + 1) ? kCellOpen : ""));
+    state.atRecordEnd = markup(EndOfRecordMarkup(static_cast<unsigned>(k)));
   }
   RowOpening = markup("<tr>" + std::string(selected(0) ? kCellOpen : ""));
 }
 
 std::string StandardCsvTableBuilder::EndOfRecordMarkup(unsigned state) const {
-  std::string end(Takes[state] ? kCellClose : "");
+  std::string end(States[state].takes ? kCellClose : "");
   if (!ColumnSelected.TakesAll())
     for (std::size_t missing = state + 1; missing < LastState; ++missing)
       if (ColumnSelected.Takes(static_cast<std::int64_t>(missing) + 1)) end += "<td></td>";
@@ -127,7 +128,7 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
   // open runs up to it, not over it.
   const std::size_t quotedEnd = block.last ? size - 1 : size;
   const std::uint32_t* next = block.positions;  // separators and line feeds
-  const std::uint8_t* const takes = Takes.data();
+  const FieldState* const states = States.data();
   const unsigned lastState = LastState;
   const PlainRunCopy copyPlainRun = block.kernels->copyPlainRun;
   escapes_.resize(MarkedRoom(size));
@@ -150,7 +151,7 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
     }
   };
   const auto putText = [&](const char* text, std::size_t length) {
-    if (takes[column] == 0) return;
+    if (!states[column].takes) return;
     ensure(kLongestEscape * length + kKernelSlack);
     out = PutText(out, text, length, copyPlainRun);
   };
@@ -158,8 +159,8 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
   const auto endRecord = [&] {
     ensure(2 * kMarkupRoom);
     if (recordOpen) {
-      if (AtRecordEnd[column].size != SIZE_MAX) {
-        putMarkup(AtRecordEnd[column]);
+      if (states[column].atRecordEnd.size != SIZE_MAX) {
+        putMarkup(states[column].atRecordEnd);
       } else {
         const std::string end = EndOfRecordMarkup(column);
         ensure(end.size() + 2 * kMarkupRoom);
@@ -220,7 +221,7 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
         ++next;
         if (bytes[end] == separator_) {
           ensure(kMarkupRoom);
-          putMarkup(AtComma[column]);
+          putMarkup(states[column].atComma);
           column = std::min(column + 1, lastState);
           field = Field::kStart;
         } else {
@@ -283,35 +284,34 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
 void StandardCsvTableBuilder::SimpleFields(Walk& walk, const ScannedBlock& block, const std::uint64_t* escapes) {
   const char* const bytes = block.bytes;
   const std::size_t size = block.size;
-  const std::uint8_t* const takes = Takes.data();
-  const Markup* const atComma = AtComma.data();
   std::size_t at = walk.at;
   const std::uint32_t* next = walk.next;
   char* out = walk.out;
   char* room = walk.room;
-  unsigned column = walk.column;
+  // The field's state, which stops at the last.
+  const FieldState* state = States.data() + walk.column;
+  const FieldState* const lastState = States.data() + LastState;
   // Each field passes its own separator or line feed: the next is then the next field's.
   while (*next < at) ++next;
   for (;;) {
     const std::size_t end = *next;
     if (end >= size) break;
     // Whether a field is quoted varies from field to field: the quotes are counted off rather
-    // than branched on. A field that is empty is no quote. A quote that the field's end does
-    // not close leaves no text between them to look at.
-    const bool quoted = bytes[at] == '"';
-    const bool closed = (end - at >= 2) & (bytes[end - (end != at)] == '"');
-    if ((quoted & !closed) || AnyMarked(escapes, at + quoted, end - quoted)) break;
+    // than branched on. A field in quotes that its end closes is looked at inside them; any
+    // other with its quotes, which the look then finds.
+    const bool enclosed = (bytes[at] == '"') & (end - at >= 2) & (bytes[end - (end != at)] == '"');
+    if (AnyMarked(escapes, at + enclosed, end - enclosed)) break;
     // The positions are of separators and line feeds only.
     const bool atSeparator = bytes[end] != '\n';
     // A wholly empty line, and markup too long for its room, are the states' to write.
-    if (!atSeparator && ((!walk.recordOpen && end == at) || AtRecordEnd[column].size == SIZE_MAX)) break;
-    const std::size_t length = end - at - 2 * quoted;
+    if (!atSeparator && ((!walk.recordOpen && end == at) || state->atRecordEnd.size == SIZE_MAX)) break;
+    const std::size_t length = end - at - 2 * enclosed;
     if (static_cast<std::size_t>(room - out) < length + kFirstCopy + 2 * kMarkupRoom) [[unlikely]] {
       out = MakeRoom(out, length + kFirstCopy + 2 * kMarkupRoom);
       room = out_.get() + outSize_;
     }
-    if (takes[column] != 0) {
-      const char* const text = bytes + at + quoted;
+    if (state->takes) {
+      const char* const text = bytes + at + enclosed;
       std::memcpy(out, text, kFirstCopy);
       for (std::size_t done = kFirstCopy; done < length; done += kCopyChunk)
         std::memcpy(out + done, text + done, kCopyChunk);
@@ -320,15 +320,15 @@ void StandardCsvTableBuilder::SimpleFields(Walk& walk, const ScannedBlock& block
     at = end + 1;
     ++next;
     if (atSeparator) [[likely]] {
-      out = PutMarkup(out, atComma[column]);
-      column = std::min(column + 1, LastState);
+      out = PutMarkup(out, state->atComma);
+      state += state != lastState;
       walk.recordOpen = true;
       continue;
     }
-    out = PutMarkup(out, AtRecordEnd[column]);
+    out = PutMarkup(out, state->atRecordEnd);
     const auto rowStart = static_cast<std::size_t>(out - out_.get());
     out = PutMarkup(out, RowOpening);
-    column = 0;
+    state = States.data();
     walk.recordOpen = false;
     recordBytes_ = 0;
     walk.rowStart = rowStart;
@@ -346,7 +346,7 @@ void StandardCsvTableBuilder::SimpleFields(Walk& walk, const ScannedBlock& block
   walk.next = next;
   walk.out = out;
   walk.room = room;
-  walk.column = column;
+  walk.column = static_cast<unsigned>(state - States.data());
 }
 
 char* StandardCsvTableBuilder::MakeRoom(char* out, std::size_t length) {

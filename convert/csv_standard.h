@@ -62,9 +62,12 @@ class StandardCsvTableBuilder {
   // closing of field k, an empty cell for every selected column the record does not reach
   // and the row closing (written by EndOfRecordMarkup where it does not fit a Markup). Then
   // RowOpening opens the next row and its first cell.
-  std::vector<Markup> AtComma;
-  std::vector<Markup> AtRecordEnd;
-  std::vector<std::uint8_t> Takes;  // whether the field of state k is selected
+  struct FieldState {
+    Markup atComma;
+    Markup atRecordEnd;
+    bool takes;  // whether the field is selected
+  };
+  std::vector<FieldState> States;
   Markup RowOpening;
   std::string EndOfRecordMarkup(unsigned state) const;
   const ColumnChoice ColumnSelected;

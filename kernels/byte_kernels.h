@@ -47,17 +47,16 @@ constexpr std::size_t MarkedRoom(std::size_t size) { return size / 64 + 2; }
 
 // Whether a bit from `from` up to `to` is set in what a ByteMarking wrote. Eight bytes of
 // the bits are read where the first of them stands, which covers 56 bits and more: most runs
-// are told in one step, whatever bits they start and end at, with no branch on them.
+// are told in one step, whatever bits they start and end at, with no branch on them; a longer
+// one goes on out of line, so that the registers of the loops it is in stay theirs.
+constexpr std::size_t kMarkedStep = 56;
+bool AnyMarkedFar(const std::uint64_t* bits, std::size_t from, std::size_t to);
 inline bool AnyMarked(const std::uint64_t* bits, std::size_t from, std::size_t to) {
-  constexpr std::size_t kStep = 56;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(bits);
-  for (;; from += kStep) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + from / 8, sizeof word);
-    word >>= from % 8;
-    if (to - from <= kStep) return (word & ((std::uint64_t{1} << (to - from)) - 1)) != 0;
-    if ((word & ((std::uint64_t{1} << kStep) - 1)) != 0) return true;
-  }
+  std::uint64_t word;
+  std::memcpy(&word, reinterpret_cast<const unsigned char*>(bits) + from / 8, sizeof word);
+  word >>= from % 8;
+  if (to - from > kMarkedStep) [[unlikely]] return AnyMarkedFar(bits, from, to);
+  return (word & ((std::uint64_t{1} << (to - from)) - 1)) != 0;
 }
 
 // One variant of every kernel, all built for the same instruction set.
