@@ -52,6 +52,10 @@ class HtmlTableTree {
   // escape) and their end tags can be taken at once, by the grid's WholeCells: in the plain
   // state of a row between cells of the wanted table, a row the grid writes straight.
   bool TakesWholeCells() const { return plainInside_ && !cellOpen_ && grid_.RowOpen() && grid_.Straight(); }
+  // A row's end tag and the next row's start tag right behind it, where TakesWholeCells(): what
+  // EndRowOrCell and StartRowOrCell do with them, in one step. False, behind the end tag, where
+  // the lines ended wait to be taken.
+  bool NextRow();
   TableGrid::WholeCells StartWholeCells() { return grid_.StartWholeCells(); }
   void PutWholeCell(TableGrid::WholeCells& cells, std::string_view text) { grid_.PutWholeCell(cells, text); }
   void EndWholeCells(const TableGrid::WholeCells& cells) { grid_.EndWholeCells(cells); }
