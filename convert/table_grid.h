@@ -96,7 +96,17 @@ class TableGrid {
   }
   // Ends the row's line when the row holds a cell and a column is selected, and drops it
   // otherwise. Throws OutOfMemoryError, the row left open, for a line longer than kLongestRow.
-  void EndRow();
+  void EndRow() {
+    // A row written straight whose every field is written, as most rows are, needs only its
+    // line's end.
+    if (rowOpen_ && rowHasCell_ && straight_ && choice_.TakesAny() &&
+        written_ >= (choice_.TakesAll() ? std::min(next_, width_) : width_)) {
+      lines_.Push('\n');
+      rowOpen_ = false;
+      return;
+    }
+    EndAnyRow();
+  }
   static constexpr std::size_t kLongestRow = std::size_t{256} << 20;
   // How many bytes at the start of the lines are whole lines: an open row may be written in
   // part behind them.
@@ -118,6 +128,7 @@ class TableGrid {
   };
   static constexpr std::uint32_t kToGroupEnd = UINT32_MAX;
 
+  void EndAnyRow();
   bool Selected(std::uint32_t column) const {
     return column < 64 ? (firstBits_ >> column) & 1 : choice_.Takes(std::int64_t{column} + 1);
   }
