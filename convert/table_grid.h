@@ -99,8 +99,10 @@ class TableGrid {
   void EndRow() {
     // A row written straight whose every field is written, as most rows are, needs only its
     // line's end.
-    if (rowOpen_ && rowHasCell_ && straight_ && choice_.TakesAny() &&
-        written_ >= (choice_.TakesAll() ? std::min(next_, width_) : width_)) {
+    const std::uint32_t end = choice_.TakesAll() ? std::min(next_, width_) : width_;
+    if (rowOpen_ && rowHasCell_ && straight_ && choice_.TakesAny() && written_ >= end) {
+      ++rowsWritten_;
+      widestRow_ = std::max(widestRow_, end);
       lines_.Push('\n');
       rowOpen_ = false;
       return;
@@ -118,6 +120,10 @@ class TableGrid {
   }
   // No cell reaches below the last row of its group.
   void EndGroup();
+  // The rows written as lines so far, and the most columns one of them reached (with every
+  // column taken, its fields).
+  std::int64_t RowsWritten() const { return rowsWritten_; }
+  std::uint32_t WidestRow() const { return widestRow_; }
 
  private:
   struct Column {
@@ -168,5 +174,7 @@ class TableGrid {
   std::uint32_t written_ = 0; // columns of a straight row accounted for
   Place place_;
   std::size_t rowStart_ = 0;  // where the open row's line starts in lines_
+  std::int64_t rowsWritten_ = 0;
+  std::uint32_t widestRow_ = 0;
   std::string text_;          // of the cell placed last
 };
