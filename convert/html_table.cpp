@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 
@@ -180,6 +181,10 @@ std::size_t HtmlTableExtractor::ScanBlock(const ScannedBlock& block) {
   // Whether a tag at `at` is decided here: a "<" close to the end of a block waits for the next.
   const std::size_t decidedBelow = block.last ? SIZE_MAX : n >= kTagSpan ? n - kTagSpan + 1 : 0;
   const auto decidable = [&](std::size_t at) { return at < decidedBelow; };
+  // A list notes where each table's tag starts: the "<" of the tag being read, or npos where it
+  // stood in a block before (ltOffset_).
+  std::size_t tagLt = std::string_view::npos;
+  const auto tagOffset = [&] { return tagLt == std::string_view::npos ? ltOffset_ : FileOffsetOf(block, tagLt); };
 
   // The first "<" or line feed at or after `from`. Walking a list, rather than searching the
   // bits again, lets the processor fetch the next position before this tag is decided.
@@ -217,7 +222,9 @@ std::size_t HtmlTableExtractor::ScanBlock(const ScannedBlock& block) {
           // What the stretch before took no conversion of this table would have taken.
           out = rowStart;
           cellIndex = 0;
-          mark("(");
+          char opening[24] = {'('};
+          const char* const end = std::to_chars(opening + 1, opening + sizeof opening, tagOffset()).ptr;
+          mark({opening, static_cast<std::size_t>(end - opening)});
         }
         break;
       case TagAction::ClosesTable:
@@ -380,6 +387,7 @@ std::size_t HtmlTableExtractor::ScanBlock(const ScannedBlock& block) {
   const auto tagNamedAt = [&](std::size_t from) {
     if (n - from < kHeadSize && !block.last) {
       resume = Resume::TagAfterLt;
+      if constexpr (kListing) ltOffset_ = tagOffset();
       keep = n - from;
       pos = n;
       return false;
@@ -405,6 +413,7 @@ std::size_t HtmlTableExtractor::ScanBlock(const ScannedBlock& block) {
     while (d[from] == ' ') ++from;  // the block's padding is not blank
     if (from == n) {
       resume = Resume::TagAfterLt;
+      if constexpr (kListing) ltOffset_ = tagOffset();
       pos = n;
       return false;
     }
@@ -460,6 +469,7 @@ std::size_t HtmlTableExtractor::ScanBlock(const ScannedBlock& block) {
         going = skipAttributes(lt + 4, true);
       }
     } else {
+      if constexpr (kListing) tagLt = lt;
       going = tagAfterLt(lt + 1);
     }
   }
