@@ -23,9 +23,10 @@ constexpr std::size_t kHeadSize = 8;
 constexpr std::size_t kTagSpan = 16;
 static_assert(kTagSpan <= LineReader::kMaxKeep);
 // Cell texts are copied this many bytes at a time after a first copy of kFirstCopy, which holds
-// most of them whole; the block's padding covers what is read past a text.
+// most of them whole; the block's padding covers what is read past a text. A 32-bit program
+// copies through its general registers, four bytes a move, and copies less at first.
 constexpr std::size_t kChunk = 16;
-constexpr std::size_t kFirstCopy = 32;
+constexpr std::size_t kFirstCopy = sizeof(std::uintptr_t) >= sizeof(std::uint64_t) ? 32 : 16;
 static_assert(kFirstCopy <= kMarkGroup);
 
 struct TagAction {
