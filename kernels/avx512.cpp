@@ -137,5 +137,6 @@ KERNEL [[gnu::always_inline]] inline std::uint32_t* ListGroup(std::uint32_t* at,
 }  // namespace avx512
 }  // namespace
 
-extern const ByteKernels kAvx512Kernels = {"avx512", avx512::ScanMarks, avx512::CopyWithCrLf,
-                                           avx512::CopyPlainRun, avx512::FirstNonAscii, avx512::FirstBelow, avx512::MarkUnplain};
+extern const ByteKernels kAvx512Kernels = {"avx512", avx512::ScanMarks, avx512::CopyWithCrLf, avx512::CopyPlainRun,
+                                           avx512::FirstNonAscii, avx512::FirstBelow, avx512::MarkUnplain,
+                                           avx512::MarkEscapes};

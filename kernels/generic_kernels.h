@@ -99,6 +99,17 @@ KERNEL void MarkUnplain(const char* bytes, std::size_t size, std::uint64_t* bits
   }
 }
 
+KERNEL void MarkEscapes(const char* bytes, std::size_t size, std::uint64_t* bits) {
+  for (std::size_t group = 0; group < size; group += kMarkGroup) {
+    std::uint64_t found = 0;
+    for (std::size_t k = 0; k < kMarkGroup; k += Bytes::kWidth) {
+      const Bytes chunk = Bytes::Load(bytes + group + k);
+      found |= std::uint64_t{(chunk.Equal('&') | chunk.Equal('<') | chunk.Equal('>') | chunk.Equal('"')).Bits()} << k;
+    }
+    bits[group / kMarkGroup] = found;
+  }
+}
+
 KERNEL const char* FirstNonAscii(const char* p, const char* end) {
   for (; static_cast<std::size_t>(end - p) >= Bytes::kWidth; p += Bytes::kWidth) {
     const auto found = Bytes::Load(p).NonAscii().Bits();

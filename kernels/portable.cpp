@@ -44,6 +44,6 @@ using Marks = Bytes;
 }  // namespace portable
 }  // namespace
 
-extern const ByteKernels kPortableKernels = {"portable", portable::ScanMarks, portable::CopyWithCrLf,
-                                             portable::CopyPlainRun, portable::FirstNonAscii,
-                                             portable::FirstBelow, portable::MarkUnplain};
+extern const ByteKernels kPortableKernels = {"portable", portable::ScanMarks, portable::CopyWithCrLf, portable::CopyPlainRun,
+                                             portable::FirstNonAscii, portable::FirstBelow, portable::MarkUnplain,
+                                             portable::MarkEscapes};

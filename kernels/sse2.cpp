@@ -63,4 +63,5 @@ KERNEL [[gnu::always_inline]] inline std::uint32_t* ListGroup(std::uint32_t* at,
 }  // namespace
 
 extern const ByteKernels kSse2Kernels = {"sse2", sse2::ScanMarks, sse2::CopyWithCrLf, sse2::CopyPlainRun,
-                                         sse2::FirstNonAscii, sse2::FirstBelow, sse2::MarkUnplain};
+                                         sse2::FirstNonAscii, sse2::FirstBelow, sse2::MarkUnplain,
+                                         sse2::MarkEscapes};

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -120,26 +121,37 @@ TEST(ByteKernels, TheSearchesFindTheFirstByteOfTheirKind) {
   }
 }
 
-bool UnplainPlainly(const std::string& text, std::size_t k) {
+bool Unplain(const std::string& text, std::size_t k) {
   const auto c = static_cast<unsigned char>(text[k]);
   if (c == ' ') return k > 0 && text[k - 1] == ' ';
   if (c == 0xA0) return k > 0 && text[k - 1] == '\xC2';
   return c < 0x21 || c == '&' || c == '"';
 }
 
+bool Escaped(const std::string& text, std::size_t k) { return std::string_view("&<>\"").find(text[k]) != std::string_view::npos; }
+
+struct Marking {
+  const char* name;
+  ByteMarking ByteKernels::*kernel;
+  bool (*marks)(const std::string& text, std::size_t k);  // byte k, told plainly
+};
+
 // Every range of every text, so that ranges start and end at every bit of a word and span words.
-TEST(ByteKernels, TheUnplainBytesAreFoundInEveryRange) {
-  for (const std::string& text : Texts()) {
-    std::string padded = text + std::string(kMarkGroup, '\0');
-    for (const ByteKernels* kernels : RunnableKernels()) {
-      std::vector<std::uint64_t> bits(UnplainRoom(text.size()));
-      kernels->markUnplain(padded.data(), text.size(), bits.data());
-      for (std::size_t from = 0; from < text.size(); ++from) {
-        bool expected = false;
-        for (std::size_t to = from + 1; to <= text.size(); ++to) {
-          expected = expected || UnplainPlainly(text, to - 1);
-          ASSERT_EQ(AnyUnplain(bits.data(), from, to), expected)
-              << kernels->name << ", " << text.size() << " bytes, from " << from << " to " << to;
+TEST(ByteKernels, TheMarkedBytesAreFoundInEveryRange) {
+  for (const Marking& marking : {Marking{"markUnplain", &ByteKernels::markUnplain, Unplain},
+                                 Marking{"markEscapes", &ByteKernels::markEscapes, Escaped}}) {
+    for (const std::string& text : Texts()) {
+      std::string padded = text + std::string(kMarkGroup, '\0');
+      for (const ByteKernels* kernels : RunnableKernels()) {
+        std::vector<std::uint64_t> bits(MarkedRoom(text.size()));
+        (kernels->*marking.kernel)(padded.data(), text.size(), bits.data());
+        for (std::size_t from = 0; from < text.size(); ++from) {
+          bool expected = false;
+          for (std::size_t to = from + 1; to <= text.size(); ++to) {
+            expected = expected || marking.marks(text, to - 1);
+            ASSERT_EQ(AnyMarked(bits.data(), from, to), expected) << marking.name << ", " << kernels->name << ", "
+                                                                  << text.size() << " bytes, from " << from << " to " << to;
+          }
         }
       }
     }
