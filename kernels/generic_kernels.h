@@ -38,7 +38,7 @@ KERNEL char* CopyWithCrLf(const char* from, const char* end, char* out) {
   // The second load reads up to a vector past the one copied.
   while (static_cast<std::size_t>(end - from) >= 2 * kWidth) {
     const Bytes chunk = Bytes::Load(from);
-    const std::uint64_t found = chunk.Equal('\n').Bits();
+    const auto found = chunk.Equal('\n').Bits();
     if ((found & (found - 1)) != 0) {
       // Lines this short are rare: byte by byte.
       for (std::size_t k = 0; k < kWidth; ++k) {
@@ -48,7 +48,7 @@ KERNEL char* CopyWithCrLf(const char* from, const char* end, char* out) {
       from += kWidth;
       continue;
     }
-    const std::size_t lineFeed = found != 0 ? static_cast<std::size_t>(std::countr_zero(found)) : kWidth;
+    const std::size_t lineFeed = found != 0 ? static_cast<std::size_t>(LowestSetBit(found)) : kWidth;
     chunk.Store(out);
     Bytes::Load(from + lineFeed).Store(out + lineFeed + 1);
     out[lineFeed] = '\r';
@@ -68,11 +68,10 @@ KERNEL std::size_t CopyPlainRun(char* out, const char* text, std::size_t length)
   for (std::size_t done = 0;; done += Bytes::kWidth) {
     const Bytes chunk = Bytes::Load(text + done);
     chunk.Store(out + done);
-    std::uint64_t stops = (chunk.Equal('&') | chunk.Equal('<') | chunk.Equal('>') | chunk.Equal('"') |
-                           chunk.Equal('\n')).Bits();
+    auto stops = (chunk.Equal('&') | chunk.Equal('<') | chunk.Equal('>') | chunk.Equal('"') | chunk.Equal('\n')).Bits();
     const std::size_t left = length - done;
-    if (left < Bytes::kWidth) stops |= std::uint64_t{1} << left;
-    if (stops != 0) return done + static_cast<std::size_t>(std::countr_zero(stops));
+    if (left < Bytes::kWidth) stops |= decltype(stops){1} << left;
+    if (stops != 0) return done + static_cast<std::size_t>(LowestSetBit(stops));
   }
 }
 
@@ -113,8 +112,8 @@ KERNEL void MarkEscapes(const char* bytes, std::size_t size, std::uint64_t* bits
 
 KERNEL const char* FirstNonAscii(const char* p, const char* end) {
   for (; static_cast<std::size_t>(end - p) >= Bytes::kWidth; p += Bytes::kWidth) {
-    const std::uint64_t found = Bytes::Load(p).NonAscii().Bits();
-    if (found != 0) return p + std::countr_zero(found);
+    const auto found = Bytes::Load(p).NonAscii().Bits();
+    if (found != 0) return p + LowestSetBit(found);
   }
   while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
   return p;
@@ -122,8 +121,8 @@ KERNEL const char* FirstNonAscii(const char* p, const char* end) {
 
 KERNEL const char* FirstBelow(const char* p, const char* end, unsigned char limit) {
   for (; static_cast<std::size_t>(end - p) >= Bytes::kWidth; p += Bytes::kWidth) {
-    const std::uint64_t found = Bytes::Load(p).Below(limit).Bits();
-    if (found != 0) return p + std::countr_zero(found);
+    const auto found = Bytes::Load(p).Below(limit).Bits();
+    if (found != 0) return p + LowestSetBit(found);
   }
   while (p < end && static_cast<unsigned char>(*p) >= limit) ++p;
   return p;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kernels/lowest_bit.h"
 #include "kernels/swar.h"
 #include "kernels/variants.h"
 

@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 
 #include "kernels/bit_offsets.h"
+#include "kernels/lowest_bit.h"
 #include "kernels/variants.h"
 
 namespace {
