@@ -3,6 +3,8 @@
 #include "text/pane_text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "text/charset_tables.h"
 #include "text/invisible_character.h"
@@ -118,6 +120,13 @@ void EmitUtf8(char32_t c, Emit& emit) {
   }
 }
 
+// A code as CharsetTables keeps it, packed with its length, its first byte highest.
+template <typename Emit>
+void EmitCode(std::uint32_t code, Emit& emit) {
+  for (int shift = 8 * (static_cast<int>(code >> 24) - 1); shift >= 0; shift -= 8)
+    emit(static_cast<unsigned char>(code >> shift & 0xFF));
+}
+
 // Where EncodePaneText's bytes go: onto the end of a string.
 class AppendBytes {
  public:
@@ -135,17 +144,56 @@ class AppendBytes {
   std::string& bytes_;
 };
 
+// At a cursor, in room made for the most bytes the text can take.
+class WriteBytes {
+ public:
+  explicit WriteBytes(char* out) : out_(out) {}
+  void operator()(unsigned char b) { *out_++ = static_cast<char>(b); }
+  void Ascii(std::u16string_view units) {
+    for (const char16_t c : units) *out_++ = static_cast<char>(c);
+  }
+  char* End() const { return out_; }
+
+ private:
+  char* out_;
+};
+
 // Nowhere: a check only looks for what cannot be written.
 struct DropBytes {
   void operator()(unsigned char) {}
   void Ascii(std::u16string_view) {}
 };
 
+// Whether any of the four units in a word stops a run of ASCII: a unit of 0x80 or above, or a
+// line feed. Once no unit is above 0x7F, a line feed is the only unit that the XOR makes zero,
+// and a zero unit is the only one whose subtraction borrows into its top bit.
+constexpr bool StopsAsciiRun(std::uint64_t units) {
+  constexpr std::uint64_t kNonAscii = 0xFF80FF80FF80FF80;
+  constexpr std::uint64_t kOnes = 0x0001000100010001;
+  constexpr std::uint64_t kTops = 0x8000800080008000;
+  const std::uint64_t x = units ^ (kOnes * u'\n');
+  return (units & kNonAscii) != 0 || ((x - kOnes) & ~x & kTops) != 0;
+}
+
+// The end of the run of units from `from` that are below 0x80 but for line feeds, each of
+// which goes out as its byte. Most of a table's text is such runs: eight units are told at a
+// time, four to a word.
+std::size_t AsciiRunEnd(std::u16string_view text, std::size_t from) {
+  constexpr std::size_t kBlock = 8;
+  for (; text.size() - from >= kBlock; from += kBlock) {
+    std::uint64_t units[2];
+    std::memcpy(units, text.data() + from, sizeof units);
+    if (StopsAsciiRun(units[0]) || StopsAsciiRun(units[1])) break;
+  }
+  while (from < text.size() && text[from] < 0x80 && text[from] != u'\n') ++from;
+  return from;
+}
+
 // Shared by the check (FindUnencodable) and the writing (PaneTextToBytes), so that both agree
 // byte for byte. Returns the index of the first character the encoding cannot hold.
 template <typename Emit>
 std::optional<std::size_t> EncodePaneText(std::u16string_view text, PaneEncoding encoding,
-                                          LineBreak lineBreak, StandIns standIns, Emit emit) {
+                                          LineBreak lineBreak, StandIns standIns, Emit& emit) {
   const CharsetTables* tables = encoding == PaneEncoding::kUtf8 ? nullptr : &CharsetTables::Of(encoding);
   std::string bytes;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -160,11 +208,10 @@ std::optional<std::size_t> EncodePaneText(std::u16string_view text, PaneEncoding
       emit(static_cast<unsigned char>(c - kStandInFirst));
       continue;
     }
-    // Most of a table is ASCII: a run of it goes out at once, up to a line break, but for a
-    // last character that carries a code mark.
+    // A run of ASCII goes out at once, up to a line break, but for a last character that
+    // carries a code mark.
     if (c < 0x80) {
-      std::size_t end = i + 1;
-      while (end < text.size() && text[end] < 0x80 && text[end] != u'\n') ++end;
+      std::size_t end = AsciiRunEnd(text, i + 1);
       if (tables != nullptr && end < text.size() && IsCodeMark(text[end])) --end;
       if (end > i) {
         emit.Ascii(text.substr(i, end - i));
@@ -173,11 +220,22 @@ std::optional<std::size_t> EncodePaneText(std::u16string_view text, PaneEncoding
       }
     }
     // An ASCII character may carry a code mark too: Windows' EUC-JP has a second ~ in JIS X 0212.
-    if (c < 0x80 && (tables == nullptr || i + 1 == text.size() || !IsCodeMark(text[i + 1]))) {
+    const bool marked = i + 1 < text.size() && IsCodeMark(text[i + 1]);
+    if (c < 0x80 && (tables == nullptr || !marked)) {
       emit(static_cast<unsigned char>(c));
       continue;
     }
     const std::size_t start = i;
+    // A mark that no character before it carries is refused as itself, wherever the text was
+    // cut: a second mark after it is no code of it.
+    if (tables != nullptr && IsCodeMark(c)) return start;
+    // Most characters of a legacy pane: their code straight from the table.
+    if (tables != nullptr && !marked && (c < 0xD800 || c > 0xDFFF)) {
+      const std::uint32_t code = tables->CodeOf(static_cast<char16_t>(c));
+      if (code == 0) return start;
+      EmitCode(code, emit);
+      continue;
+    }
     if (c >= 0xD800 && c <= 0xDFFF) {
       if (c > 0xDBFF || i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return start;
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
@@ -188,9 +246,6 @@ std::optional<std::size_t> EncodePaneText(std::u16string_view text, PaneEncoding
       continue;
     }
     bytes.clear();
-    // A mark that no character before it carries is refused as itself, wherever the text was
-    // cut: a second mark after it is no code of it.
-    if (IsCodeMark(c)) return start;
     if (i + 1 < text.size() && IsCodeMark(text[i + 1])) {
       // The code the mark names; a mark the character has no code for is refused as itself.
       ++i;
@@ -239,13 +294,23 @@ std::string PaneTextToBytes(std::u16string_view text, PaneEncoding encoding, Lin
   // (four) would hold four times the pane's length at once.
   std::string bytes;
   bytes.reserve(text.size());
-  if (const auto at = EncodePaneText(text, encoding, lineBreak, standIns, AppendBytes(bytes)))
+  AppendBytes append(bytes);
+  if (const auto at = EncodePaneText(text, encoding, lineBreak, standIns, append))
     throw UnencodableText(UnencodableMessage(DescribeUnencodable(text, *at), encoding));
   return bytes;
 }
 
+std::size_t PaneTextToBytes(std::u16string_view text, PaneEncoding encoding, LineBreak lineBreak,
+                            StandIns standIns, char* const out) {
+  WriteBytes write(out);
+  if (const auto at = EncodePaneText(text, encoding, lineBreak, standIns, write))
+    throw UnencodableText(UnencodableMessage(DescribeUnencodable(text, *at), encoding));
+  return static_cast<std::size_t>(write.End() - out);
+}
+
 std::optional<Unencodable> FindUnencodable(std::u16string_view text, PaneEncoding encoding, StandIns standIns) {
-  const auto at = EncodePaneText(text, encoding, LineBreak::kLf, standIns, DropBytes());
+  DropBytes drop;
+  const auto at = EncodePaneText(text, encoding, LineBreak::kLf, standIns, drop);
   if (!at) return std::nullopt;
   return DescribeUnencodable(text, *at);
 }
