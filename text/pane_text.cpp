@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kernels/swar.h"
 #include "text/charset_tables.h"
 #include "text/invisible_character.h"
 #include "text/pane_code_mark.h"
@@ -50,9 +51,22 @@ std::size_t DecodeOne(const unsigned char* p, const unsigned char* end, char32_t
   return 0;
 }
 
+// Most of a table's bytes are ASCII: eight of them at a time, told by two tests on a word, are
+// widened to their units, up to the first byte above 0x7F or CR.
+void WidenAscii(const unsigned char*& p, const unsigned char* const end, char16_t*& out) {
+  for (; end - p >= 8; p += 8, out += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if ((word & kTops) != 0 || EqualTops(word, '\r') != 0) return;
+    for (int k = 0; k < 8; ++k) out[k] = p[k];
+  }
+}
+
 std::size_t DecodeUtf8(const unsigned char* p, const unsigned char* const end, char16_t* out) {
   char16_t* const start = out;
   while (p < end) {
+    WidenAscii(p, end, out);
+    if (p == end) break;
     if (*p < 0x80 && *p != '\r') {
       *out++ = *p++;
       continue;
@@ -80,6 +94,8 @@ std::size_t DecodeLegacy(const CharsetTables& tables, const unsigned char* p,
                          const unsigned char* const end, char16_t* out) {
   char16_t* const start = out;
   while (p < end) {
+    WidenAscii(p, end, out);
+    if (p == end) break;
     if (*p < 0x80 && *p != '\r') {
       *out++ = *p++;
       continue;
