@@ -180,26 +180,33 @@ struct DropBytes {
   void Ascii(std::u16string_view) {}
 };
 
-// Whether any of the four units in a word stops a run of ASCII: a unit of 0x80 or above, or a
-// line feed. Once no unit is above 0x7F, a line feed is the only unit that the XOR makes zero,
-// and a zero unit is the only one whose subtraction borrows into its top bit.
-constexpr bool StopsAsciiRun(std::uint64_t units) {
-  constexpr std::uint64_t kNonAscii = 0xFF80FF80FF80FF80;
-  constexpr std::uint64_t kOnes = 0x0001000100010001;
-  constexpr std::uint64_t kTops = 0x8000800080008000;
-  const std::uint64_t x = units ^ (kOnes * u'\n');
-  return (units & kNonAscii) != 0 || ((x - kOnes) & ~x & kTops) != 0;
+// Units in a machine word, four on a 64-bit processor and two on a 32-bit one, where a word of
+// 64 bits would take two registers for each of its operations.
+using UnitWord = std::uintptr_t;
+
+// A unit repeated in every unit of a word.
+constexpr UnitWord EveryUnit(std::uint16_t unit) { return static_cast<UnitWord>(-1) / 0xFFFF * unit; }
+
+// Whether any unit in a word stops a run of ASCII: a unit of 0x80 or above, or a line feed.
+// Once no unit is above 0x7F, a line feed is the only unit that the XOR makes zero, and a zero
+// unit is the only one whose subtraction borrows into its top bit.
+constexpr bool StopsAsciiRun(UnitWord units) {
+  const UnitWord x = units ^ EveryUnit(u'\n');
+  return (units & EveryUnit(0xFF80)) != 0 || ((x - EveryUnit(1)) & ~x & EveryUnit(0x8000)) != 0;
 }
 
 // The end of the run of units from `from` that are below 0x80 but for line feeds, each of
 // which goes out as its byte. Most of a table's text is such runs: eight units are told at a
-// time, four to a word.
+// time, a word at a time.
 std::size_t AsciiRunEnd(std::u16string_view text, std::size_t from) {
   constexpr std::size_t kBlock = 8;
+  constexpr std::size_t kWords = kBlock * sizeof(char16_t) / sizeof(UnitWord);
   for (; text.size() - from >= kBlock; from += kBlock) {
-    std::uint64_t units[2];
+    UnitWord units[kWords];
     std::memcpy(units, text.data() + from, sizeof units);
-    if (StopsAsciiRun(units[0]) || StopsAsciiRun(units[1])) break;
+    bool stop = false;
+    for (const UnitWord word : units) stop |= StopsAsciiRun(word);
+    if (stop) break;
   }
   while (from < text.size() && text[from] < 0x80 && text[from] != u'\n') ++from;
   return from;
@@ -207,14 +214,17 @@ std::size_t AsciiRunEnd(std::u16string_view text, std::size_t from) {
 
 // Shared by the check (FindUnencodable) and the writing (PaneTextToBytes), so that both agree
 // byte for byte. Returns the index of the first character the encoding cannot hold.
+// Counts the line breaks it writes into lineBreaks, which a save names a refused character's
+// line by.
 template <typename Emit>
-std::optional<std::size_t> EncodePaneText(std::u16string_view text, PaneEncoding encoding,
-                                          LineBreak lineBreak, StandIns standIns, Emit& emit) {
+std::optional<std::size_t> EncodePaneText(std::u16string_view text, PaneEncoding encoding, LineBreak lineBreak,
+                                          StandIns standIns, Emit& emit, std::size_t& lineBreaks) {
   const CharsetTables* tables = encoding == PaneEncoding::kUtf8 ? nullptr : &CharsetTables::Of(encoding);
   std::string bytes;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
     if (c == u'\n' || c == 0x2029) {
+      ++lineBreaks;
       if (lineBreak == LineBreak::kCrLf) emit(static_cast<unsigned char>('\r'));
       emit(static_cast<unsigned char>('\n'));
       continue;
@@ -311,22 +321,26 @@ std::string PaneTextToBytes(std::u16string_view text, PaneEncoding encoding, Lin
   std::string bytes;
   bytes.reserve(text.size());
   AppendBytes append(bytes);
-  if (const auto at = EncodePaneText(text, encoding, lineBreak, standIns, append))
+  std::size_t lineBreaks = 0;
+  if (const auto at = EncodePaneText(text, encoding, lineBreak, standIns, append, lineBreaks))
     throw UnencodableText(UnencodableMessage(DescribeUnencodable(text, *at), encoding));
   return bytes;
 }
 
-std::size_t PaneTextToBytes(std::u16string_view text, PaneEncoding encoding, LineBreak lineBreak,
+WrittenText PaneTextToBytes(std::u16string_view text, PaneEncoding encoding, LineBreak lineBreak,
                             StandIns standIns, char* const out) {
   WriteBytes write(out);
-  if (const auto at = EncodePaneText(text, encoding, lineBreak, standIns, write))
+  WrittenText written;
+  if (const auto at = EncodePaneText(text, encoding, lineBreak, standIns, write, written.lineBreaks))
     throw UnencodableText(UnencodableMessage(DescribeUnencodable(text, *at), encoding));
-  return static_cast<std::size_t>(write.End() - out);
+  written.bytes = static_cast<std::size_t>(write.End() - out);
+  return written;
 }
 
 std::optional<Unencodable> FindUnencodable(std::u16string_view text, PaneEncoding encoding, StandIns standIns) {
   DropBytes drop;
-  const auto at = EncodePaneText(text, encoding, LineBreak::kLf, standIns, drop);
+  std::size_t lineBreaks = 0;
+  const auto at = EncodePaneText(text, encoding, LineBreak::kLf, standIns, drop, lineBreaks);
   if (!at) return std::nullopt;
   return DescribeUnencodable(text, *at);
 }

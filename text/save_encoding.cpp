@@ -132,12 +132,16 @@ std::size_t SaveEncoder::Encode(std::u16string_view part, char* const out) {
   part = Text(part);
   char* at = out;
   if (byteOrderMarkDue_) at = std::copy(kUtf8ByteOrderMark.begin(), kUtf8ByteOrderMark.end(), at);
+  WrittenText written;
   try {
-    at += PaneTextToBytes(part, writtenIn_, LineBreak::kCrLf, standIns_, at);
+    written = PaneTextToBytes(part, writtenIn_, LineBreak::kCrLf, standIns_, at);
   } catch (const UnencodableText&) {
     Refuse(part);
   }
-  linesBefore_ += LineBreaks(part);
+  at += written.bytes;
+  // Counted as they are written: a pass of its own over the text costs as much again where the
+  // compiler has no vectors for it (the 32-bit Windows program).
+  linesBefore_ += written.lineBreaks;
   byteOrderMarkDue_ = false;
   return static_cast<std::size_t>(at - out);
 }
