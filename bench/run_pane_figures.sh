@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target tabuvex-pane-bench tabuvex-convert --parallel 6 >/dev/null
+cmake --build build --target tabuvex-pane-bench tabuvex-convert --parallel 4 >/dev/null
 
 csv=bench/data/table.csv
 sjis=bench/data/table-sjis.csv
