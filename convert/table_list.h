@@ -7,18 +7,26 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/columns.h"
 #include "convert/input_file.h"
 #include "convert/line_reader.h"
 #include "convert/output_sink.h"
+#include "convert/reference_encoder.h"
 #include "convert/run_control.h"
+
+// Which reading numbers and reads the tables: the classic rules or the HTML standard's.
+enum class ListReading { kClassic, kStandard };
 
 struct ListedTable {
   std::int64_t number = 0;   // as the table box takes it, from 1
-  std::int64_t rows = 0;     // the lines a conversion of every column gives
-  std::int64_t columns = 0;  // the most cells a row has
-  std::int64_t depth = 0;    // 0 at the top, 1 inside a cell of another table, ...
+  std::int64_t offset = 0;   // the byte offset of its <table> start tag in the file
+  std::int64_t rows = 0;     // the lines (CSV records) a conversion of every column gives
+  std::int64_t columns = 0;  // the most cells a row has, after colspan and rowspan in the standard reading
+  // 0 at the top, 1 inside a cell of another table, ...; in the standard reading a table nested
+  // deeper than HtmlTableListTree::kDeepestRead is listed at that depth, with no rows read.
+  std::int64_t depth = 0;
   // Its caption, else its first row's cells joined by " | ", cut at kTextCharacters, in the
-  // file's bytes.
+  // file's bytes (the standard reading's with its references decoded).
   std::string text;
   // Its first kPreviewRows rows, their first kPreviewColumns cells, each cut at kPreviewBytes.
   std::vector<std::vector<std::string>> preview;
@@ -42,8 +50,28 @@ class TableListSink {
 // when control asks.
 void ListTables(const std::string& path, TableListSink& sink, RunControl* control = nullptr,
                 int descriptor = InputFile::kNoDescriptor);
-// The same over a reader already open.
+// The same as the reading chosen numbers and reads them. The standard reading counts no table
+// in a comment, a script or a template, writes the characters of references as `references`
+// says (UTF-8 without one), as its conversion does, and holds a nested table's entry until the
+// tables around it are whole: memory is bounded by the previews of the tables open and waiting.
+void ListTables(const std::string& path, TableListSink& sink, ListReading reading, RunControl* control = nullptr,
+                int descriptor = InputFile::kNoDescriptor, ReferenceEncoder* references = nullptr);
+// The same over a reader already open, in the classic reading and in the standard one.
 void ListTables(LineReader& reader, TableListSink& sink);
+void ListStandardTables(LineReader& reader, TableListSink& sink, ReferenceEncoder& references);
+
+// For the preview's hint: of the first ListedTable::kPreviewRows rows of the classic table that
+// starts at `offset`, how many cells (of the columns chosen, up to kPreviewColumns) the
+// standard reading gives more text for: a linked cell left empty, text cut at a tag or a line
+// break, a reference left undecoded. Rows are paired in order, each cell compared as far as a
+// preview keeps it. 0 when none, when the standard reading has no table there (one inside a
+// comment or a script), or when the input cannot be read twice (a pipe). Throws as ListTables
+// does; stops when control asks.
+std::int64_t CountCellsReadBetter(const std::string& path, std::int64_t offset, const ColumnChoice& columns,
+                                  RunControl* control = nullptr, int descriptor = InputFile::kNoDescriptor,
+                                  ReferenceEncoder* references = nullptr);
+// Whether the standard reading's text of a cell is more than the classic reading's, as above.
+bool ReadsBetter(std::string_view classic, std::string_view standard);
 
 // Cuts a text at a number of characters, counted as UTF-8 counts them, never inside one.
 std::string_view CutAtCharacters(std::string_view text, std::size_t characters);
