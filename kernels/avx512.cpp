@@ -34,6 +34,14 @@ struct Bytes {
     return {_mm512_cmplt_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(limit)))};
   }
   KERNEL Marks NonAscii() const { return {_mm512_movepi8_mask(v)}; }
+  // The packing works within each quarter of the vectors: their eighths are put back in order.
+  KERNEL static Bytes LowBytes(Bytes first, Bytes second) {
+    const __m512i low = _mm512_set1_epi16(0xFF);
+    const __m512i packed = _mm512_maskz_packus_epi16(~__mmask64{0}, _mm512_and_si512(first.v, low),
+                                                     _mm512_and_si512(second.v, low));
+    // The forms that zero what they do not write, as below.
+    return {_mm512_maskz_permutexvar_epi64(0xFF, _mm512_set_epi64(7, 5, 3, 1, 6, 4, 2, 0), packed)};
+  }
 };
 
 // The offsets of a group's bytes, 0 to 63, to be packed by the bits.
@@ -76,4 +84,5 @@ KERNEL [[gnu::always_inline]] inline std::uint32_t* ListGroup(std::uint32_t* at,
 }  // namespace
 
 extern const ByteKernels kAvx512Kernels = {"avx512", avx512::ScanMarks, avx512::CopyWithCrLf,
-                                           avx512::CopyPlainRun, avx512::FirstNonAscii, avx512::FirstBelow, avx512::MarkUnplain};
+                                           avx512::CopyPlainRun, avx512::FirstNonAscii, avx512::FirstBelow, avx512::MarkUnplain,
+                                           avx512::CopyAsciiUnits};

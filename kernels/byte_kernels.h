@@ -37,6 +37,12 @@ using PlainRunCopy = std::size_t (*)(char* out, const char* text, std::size_t le
 using ByteSearch = const char* (*)(const char* p, const char* end);
 using ByteBelowSearch = const char* (*)(const char* p, const char* end, unsigned char limit);
 
+// Copies UTF-16 units below 0x80 but line feeds as their bytes, up to the first other unit;
+// returns how many units came before it, `length` when there is none. Reads only the units
+// given; may write past the copy a byte for each unit the text holds after it, up to a vector's
+// width (64).
+using AsciiUnitsCopy = std::size_t (*)(const char16_t* text, std::size_t length, char* out);
+
 // Sets a bit for each byte below size that keeps a cell's text of the standard reading from
 // going into the cell as it stands: every byte below 0x21 but a space (the other blanks, line
 // ends, controls, NUL), '&', '"', a space right behind a space, and A0 right behind C2 (a UTF-8
@@ -72,6 +78,7 @@ struct ByteKernels {
   ByteSearch firstNonAscii;
   ByteBelowSearch firstBelow;
   UnplainMarking markUnplain;
+  AsciiUnitsCopy copyAsciiUnits;
 };
 
 // The set that runs fastest on this processor, chosen on the first call.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kernels/byte_kernels.h"
 #include "kernels/swar.h"
 #include "text/charset_tables.h"
 #include "text/invisible_character.h"
@@ -143,43 +144,6 @@ void EmitCode(std::uint32_t code, Emit& emit) {
     emit(static_cast<unsigned char>(code >> shift & 0xFF));
 }
 
-// Where EncodePaneText's bytes go: onto the end of a string.
-class AppendBytes {
- public:
-  explicit AppendBytes(std::string& bytes) : bytes_(bytes) {}
-  void operator()(unsigned char b) { bytes_.push_back(static_cast<char>(b)); }
-  // Units below 0x80, each its own byte.
-  void Ascii(std::u16string_view units) {
-    const std::size_t at = bytes_.size();
-    bytes_.resize(at + units.size());
-    std::transform(units.begin(), units.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at),
-                   [](char16_t c) { return static_cast<char>(c); });
-  }
-
- private:
-  std::string& bytes_;
-};
-
-// At a cursor, in room made for the most bytes the text can take.
-class WriteBytes {
- public:
-  explicit WriteBytes(char* out) : out_(out) {}
-  void operator()(unsigned char b) { *out_++ = static_cast<char>(b); }
-  void Ascii(std::u16string_view units) {
-    for (const char16_t c : units) *out_++ = static_cast<char>(c);
-  }
-  char* End() const { return out_; }
-
- private:
-  char* out_;
-};
-
-// Nowhere: a check only looks for what cannot be written.
-struct DropBytes {
-  void operator()(unsigned char) {}
-  void Ascii(std::u16string_view) {}
-};
-
 // Units in a machine word, four on a 64-bit processor and two on a 32-bit one, where a word of
 // 64 bits would take two registers for each of its operations.
 using UnitWord = std::uintptr_t;
@@ -212,6 +176,56 @@ std::size_t AsciiRunEnd(std::u16string_view text, std::size_t from) {
   return from;
 }
 
+// Where EncodePaneText's bytes go. Each emitter writes the run of ASCII from `from` (text[from]
+// is below 0x80 and no line feed) and gives its end, and takes back the run's last byte for a
+// character that turns out to carry a code mark.
+
+// Onto the end of a string.
+class AppendBytes {
+ public:
+  explicit AppendBytes(std::string& bytes) : bytes_(bytes) {}
+  void operator()(unsigned char b) { bytes_.push_back(static_cast<char>(b)); }
+  std::size_t AsciiRun(std::u16string_view text, std::size_t from) {
+    const std::size_t end = AsciiRunEnd(text, from + 1);
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + end - from);
+    std::transform(text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(end),
+                   bytes_.begin() + static_cast<std::ptrdiff_t>(at), [](char16_t c) { return static_cast<char>(c); });
+    return end;
+  }
+  void TakeBackAscii() { bytes_.pop_back(); }
+
+ private:
+  std::string& bytes_;
+};
+
+// At a cursor, in room made for the most bytes the text can take: room for a byte a unit of the
+// rest of the text, all that the kernel may write past its run.
+class WriteBytes {
+ public:
+  explicit WriteBytes(char* out) : out_(out) {}
+  void operator()(unsigned char b) { *out_++ = static_cast<char>(b); }
+  std::size_t AsciiRun(std::u16string_view text, std::size_t from) {
+    const std::size_t copied = copyAsciiUnits_(text.data() + from, text.size() - from, out_);
+    out_ += copied;
+    return from + copied;
+  }
+  void TakeBackAscii() { --out_; }
+  char* End() const { return out_; }
+
+ private:
+  char* out_;
+  const AsciiUnitsCopy copyAsciiUnits_ = FastestKernels().copyAsciiUnits;
+};
+
+// Nowhere: a check only looks for what cannot be written.
+struct DropBytes {
+  void operator()(unsigned char) {}
+  std::size_t AsciiRun(std::u16string_view text, std::size_t from) { return AsciiRunEnd(text, from + 1); }
+  void TakeBackAscii() {}
+};
+
+
 // Shared by the check (FindUnencodable) and the writing (PaneTextToBytes), so that both agree
 // byte for byte. Returns the index of the first character the encoding cannot hold.
 // Counts the line breaks it writes into lineBreaks, which a save names a refused character's
@@ -237,10 +251,12 @@ std::optional<std::size_t> EncodePaneText(std::u16string_view text, PaneEncoding
     // A run of ASCII goes out at once, up to a line break, but for a last character that
     // carries a code mark.
     if (c < 0x80) {
-      std::size_t end = AsciiRunEnd(text, i + 1);
-      if (tables != nullptr && end < text.size() && IsCodeMark(text[end])) --end;
+      std::size_t end = emit.AsciiRun(text, i);
+      if (tables != nullptr && end < text.size() && IsCodeMark(text[end])) {
+        emit.TakeBackAscii();
+        --end;
+      }
       if (end > i) {
-        emit.Ascii(text.substr(i, end - i));
         i = end - 1;
         continue;
       }
