@@ -42,6 +42,7 @@ void ConvertRun::EndTakenBack() {
 // The worker thread.
 void ConvertRun::Run() {
   end_ = RunToEnd([this] { ConvertIntoPieces(); });
+  pieces_.Close();
   life_.PostLast([this] { Complete(); }, control_);
 }
 

@@ -1,4 +1,4 @@
-// Hands items (a conversion's pieces of the pane's text) from one thread to another, a few at a time.
+// Hands items (the pane's pieces, stretches of its text) from one thread to another, a few at a time.
 #pragma once
 
 #include <condition_variable>
@@ -9,8 +9,8 @@
 #include <utility>
 
 // What is in flight between a producer and a consumer stays bounded by a few items, not by
-// the text. Either side may cancel the queue, which wakes the other and makes every further
-// push fail.
+// the text. The producer closes the queue after its last item; either side may cancel it,
+// which wakes the other and makes every further push fail.
 template <typename Item>
 class HandOffQueue {
  public:
@@ -26,10 +26,29 @@ class HandOffQueue {
     return true;
   }
 
+  // How many items can be pushed now without waiting; none once cancelled.
+  std::size_t Room() const {
+    std::lock_guard lock(mutex_);
+    return cancelled_ ? 0 : capacity_ - items_.size();
+  }
+
+  // Waits for an item; nothing once the queue is closed and empty, or cancelled.
+  std::optional<Item> Pop() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return cancelled_ || closed_ || !items_.empty(); });
+    return TakeFront();
+  }
+
   // An item if one is waiting, without waiting.
   std::optional<Item> TryPop() {
     std::lock_guard lock(mutex_);
     return TakeFront();
+  }
+
+  void Close() {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    changed_.notify_all();
   }
 
   void Cancel() {
@@ -37,6 +56,11 @@ class HandOffQueue {
     cancelled_ = true;
     items_.clear();
     changed_.notify_all();
+  }
+
+  bool Cancelled() const {
+    std::lock_guard lock(mutex_);
+    return cancelled_;
   }
 
  private:
@@ -50,8 +74,9 @@ class HandOffQueue {
   }
 
   const std::size_t capacity_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Item> items_;
+  bool closed_ = false;
   bool cancelled_ = false;
 };

@@ -169,13 +169,14 @@ enum class StopAt { kAtOnce, kInTheWalk };
 struct StopCase {
   const char* name;
   StopAt at;
+  SaveFormat format;
 };
 
 class SaveStopping : public SaveRunTest, public testing::WithParamInterface<StopCase> {};
 
 TEST_P(SaveStopping, LeavesTheOldFileAndNoTemporaryFile) {
   FakePane pane({u"a", u"b", u"c", u"d"});
-  SaveRun run(pane, PaneEncoding::kUtf8, SaveEncoding::kAsIs, Target(), 4);
+  SaveRun run(pane, PaneEncoding::kUtf8, SaveEncoding::kAsIs, Target(), 4, GetParam().format);
   pane.HoldAt(2, [&run] { return run.Control().StopRequested(); });
   run.Start();
   if (GetParam().at == StopAt::kInTheWalk) {
@@ -192,8 +193,11 @@ TEST_P(SaveStopping, LeavesTheOldFileAndNoTemporaryFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, SaveStopping,
-                         testing::Values(StopCase{"AtOnce", StopAt::kAtOnce},
-                                         StopCase{"InTheWalk", StopAt::kInTheWalk}),
+                         testing::Values(StopCase{"AtOnce", StopAt::kAtOnce, SaveFormat::kText},
+                                         StopCase{"InTheWalk", StopAt::kInTheWalk, SaveFormat::kText},
+                                         // The workbook's rows are made on a thread of its own.
+                                         StopCase{"WorkbookAtOnce", StopAt::kAtOnce, SaveFormat::kWorkbook},
+                                         StopCase{"WorkbookInTheWalk", StopAt::kInTheWalk, SaveFormat::kWorkbook}),
                          CaseName());
 
 // Memory that runs out on either thread ends the save as a stop does, with its message.
