@@ -33,6 +33,12 @@ struct Bytes {
   KERNEL Bytes operator|(Bytes other) const { return {_mm256_or_si256(v, other.v)}; }
   KERNEL unsigned Bits() const { return static_cast<unsigned>(_mm256_movemask_epi8(v)); }
   KERNEL bool Any() const { return !_mm256_testz_si256(v, v); }
+  // The packing works within each half of the vectors: the quarters are put back in order.
+  KERNEL static Bytes LowBytes(Bytes first, Bytes second) {
+    const __m256i low = _mm256_set1_epi16(0xFF);
+    const __m256i packed = _mm256_packus_epi16(_mm256_and_si256(first.v, low), _mm256_and_si256(second.v, low));
+    return {_mm256_permute4x64_epi64(packed, 0xD8)};
+  }
 };
 
 // Marks are a vector of bytes too.
@@ -62,4 +68,4 @@ KERNEL [[gnu::always_inline]] inline std::uint32_t* ListGroup(std::uint32_t* at,
 
 extern const ByteKernels kAvx2Kernels = {"avx2", avx2::ScanMarks, avx2::CopyWithCrLf, avx2::CopyPlainRun,
                                          avx2::FirstNonAscii, avx2::FirstBelow, avx2::MarkUnplain,
-                                         avx2::MarkEscapes};
+                                         avx2::MarkEscapes, avx2::CopyAsciiUnits};
