@@ -12,16 +12,15 @@
 #include "form/chosen_path.h"
 #include "form/clipboard_html.h"
 #include "form/input_choice.h"
-#include "form/pane_recoding.h"
 #include "text/pane_text.h"
 #include "xlsx/excel_copy.h"
 
 namespace {
 
 // A run locks these; only the pane (to scroll and read), 中止 and the close button remain.
-constexpr FormRole kLockedRoles[] = {FormRole::kInputGroup,       FormRole::kTableGroup, FormRole::kColumnGroup,
-                                     FormRole::kStandardReading, FormRole::kConvert,    FormRole::kSave,
-                                     FormRole::kClear};
+constexpr FormRole kLockedRoles[] = {FormRole::kInputGroup,  FormRole::kTableGroup,      FormRole::kTableList,
+                                     FormRole::kColumnGroup, FormRole::kStandardReading, FormRole::kConvert,
+                                     FormRole::kSave,        FormRole::kClear};
 
 // What the label shows, and the name the save dialog proposes, for the clipboard's table.
 constexpr std::string_view kClipboardName = "クリップボード";
@@ -37,7 +36,7 @@ std::string ClipboardRefusal(ClipboardKind kind) {
 std::string ReadablePaneText(const PaneView& pane, const PaneEncoding& encoding) {
   std::u16string text;
   const std::unique_ptr<PaneTextReader> reader = pane.ReadText();
-  while (const std::optional<std::u16string> stretch = reader->Next()) text += *stretch;
+  while (const std::optional<std::u16string_view> stretch = reader->Next()) text += *stretch;
   return PaneTextToBytes(ReadableText(text, encoding), PaneEncoding::kUtf8);
 }
 
@@ -146,6 +145,7 @@ void FormPresenter::ChooseInputFile(const std::string& path) {
     if (choice.tableBox) {
       view_.SetTableText(choice.tableBox->text);
       view_.Enable(FormRole::kTableGroup, choice.tableBox->enabled);
+      view_.Enable(FormRole::kTableList, choice.tableBox->enabled);
     }
     view_.Enable(FormRole::kConvert, choice.convertEnabled);
   });
@@ -184,6 +184,7 @@ void FormPresenter::TakeClipboard(const ClipboardContent& content) {
   saveDefaultExt_ = choice.savePreset->defaultExt;
   view_.SetTableText(choice.tableBox->text);
   view_.Enable(FormRole::kTableGroup, choice.tableBox->enabled);
+  view_.Enable(FormRole::kTableList, choice.tableBox->enabled);
   view_.Enable(FormRole::kConvert, true);
 }
 
@@ -198,6 +199,23 @@ void FormPresenter::CopyForExcel() {
     // Throws the workbook's message for text that is no CSV.
     const ExcelCopy copy = ExcelCopyOf(text);
     view_.PutOnClipboard(copy.tabSeparated, copy.html);
+  });
+}
+
+void FormPresenter::ListTables() {
+  if (locked_ || !view_.IsEnabled(FormRole::kTableList)) return;
+  Guarded([&] {
+    // The dialog's progress takes the ticker: a panel left from the last run goes now.
+    progress_.Dismiss();
+    TableListPresenter list(tasks_, {.InputPath = InputPath,
+                                     .TableText = view_.TableText(),
+                                     .ColumnSelected = view_.AllColumns() ? ColumnChoice::All() : ColumnChoice(view_.Columns()),
+                                     .StandardReading = view_.StandardReading(),
+                                     .Encoding = paneEncoding_});
+    view_.RunTableList(list);
+    // The hint's button ticked the reading, whatever closed the dialog after it.
+    if (list.StandardReading() != view_.StandardReading()) view_.SetStandardReading(list.StandardReading());
+    if (const std::optional<std::int64_t> number = list.TakenNumber()) view_.SetTableText(std::to_string(*number));
   });
 }
 
@@ -292,6 +310,7 @@ void FormPresenter::SaveKey() {
 void FormPresenter::Stop() {
   if (convertJob_ != nullptr) convertJob_->Stop();
   if (saveJob_ != nullptr) saveJob_->Stop();
+  if (recodeJob_ != nullptr) recodeJob_->Stop();
 }
 
 void FormPresenter::FindKey() { view_.ShowFindBar(); }
@@ -343,20 +362,30 @@ void FormPresenter::Close() {
 void FormPresenter::AbandonRuns() {
   convertJob_.reset();
   saveJob_.reset();
+  recodeJob_.reset();
 }
 
 void FormPresenter::ShowPaneIn(PaneEncoding encoding) {
   // A run holds the pane: its text is not shown anew under it.
-  if (locked_) return;
+  if (locked_ || encoding == paneEncoding_) return;
   Guarded([&] {
-    if (encoding == paneEncoding_) return;
-    // Throws, changing nothing, when typed text cannot be written in the pane's encoding.
+    endedRecode_.reset();
     // The text shown anew is the same text: changed or not, as before.
-    const bool modified = pane_.Modified();
-    ::ShowPaneIn(pane_, paneEncoding_, encoding);
-    pane_.SetModified(modified);
-    paneEncoding_ = encoding;
+    modifiedBeforeRun_ = pane_.Modified();
+    recodingTo_ = encoding;
+    recodeJob_ = std::make_unique<RecodeJob>(pane_, tasks_, paneEncoding_, encoding, [this] { RecodeEnded(); });
+    LockControls(recodeJob_->Control());
+    recodeJob_->Start();
   });
+}
+
+void FormPresenter::RecodeEnded() {
+  endedRecode_ = std::move(recodeJob_);
+  UnlockControls();
+  pane_.SetModified(modifiedBeforeRun_);
+  if (endedRecode_->Shown()) paneEncoding_ = recodingTo_;
+  // Text the pane's encoding cannot hold refuses the switch, changing nothing.
+  if (!endedRecode_->ErrorMessage().empty()) view_.ShowError(endedRecode_->ErrorMessage());
 }
 
 void FormPresenter::AllColumnsToggled() {
@@ -367,10 +396,10 @@ void FormPresenter::AllColumnsToggled() {
 
 void FormPresenter::LockControls(const RunControl& control) {
   locked_ = true;
-  for (const FormRole role : kLockedRoles) {
-    lockedRoles_.emplace_back(role, view_.IsEnabled(role));
-    view_.Enable(role, false);
-  }
+  // Every state is read before any is greyed: a group greys what it holds (一覧 with the table
+  // box), which would then read as greyed and stay so after the run.
+  for (const FormRole role : kLockedRoles) lockedRoles_.emplace_back(role, view_.IsEnabled(role));
+  for (const FormRole role : kLockedRoles) view_.Enable(role, false);
   pane_.SetReadOnly(true);
   view_.RunStarted();
   progress_.Watch(&control);

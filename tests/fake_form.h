@@ -18,6 +18,7 @@
 #include "form/form_view.h"
 #include "form/pane_view.h"
 #include "settings/remembered_choices.h"
+#include "tests/fake_table_list.h"
 
 // The form as it starts: Convert, Save and the table group greyed, the rest enabled.
 class FakeForm : public FormView, public FormTasks {
@@ -31,7 +32,8 @@ class FakeForm : public FormView, public FormTasks {
   std::optional<SaveEncoding> saveEncodingOffered;
 
   std::map<FormRole, bool> enabled = {
-      {FormRole::kInputGroup, true}, {FormRole::kTableGroup, false},     {FormRole::kColumnGroup, true},
+      {FormRole::kInputGroup, true}, {FormRole::kTableGroup, false},     {FormRole::kTableList, false},
+      {FormRole::kColumnGroup, true},
       {FormRole::kColumnBoxes, true},
       {FormRole::kStandardReading, true}, {FormRole::kConvert, false}, {FormRole::kSave, false},
       {FormRole::kClear, true},      {FormRole::kCancel, true}};
@@ -49,6 +51,8 @@ class FakeForm : public FormView, public FormTasks {
   int closeQuestions = 0;
   bool closedByPresenter = false;
   bool findBarShown = false;
+  int tableLists = 0;  // how often the table list was shown
+  std::function<void(TableListPresenter&, FakeTableList&)> tableListUser;
   bool panelShown = false;
   std::optional<int> progress;
   bool focusInPane = false;
@@ -64,6 +68,7 @@ class FakeForm : public FormView, public FormTasks {
     // As in the Win32 window, whose group boxes do not hold their controls, the group's state
     // is its boxes' too.
     if (role == FormRole::kColumnGroup) enabled[FormRole::kColumnBoxes] = on;
+    if (role == FormRole::kTableGroup) enabled[FormRole::kTableList] = on;
   }
   std::string TableText() const override { return tableText; }
   void SetTableText(const std::string& text) override { tableText = text; }
@@ -94,6 +99,15 @@ class FakeForm : public FormView, public FormTasks {
   }
   void CloseWindow() override { closedByPresenter = true; }
   void ShowFindBar() override { findBarShown = true; }
+  // The dialog opens, the user does what tableListUser does in it, and it closes: by Esc
+  // unless the user closed it.
+  void RunTableList(TableListPresenter& list) override {
+    ++tableLists;
+    FakeTableList dialog;
+    list.Opened(dialog);
+    if (tableListUser) tableListUser(list, dialog);
+    if (!dialog.closed) list.Cancel();
+  }
   void ShowProgressPanel(bool shown) override { panelShown = shown; }
   void ShowProgress(std::optional<int> stepsDone) override { progress = stepsDone; }
   void RunStarted() override { focusInPane = true; }
@@ -181,6 +195,9 @@ class FakeFormPane : public PaneView {
   bool modified = false;  // typing sets it as the test types
   PaneRange selection;
   std::size_t stretchUnits = 5;
+  // While a run puts new text in its place, the selection set aside with the old text, which
+  // the run keeps.
+  std::optional<PaneRange> aside;
 
   bool IsEmpty() const override { return text.empty(); }
   bool EndsWithLineBreak() const override { return text.empty() || text.back() == u'\n'; }
@@ -193,6 +210,16 @@ class FakeFormPane : public PaneView {
   }
   void TakeBack() override { text.resize(insertedAt_); }
   std::unique_ptr<PaneTextReader> ReadText() const override { return std::make_unique<Reader>(text, stretchUnits); }
+  void SetTextAside() override {
+    text.clear();
+    aside = std::exchange(selection, {});
+  }
+  void BringTextBack(const PaneStretches& oldText) override {
+    text.clear();
+    while (const auto stretch = oldText()) text += *stretch;
+    selection = *std::exchange(aside, std::nullopt);
+  }
+  void DropTextAside() override { aside.reset(); }
   void Clear() override { text.clear(); }
   PaneRange Selection() const override { return selection; }
   void Select(PaneRange range) override { selection = range; }
@@ -211,10 +238,10 @@ class FakeFormPane : public PaneView {
   class Reader : public PaneTextReader {
    public:
     Reader(std::u16string text, std::size_t units) : text_(std::move(text)), units_(units) {}
-    std::optional<std::u16string> Next() override {
+    std::optional<std::u16string_view> Next() override {
       if (given_ && at_ >= text_.size()) return std::nullopt;
       given_ = true;
-      std::u16string stretch = text_.substr(at_, units_);
+      const std::u16string_view stretch = std::u16string_view(text_).substr(at_, units_);
       at_ += stretch.size();
       return stretch;
     }
