@@ -242,6 +242,8 @@ TEST_F(TableListPresenterTest, ShowsTheFirstTablesAtOnceAndTheProgressAfterAWhil
   Open(Write("many.html", ManyTables(200000)));
   ASSERT_TRUE(tasks.RunUntil([&] { return dialog.rowCount > 0; }));
   EXPECT_EQ(dialog.selected, 0u);
+  // Its preview comes as it is listed, where the next table opens.
+  ASSERT_TRUE(tasks.RunUntil([&] { return list->Rows().Row(0).listed; }));
   EXPECT_EQ(dialog.preview, (TablePreview{{"1"}}));
   EXPECT_FALSE(dialog.progressShown);
   tasks.Advance(400ms);
