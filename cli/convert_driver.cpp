@@ -227,9 +227,9 @@ class ListLines : public TableListSink {
     std::size_t start = 0;
     std::size_t size = 0;
   };
-  std::deque<Line> lines_;           // of the tables opened and not yet written, from firstNumber_
+  std::deque<Line> lines_;  // of the tables opened and not yet written, from firstNumber_
   std::int64_t firstNumber_ = 1;
-  std::string waiting_;              // the lines listed since every line before was written
+  std::string waiting_;  // the lines listed since every line before was written
 };
 
 // Lists the tables of the file; returns the exit status.

@@ -37,11 +37,12 @@ class TableListHost : public RunHost {
   ~TableListHost() = default;
 };
 
-// The first tables reach the window as they open, the rest in batches of whatever was listed while
-// the window took the last one, so a slow window makes the batches larger, not the queue
-// longer. Previews are kept for the first tables only, up to a budget, so a page of a million
-// tables costs its rows and not its previews; a table past them is previewed by listing again
-// (TablePreviewRun). A stop keeps the tables listed so far. Everything but the worker runs on
+// The first tables reach the window as they open, the rest in batches of whatever was opened
+// and listed while the window took the last one, so a slow window makes the batches larger,
+// not the queue longer. Previews are kept for the tables listed first only, up to a budget, so
+// a page of a million tables costs its rows and not its previews; a table past them is
+// previewed by listing again (TablePreviewRun). A stop keeps the tables opened and listed so
+// far. Everything but the worker runs on
 // the window's thread.
 class TableListRun {
  public:

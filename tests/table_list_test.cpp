@@ -230,8 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"ATableBetweenCellsEndsTheOneBefore", "<table><tr><td>a</td></tr><table><tr><td>b</table>",
                   InTurn(2), InTurn(2)},
         OrderCase{"OpenAtTheEnd", "<table><tr><td><table><tr><td><table><tr><td>x", InTurn(3), "(1 (2 (3 3) 2) 1) "},
-        OrderCase{"Deep", Nested(HtmlTableListTree::kDeepestRead + 3, true), InTurn(HtmlTableListTree::kDeepestRead + 3),
-                  NestedCalls(HtmlTableListTree::kDeepestRead + 3)},
+        OrderCase{"Deep", Nested(HtmlTableListTree::kDeepestRead + 3, true),
+                  InTurn(HtmlTableListTree::kDeepestRead + 3), NestedCalls(HtmlTableListTree::kDeepestRead + 3)},
         OrderCase{"DeepOpenAtTheEnd", Nested(HtmlTableListTree::kDeepestRead + 3, false),
                   InTurn(HtmlTableListTree::kDeepestRead + 3), NestedCalls(HtmlTableListTree::kDeepestRead + 3)}),
     CaseName());
