@@ -10,17 +10,7 @@
 #include <string_view>
 
 #include "text/pane_model.h"
-
-// The pane's text from its start, a stretch at a time, lines separated by u'\n' or U+2029: what
-// a reader holds stays bounded by a stretch. A stretch may end anywhere, even inside a
-// character (text/pane_cut.h cuts the text where it may). An empty pane gives one empty
-// stretch. The pane must not change while it is read.
-class PaneTextReader {
- public:
-  virtual ~PaneTextReader() = default;
-  // Nothing once the whole text has been given.
-  virtual std::optional<std::u16string> Next() = 0;
-};
+#include "text/pane_reader.h"
 
 class PaneView {
  public:
@@ -40,6 +30,15 @@ class PaneView {
   // Leaves the pane as it was at BeginInsertion(), its undo steps included.
   virtual void TakeBack() = 0;
   virtual std::unique_ptr<PaneTextReader> ReadText() const = 0;
+
+  // A run that puts new text in place of the whole text (BeginInsertion and Insert after this)
+  // first sets the old text aside (PaneModel::SetTextAside): the text goes, as the run keeps a
+  // copy, and its undo steps and the selection wait; the pane is then empty. BringTextBack
+  // leaves the pane as it was before, whatever came in since, the text taken from oldText;
+  // DropTextAside lets the rest go once the new text is whole.
+  virtual void SetTextAside() = 0;
+  virtual void BringTextBack(const PaneStretches& oldText) = 0;
+  virtual void DropTextAside() = 0;
 
   // Removes the whole text.
   virtual void Clear() = 0;

@@ -45,4 +45,4 @@ KERNEL [[gnu::always_inline]] inline std::uint32_t* ListGroup(std::uint32_t* at,
 
 extern const ByteKernels kAvx2Kernels = {"avx2", avx2::ScanMarks, avx2::CopyWithCrLf, avx2::CopyPlainRun,
                                          avx2::FirstNonAscii, avx2::FirstBelow, avx2::MarkUnplain,
-                                         avx2::MarkEscapes};
+                                         avx2::MarkEscapes, avx2::CopyAsciiUnits};

@@ -44,6 +44,14 @@ struct WholeBytes {
     return {_mm512_cmplt_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(limit)))};
   }
   KERNEL WholeMarks NonAscii() const { return {_mm512_movepi8_mask(v)}; }
+  // The packing works within each quarter of the vectors: their eighths are put back in order.
+  KERNEL static WholeBytes LowBytes(WholeBytes first, WholeBytes second) {
+    const __m512i low = _mm512_set1_epi16(0xFF);
+    const __m512i packed = _mm512_maskz_packus_epi16(~__mmask64{0}, _mm512_and_si512(first.v, low),
+                                                     _mm512_and_si512(second.v, low));
+    // The forms that zero what they do not write, as below.
+    return {_mm512_maskz_permutexvar_epi64(0xFF, _mm512_set_epi64(7, 5, 3, 1, 6, 4, 2, 0), packed)};
+  }
 };
 
 #include "kernels/ymm_bytes.h"
@@ -113,4 +121,4 @@ KERNEL [[gnu::always_inline]] inline std::uint32_t* ListGroup(std::uint32_t* at,
 
 extern const ByteKernels kAvx512Kernels = {"avx512", avx512::ScanMarks, avx512::CopyWithCrLf, avx512::CopyPlainRun,
                                            avx512::FirstNonAscii, avx512::FirstBelow, avx512::MarkUnplain,
-                                           avx512::MarkEscapes};
+                                           avx512::MarkEscapes, avx512::CopyAsciiUnits};

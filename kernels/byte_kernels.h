@@ -37,6 +37,12 @@ using PlainRunCopy = std::size_t (*)(char* out, const char* text, std::size_t le
 using ByteSearch = const char* (*)(const char* p, const char* end);
 using ByteBelowSearch = const char* (*)(const char* p, const char* end, unsigned char limit);
 
+// Copies UTF-16 units below 0x80 but line feeds as their bytes, up to the first other unit;
+// returns how many units came before it, `length` when there is none. Reads only the units
+// given; may write past the copy a byte for each unit the text holds after it, up to a vector's
+// width (64).
+using AsciiUnitsCopy = std::size_t (*)(const char16_t* text, std::size_t length, char* out);
+
 // Sets a bit for each byte below size that a test finds: bit k % 64 of bits[k / 64] stands for
 // byte k; bits needs MarkedRoom(size) words. Reads up to the next whole group past size, as the
 // mark scan does: one call a block, and a run of bytes is then told by AnyMarked without a call.
@@ -74,6 +80,7 @@ struct ByteKernels {
   ByteMarking markUnplain;
   // The bytes that HTML writes otherwise, & < > ", for the standard CSV reading's fields.
   ByteMarking markEscapes;
+  AsciiUnitsCopy copyAsciiUnits;
 };
 
 // The set that runs fastest on this processor, chosen on the first call.

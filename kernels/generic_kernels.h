@@ -4,8 +4,9 @@
 // instruction set, then includes this file inside its own namespace. No include here, and no
 // include guard: each variant includes it once.
 //
-// Bytes gives Load and Store of kWidth bytes, and Equal(c), Below(limit) and NonAscii(), each
-// the Marks of the bytes it finds. Marks gives None(), | between two, Bits() (a bit per marked
+// Bytes gives Load and Store of kWidth bytes, Equal(c), Below(limit) and NonAscii(), each the
+// Marks of the bytes it finds, and LowBytes(first, second), the low byte of each UTF-16 unit of
+// two vectors, in order. Marks gives None(), | between two, Bits() (a bit per marked
 // byte, bit k for byte k) and Any(), whether it marks one. ListGroup(at, bits, base) appends
 // base plus the offset of each set bit of a group's bits, and may write up to sixteen positions
 // past them.
@@ -126,4 +127,33 @@ KERNEL const char* FirstBelow(const char* p, const char* end, unsigned char limi
   }
   while (p < end && static_cast<unsigned char>(*p) >= limit) ++p;
   return p;
+}
+
+// The bytes of a vector of UTF-16 units that keep their unit from going out as its byte: a low
+// byte above 0x7F or a line feed, a high byte that is not zero. Bit 2k or 2k + 1 for unit k.
+KERNEL std::uint64_t NotAsciiUnits(Bytes units) {
+  constexpr std::uint64_t kLowBytes = 0x5555555555555555 >> (64 - Bytes::kWidth);
+  const std::uint64_t low = std::uint64_t{(units.NonAscii() | units.Equal('\n')).Bits()} & kLowBytes;
+  const std::uint64_t high = ~std::uint64_t{units.Equal(0).Bits()} & kLowBytes << 1;
+  return low | high;
+}
+
+// A vector of units at a time: the bytes of two vectors are stored whatever they hold, and the
+// count ends at the first unit that does not go out as its byte.
+KERNEL std::size_t CopyAsciiUnits(const char16_t* text, std::size_t length, char* out) {
+  constexpr std::size_t kUnits = Bytes::kWidth;
+  static_assert(kUnits <= 64);
+  std::size_t done = 0;
+  for (; length - done >= kUnits; done += kUnits) {
+    const char* bytes = reinterpret_cast<const char*>(text + done);
+    const Bytes first = Bytes::Load(bytes);
+    const Bytes second = Bytes::Load(bytes + Bytes::kWidth);
+    Bytes::LowBytes(first, second).Store(out + done);
+    if (const std::uint64_t stops = NotAsciiUnits(first); stops != 0)
+      return done + static_cast<std::size_t>(std::countr_zero(stops)) / 2;
+    if (const std::uint64_t stops = NotAsciiUnits(second); stops != 0)
+      return done + kUnits / 2 + static_cast<std::size_t>(std::countr_zero(stops)) / 2;
+  }
+  for (; done < length && text[done] < 0x80 && text[done] != u'\n'; ++done) out[done] = static_cast<char>(text[done]);
+  return done;
 }

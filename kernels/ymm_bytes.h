@@ -20,4 +20,10 @@ struct YmmBytes {
   KERNEL YmmBytes operator|(YmmBytes other) const { return {_mm256_or_si256(v, other.v)}; }
   KERNEL unsigned Bits() const { return static_cast<unsigned>(_mm256_movemask_epi8(v)); }
   KERNEL bool Any() const { return !_mm256_testz_si256(v, v); }
+  // The packing works within each half of the vectors: the quarters are put back in order.
+  KERNEL static YmmBytes LowBytes(YmmBytes first, YmmBytes second) {
+    const __m256i low = _mm256_set1_epi16(0xFF);
+    const __m256i packed = _mm256_packus_epi16(_mm256_and_si256(first.v, low), _mm256_and_si256(second.v, low));
+    return {_mm256_permute4x64_epi64(packed, 0xD8)};
+  }
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -98,6 +99,28 @@ TEST(ByteKernels, APlainRunEndsAtTheFirstByteToEscape) {
       const std::size_t plain = kernels->copyPlainRun(out.data(), padded.data(), text.size());
       EXPECT_EQ(plain, expected) << kernels->name << ", " << text.size() << " bytes";
       EXPECT_EQ(out.substr(0, plain), text.substr(0, plain)) << kernels->name;
+    }
+  }
+}
+
+// Runs of ASCII of every length up to three vectors of units, each ended (or not) by a unit of
+// each kind that stops one; text and room exactly as long as the units, so that a sanitizer
+// build sees a read or a write past them.
+TEST(ByteKernels, AnAsciiRunOfUnitsEndsAtTheFirstUnitThatIsNoByte) {
+  const char16_t stops[] = {u'\n', 0x80, 0xFF, 0x100, 0x0A0A, 0x8041, 0x3042, 0xD83D};
+  for (std::size_t size = 0; size <= 3 * 64 + 1; ++size) {
+    for (std::size_t stop = 0; stop <= size; stop += stop < 8 || stop + 8 > size ? 1 : 7) {
+      for (const char16_t unit : stops) {
+        const auto text = std::make_unique<char16_t[]>(size);
+        for (std::size_t k = 0; k < size; ++k) text[k] = static_cast<char16_t>(k == stop ? unit : 0x20 + k % 0x5F);
+        const std::size_t expected = std::min(stop, size);
+        for (const ByteKernels* kernels : RunnableKernels()) {
+          const auto out = std::make_unique<char[]>(size);
+          const std::size_t copied = kernels->copyAsciiUnits(text.get(), size, out.get());
+          ASSERT_EQ(copied, expected) << kernels->name << ", " << size << " units, stop " << stop;
+          for (std::size_t k = 0; k < copied; ++k) ASSERT_EQ(out[k], static_cast<char>(text[k])) << kernels->name;
+        }
+      }
     }
   }
 }

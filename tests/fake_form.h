@@ -181,6 +181,9 @@ class FakeFormPane : public PaneView {
   bool modified = false;  // typing sets it as the test types
   PaneRange selection;
   std::size_t stretchUnits = 5;
+  // While a run puts new text in its place, the selection set aside with the old text, which
+  // the run keeps.
+  std::optional<PaneRange> aside;
 
   bool IsEmpty() const override { return text.empty(); }
   bool EndsWithLineBreak() const override { return text.empty() || text.back() == u'\n'; }
@@ -193,6 +196,16 @@ class FakeFormPane : public PaneView {
   }
   void TakeBack() override { text.resize(insertedAt_); }
   std::unique_ptr<PaneTextReader> ReadText() const override { return std::make_unique<Reader>(text, stretchUnits); }
+  void SetTextAside() override {
+    text.clear();
+    aside = std::exchange(selection, {});
+  }
+  void BringTextBack(const PaneStretches& oldText) override {
+    text.clear();
+    while (const auto stretch = oldText()) text += *stretch;
+    selection = *std::exchange(aside, std::nullopt);
+  }
+  void DropTextAside() override { aside.reset(); }
   void Clear() override { text.clear(); }
   PaneRange Selection() const override { return selection; }
   void Select(PaneRange range) override { selection = range; }
@@ -211,10 +224,10 @@ class FakeFormPane : public PaneView {
   class Reader : public PaneTextReader {
    public:
     Reader(std::u16string text, std::size_t units) : text_(std::move(text)), units_(units) {}
-    std::optional<std::u16string> Next() override {
+    std::optional<std::u16string_view> Next() override {
       if (given_ && at_ >= text_.size()) return std::nullopt;
       given_ = true;
-      std::u16string stretch = text_.substr(at_, units_);
+      const std::u16string_view stretch = std::u16string_view(text_).substr(at_, units_);
       at_ += stretch.size();
       return stretch;
     }
