@@ -18,6 +18,7 @@
 #include "form/form_view.h"
 #include "form/pane_view.h"
 #include "settings/remembered_choices.h"
+#include "tests/fake_table_list.h"
 
 // The form as it starts: Convert, Save and the table group greyed, the rest enabled.
 class FakeForm : public FormView, public FormTasks {
@@ -31,7 +32,8 @@ class FakeForm : public FormView, public FormTasks {
   std::optional<SaveEncoding> saveEncodingOffered;
 
   std::map<FormRole, bool> enabled = {
-      {FormRole::kInputGroup, true}, {FormRole::kTableGroup, false},     {FormRole::kColumnGroup, true},
+      {FormRole::kInputGroup, true}, {FormRole::kTableGroup, false},     {FormRole::kTableList, false},
+      {FormRole::kColumnGroup, true},
       {FormRole::kColumnBoxes, true},
       {FormRole::kStandardReading, true}, {FormRole::kConvert, false}, {FormRole::kSave, false},
       {FormRole::kClear, true},      {FormRole::kCancel, true}};
@@ -49,6 +51,8 @@ class FakeForm : public FormView, public FormTasks {
   int closeQuestions = 0;
   bool closedByPresenter = false;
   bool findBarShown = false;
+  int tableLists = 0;  // how often the table list was shown
+  std::function<void(TableListPresenter&, FakeTableList&)> tableListUser;
   bool panelShown = false;
   std::optional<int> progress;
   bool focusInPane = false;
@@ -64,6 +68,7 @@ class FakeForm : public FormView, public FormTasks {
     // As in the Win32 window, whose group boxes do not hold their controls, the group's state
     // is its boxes' too.
     if (role == FormRole::kColumnGroup) enabled[FormRole::kColumnBoxes] = on;
+    if (role == FormRole::kTableGroup) enabled[FormRole::kTableList] = on;
   }
   std::string TableText() const override { return tableText; }
   void SetTableText(const std::string& text) override { tableText = text; }
@@ -94,6 +99,15 @@ class FakeForm : public FormView, public FormTasks {
   }
   void CloseWindow() override { closedByPresenter = true; }
   void ShowFindBar() override { findBarShown = true; }
+  // The dialog opens, the user does what tableListUser does in it, and it closes: by Esc
+  // unless the user closed it.
+  void RunTableList(TableListPresenter& list) override {
+    ++tableLists;
+    FakeTableList dialog;
+    list.Opened(dialog);
+    if (tableListUser) tableListUser(list, dialog);
+    if (!dialog.closed) list.Cancel();
+  }
   void ShowProgressPanel(bool shown) override { panelShown = shown; }
   void ShowProgress(std::optional<int> stepsDone) override { progress = stepsDone; }
   void RunStarted() override { focusInPane = true; }
@@ -127,6 +141,19 @@ class FakeForm : public FormView, public FormTasks {
       task();
     }
     return true;
+  }
+  // Runs the tasks that come until none has come for `quiet`: for what must not happen.
+  void RunUntilQuiet(std::chrono::milliseconds quiet) {
+    for (;;) {
+      std::function<void()> task;
+      {
+        std::unique_lock lock(mutex_);
+        if (!posted_.wait_for(lock, quiet, [&] { return !tasks_.empty(); })) return;
+        task = std::move(tasks_.front());
+        tasks_.pop_front();
+      }
+      task();
+    }
   }
   // Runs one task, waiting for it.
   bool RunOne() {

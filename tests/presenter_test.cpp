@@ -182,6 +182,7 @@ TEST_P(ChoosingAFile, SetsTheWindowUp) {
   EXPECT_EQ(form->label, c.label);
   EXPECT_EQ(form->enabled[FormRole::kConvert], c.convertEnabled);
   EXPECT_EQ(form->enabled[FormRole::kTableGroup], c.tableEnabled);
+  EXPECT_EQ(form->enabled[FormRole::kTableList], c.tableEnabled);
   EXPECT_EQ(form->tableText, c.tableText);
   presenter->Save();
   EXPECT_EQ(form->saveOffered->fileName, c.saveName);
@@ -291,6 +292,78 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 // The box is read at each press of Convert, like the columns.
+struct ListingCase {
+  const char* name;
+  std::function<void(TableListPresenter&)> user;  // what the user does once the list is whole
+  const char* tableText;                          // the table box afterwards
+  bool standardReading = false;                   // 標準の読み方 afterwards
+};
+
+class ListingTables : public PresenterTest, public testing::WithParamInterface<ListingCase> {};
+
+// 一覧 lists the input's tables with the table box's selected; the table taken goes into the
+// box, and Esc leaves it as it was.
+TEST_P(ListingTables, PutsTheTableTakenInTheTableBox) {
+  WriteBytes(folder / "page.html", "<table><tr><td>a</td></tr></table><table><tr><td>b</td></tr></table>\n");
+  Choose(Scratch("page.html"));
+  form->tableText = "2";
+  std::optional<std::size_t> selectedAtOpen;
+  form->tableListUser = [&](TableListPresenter& list, FakeTableList& dialog) {
+    ASSERT_TRUE(form->RunUntil([&] { return !dialog.status.empty(); }));
+    selectedAtOpen = dialog.selected;
+    GetParam().user(list);
+  };
+  presenter->ListTables();
+  EXPECT_EQ(form->tableLists, 1);
+  EXPECT_EQ(selectedAtOpen, 1u);
+  EXPECT_EQ(form->tableText, GetParam().tableText);
+  EXPECT_EQ(form->standardReading, GetParam().standardReading);
+  EXPECT_TRUE(form->errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ListingTables,
+    testing::Values(ListingCase{"take_another",
+                                [](TableListPresenter& list) {
+                                  list.SelectionMoved(0);
+                                  list.Take();
+                                },
+                                "1"},
+                    ListingCase{"take_the_one_selected", [](TableListPresenter& list) { list.Take(); }, "2"},
+                    ListingCase{"cancel",
+                                [](TableListPresenter& list) {
+                                  list.SelectionMoved(0);
+                                  list.Cancel();
+                                },
+                                "2"},
+                    // The hint's button is a choice the user made: it stands whatever follows.
+                    ListingCase{"read_standard_then_cancel",
+                                [](TableListPresenter& list) {
+                                  list.ReadStandard();
+                                  list.Cancel();
+                                },
+                                "2", true}),
+    CaseName());
+
+// A run greys 一覧 with the table box, and gives it back as it was.
+TEST_F(PresenterTest, TheListComesBackAfterAConversion) {
+  Choose(Fixture("four_lines.html"));
+  Tick({1});
+  ASSERT_TRUE(form->enabled[FormRole::kTableList]);
+  presenter->Convert();
+  EXPECT_FALSE(form->enabled[FormRole::kTableList]);
+  WaitUntilIdle();
+  EXPECT_TRUE(form->enabled[FormRole::kTableList]);
+}
+
+// Only an HTML input has tables to list: for any other the button does nothing.
+TEST_F(PresenterTest, OnlyAnHtmlInputIsListed) {
+  presenter->ListTables();
+  Choose(Scratch("sales.csv"));
+  presenter->ListTables();
+  EXPECT_EQ(form->tableLists, 0);
+}
+
 TEST_F(PresenterTest, TheStandardReadingIsReadAtEachConvert) {
   Choose(Fixture("standard.csv"));
   Tick({1, 2, 3});
@@ -580,7 +653,7 @@ class DuringARun : public PresenterTest, public testing::WithParamInterface<Duri
 
 TEST_P(DuringARun, TheWindowIsLockedAndACommandIsNotRunAfterwards) {
   StartLongConvert();
-  for (const FormRole role : {FormRole::kInputGroup, FormRole::kTableGroup, FormRole::kColumnGroup,
+  for (const FormRole role : {FormRole::kInputGroup, FormRole::kTableGroup, FormRole::kTableList, FormRole::kColumnGroup,
                               FormRole::kStandardReading, FormRole::kConvert, FormRole::kSave, FormRole::kClear})
     EXPECT_FALSE(form->enabled[role]) << static_cast<int>(role);
   EXPECT_TRUE(form->enabled[FormRole::kCancel]);
@@ -597,6 +670,7 @@ TEST_P(DuringARun, TheWindowIsLockedAndACommandIsNotRunAfterwards) {
   form->RunUntil([&] { return true; });
 
   EXPECT_FALSE(form->openOffered || form->saveOffered || form->copied);
+  EXPECT_EQ(form->tableLists, 0);
   EXPECT_EQ(form->label, "long.csv");
   EXPECT_FALSE(fs::exists(folder / "during.csv"));
   // One conversion's lines, no more and no fewer.
@@ -617,7 +691,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DuringARunCase{"clear", [](FormPresenter& p) { p.Clear(); }},
                     DuringARunCase{"encoding_menu", [](FormPresenter& p) { p.ShowPaneIn(PaneEncoding::kEucJp); }},
                     DuringARunCase{"clipboard", [](FormPresenter& p) { p.ChooseClipboard(); }},
-                    DuringARunCase{"copy_for_excel", [](FormPresenter& p) { p.CopyForExcel(); }}),
+                    DuringARunCase{"copy_for_excel", [](FormPresenter& p) { p.CopyForExcel(); }},
+                    DuringARunCase{"list_tables", [](FormPresenter& p) { p.ListTables(); }}),
     CaseName());
 
 TEST_F(PresenterTest, StopLeavesThePaneSaveAndEncodingAsBefore) {
@@ -1056,7 +1131,17 @@ TEST_P(TakingTheClipboard, MakesItTheInputAsAFile) {
   EXPECT_EQ(form->label, "クリップボード");
   EXPECT_TRUE(form->enabled[FormRole::kConvert]);
   EXPECT_EQ(form->enabled[FormRole::kTableGroup], c.tableEnabled);
+  EXPECT_EQ(form->enabled[FormRole::kTableList], c.tableEnabled);
   EXPECT_EQ(form->tableText, c.tableText);
+  if (c.tableEnabled) {
+    // The clipboard's tables are listed as a file's are.
+    form->tableListUser = [&](TableListPresenter&, FakeTableList& dialog) {
+      ASSERT_TRUE(form->RunUntil([&] { return !dialog.status.empty(); }));
+      EXPECT_EQ(dialog.status, "表は 1 個です");
+    };
+    presenter->ListTables();
+    EXPECT_EQ(form->tableLists, 1);
+  }
   Convert();
   EXPECT_TRUE(form->errors.empty());
   EXPECT_EQ(pane->text, c.converted);

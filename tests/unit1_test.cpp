@@ -39,6 +39,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -320,9 +321,9 @@ class Unit1Test : public QObject {
 
   void startsWithOnlyTheChoiceControlsEnabled() {
     QCOMPARE(form->windowTitle(), QString("Tabuvex"));
-    QCOMPARE(form->size(), QSize(298, 312));
-    QCOMPARE(form->minimumSize(), QSize(298, 312));
-    QVERIFY(form->maximumSize().width() > 298 && form->maximumSize().height() > 312);
+    QCOMPARE(form->size(), QSize(298, 336));
+    QCOMPARE(form->minimumSize(), QSize(298, 336));
+    QVERIFY(form->maximumSize().width() > 298 && form->maximumSize().height() > 336);
     QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
     QVERIFY(!(form->windowFlags() & Qt::WindowMinimizeButtonHint));
     // Lines wrap at the pane's width: there is nothing to scroll sideways.
@@ -335,6 +336,8 @@ class Unit1Test : public QObject {
     QVERIFY(!Control<QLineEdit>("Edit2")->isEnabled());
     QVERIFY(!Control<QGroupBox>("GroupBox4")->isEnabled());
     QVERIFY(!Control<QLabel>("Label2")->isEnabled());
+    QVERIFY(!Button("Button6")->isEnabled());
+    QCOMPARE(Button("Button6")->text(), QString("一覧(&L)…"));
     for (int k = 1; k <= 10; ++k) {
       auto* box = Control<QCheckBox>(("CheckBox" + std::to_string(k)).c_str());
       QVERIFY(box->isEnabled() && !box->isChecked());
@@ -351,18 +354,18 @@ class Unit1Test : public QObject {
     for (QWidget* widget : form->findChildren<QWidget*>())
       if (!widget->objectName().isEmpty()) designed[widget->objectName()] = widget->geometry();
     form->resize(900, 650);
-    QCOMPARE(Control<QGroupBox>("GroupBox2")->geometry(), QRect(144, 72, 145 + 602, 209 + 338));
-    QCOMPARE(Memo1()->geometry(), QRect(8, 16, 129 + 602, 161 + 338));
-    QCOMPARE(Button("Button3")->geometry(), designed["Button3"].translated(0, 338));
-    QCOMPARE(Button("Button4")->geometry(), designed["Button4"].translated(0, 338));
-    QCOMPARE(ProgressPanel()->geometry(), designed["ProgressPanel"].translated(0, 338));
+    QCOMPARE(Control<QGroupBox>("GroupBox2")->geometry(), QRect(144, 72, 145 + 602, 233 + 314));
+    QCOMPARE(Memo1()->geometry(), QRect(8, 16, 129 + 602, 185 + 314));
+    QCOMPARE(Button("Button3")->geometry(), designed["Button3"].translated(0, 314));
+    QCOMPARE(Button("Button4")->geometry(), designed["Button4"].translated(0, 314));
+    QCOMPARE(ProgressPanel()->geometry(), designed["ProgressPanel"].translated(0, 314));
     const QStringList following = {"GroupBox2", "Memo1", "Button3", "Button4", "ProgressPanel"};
     for (auto each = designed.cbegin(); each != designed.cend(); ++each) {
       if (following.contains(each.key()) || !each.key().front().isUpper()) continue;
       QCOMPARE(Control<QWidget>(each.key().toUtf8().constData())->geometry(), each.value());
     }
     form->resize(200, 150);
-    QCOMPARE(form->size(), QSize(298, 312));
+    QCOMPARE(form->size(), QSize(298, 336));
     for (auto each = designed.cbegin(); each != designed.cend(); ++each)
       if (each.key().front().isUpper()) QCOMPARE(Control<QWidget>(each.key().toUtf8().constData())->geometry(), each.value());
   }
@@ -389,7 +392,7 @@ class Unit1Test : public QObject {
   void tabVisitsTheControlsInTheirOrder() {
     const QStringList expected = {"Button1",   "CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4",
                                   "CheckBox5", "CheckBox6", "CheckBox7", "CheckBox8", "CheckBox10",
-                                  "CheckBox9", "Button2",   "BitBtn1",   "Edit2",     "Memo1",
+                                  "CheckBox9", "Button2",   "BitBtn1",   "Edit2",     "Button6", "Memo1",
                                   "Button4",   "Button3"};
     QStringList order;
     QWidget* widget = Button("Button1");
@@ -427,6 +430,87 @@ class Unit1Test : public QObject {
     QCOMPARE(ReadBytes(Scratch("keys.csv")), QByteArray("\"a\",\"c\"\r\n\"1\",\"3\"\r\n"));
     QVERIFY(Button("Button1")->toolTip().contains("Ctrl+O"));
     QVERIFY(Button("Button3")->toolTip().contains("Ctrl+S"));
+  }
+
+  // The table list of a page of three tables, opened by Alt+L with the table box's table
+  // selected; `user` does what a user does in it once the whole file is listed, and its
+  // return, once the dialog has closed, is what it saw.
+  void InTableList(const QString& tableText, std::function<QStringList(QDialog*, QAbstractItemView*)> user, QStringList& seen) {
+    WriteBytes(Scratch("page.html"),
+               "<table><caption>Menu</caption><tr><td>Home</td></tr></table>\n"
+               "<table><tr><th>Item</th><th>Price</th></tr><tr><td>Tea</td><td>300</td></tr></table>\n"
+               "<table><tr><td>Footer</td></tr></table>\n");
+    Choose(Scratch("page.html"));
+    Tick({1, 2});
+    Control<QLineEdit>("Edit2")->setText(tableText);
+    bool handled = false;
+    OnNextModal(form, [&](QWidget* modal) {
+      auto* dialog = qobject_cast<QDialog*>(modal);
+      if (!dialog || dialog->objectName() != "TableList" || dialog->findChild<QLabel*>("Label2")->text().isEmpty())
+        return false;
+      seen = user(dialog, dialog->findChild<QAbstractItemView*>("ListView1"));
+      handled = true;
+      // A dialog the user left open would hold the test: it is closed after a while.
+      QTimer::singleShot(20000, dialog, [dialog] {
+        QTest::qFail("the table list stayed open", __FILE__, __LINE__);
+        dialog->reject();
+      });
+      return true;
+    });
+    ActivateForm();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+    // A mnemonic presses its button with a short animation.
+    QTRY_VERIFY_WITH_TIMEOUT(handled && QApplication::activeModalWidget() == nullptr, 30000);
+  }
+  // The selected row's number, and the preview's first row.
+  static QString Shown(QDialog* dialog, QAbstractItemView* list) {
+    QAbstractItemModel* preview = dialog->findChild<QTableView*>("StringGrid1")->model();
+    QStringList cells;
+    for (int column = 0; column < preview->columnCount(); ++column) cells << preview->index(0, column).data().toString();
+    return list->currentIndex().siblingAtColumn(0).data().toString() + ": " + cells.join(",");
+  }
+
+  // The keys move in the list, each move previews its table, Enter takes the number.
+  void theTableListMovesByKeysAndEnterTakesTheNumber() {
+    QStringList seen;
+    InTableList("2", [](QDialog* dialog, QAbstractItemView* list) {
+      QStringList shown{dialog->windowTitle(), Shown(dialog, list)};
+      for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_Up}) {
+        QTest::keyClick(list, key);
+        shown << Shown(dialog, list);
+      }
+      QTest::keyClick(list, Qt::Key_Return);
+      return shown;
+    }, seen);
+    QCOMPARE(seen, (QStringList{"表の一覧", "2: Item,Price", "3: Footer", "1: Home", "3: Footer", "2: Item,Price"}));
+    QCOMPARE(Control<QLineEdit>("Edit2")->text(), QString("2"));
+  }
+
+  void escInTheTableListChangesNothing() {
+    QStringList seen;
+    InTableList("3", [](QDialog* dialog, QAbstractItemView* list) {
+      QTest::keyClick(list, Qt::Key_Home);
+      const QStringList shown{Shown(dialog, list), dialog->findChild<QLabel*>("Label2")->text()};
+      QTest::keyClick(list, Qt::Key_Escape);
+      return shown;
+    }, seen);
+    QCOMPARE(seen, (QStringList{"1: Home", "表は 3 個です"}));
+    QCOMPARE(Control<QLineEdit>("Edit2")->text(), QString("3"));
+  }
+
+  // 開く and a double-click take the table too; the list's rows show its text.
+  void aDoubleClickTakesTheTable() {
+    QStringList seen;
+    InTableList("1", [](QDialog*, QAbstractItemView* list) {
+      const QModelIndex third = list->model()->index(2, 0);
+      const QStringList shown{list->model()->index(0, 4).data().toString(), list->model()->index(1, 4).data().toString()};
+      const QPoint at = list->visualRect(third).center();
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+      return shown;
+    }, seen);
+    QCOMPARE(seen, (QStringList{"Menu", "Item | Price"}));
+    QCOMPARE(Control<QLineEdit>("Edit2")->text(), QString("3"));
   }
 
   // Ctrl+F shows the find bar; 次を検索 (or Enter in it) and 前を検索 select the next and the
