@@ -16,15 +16,16 @@ bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // Calls onBreak with the offset of every line break in text. Runs of units are first tested
 // whole, in a loop the compiler turns into vector compares: a line of a table is some tens of
-// units, so most runs hold no break.
+// units, so most runs hold no break. The compares are summed in a count as wide as a unit, as
+// an or of flags stayed one compare a unit.
 template <typename OnBreak>
 void ForEachBreak(std::u16string_view text, OnBreak onBreak) {
   constexpr std::size_t kRun = 32;
   std::size_t k = 0;
   for (; k + kRun <= text.size(); k += kRun) {
-    bool any = false;
-    for (std::size_t j = 0; j < kRun; ++j) any |= text[k + j] == u'\n';
-    if (!any) continue;
+    std::uint16_t breaks = 0;
+    for (std::size_t j = 0; j < kRun; ++j) breaks = static_cast<std::uint16_t>(breaks + (text[k + j] == u'\n' ? 1 : 0));
+    if (breaks == 0) continue;
     for (std::size_t j = 0; j < kRun; ++j)
       if (text[k + j] == u'\n') onBreak(k + j);
   }
