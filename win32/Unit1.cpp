@@ -41,7 +41,6 @@ constexpr UINT_PTR kTasksTimer = 1;
 constexpr UINT_PTR kProgressTimer = 2;
 // Wide enough for every line of a tooltip, which breaks only at its own line feeds.
 constexpr int kTooltipWidth = 1000;
-constexpr UINT kMarqueeStepMs = 30;
 
 // The dialogs' file types, as the dialog takes them: caption and pattern, each ended by a NUL,
 // and a NUL after the last. A save dialog also offers a workbook.
@@ -83,13 +82,6 @@ bool RunFileDialog(HWND owner, std::wstring& fileName, const std::wstring& initi
   fileName = buffer.data();
   if (workbook != nullptr) *workbook = dialog.nFilterIndex == 2;
   return true;
-}
-
-void SetMarquee(HWND bar, bool on) {
-  const LONG_PTR style = ::GetWindowLongPtrW(bar, GWL_STYLE);
-  const LONG_PTR wanted = on ? style | PBS_MARQUEE : style & ~static_cast<LONG_PTR>(PBS_MARQUEE);
-  if (wanted != style) ::SetWindowLongPtrW(bar, GWL_STYLE, wanted);
-  ::SendMessageW(bar, PBM_SETMARQUEE, on, kMarqueeStepMs);
 }
 
 // The controls of the form a role stands for, by their designer names.
@@ -596,12 +588,7 @@ void TForm1::ShowProgressPanel(bool shown) {
   for (const HWND control : {ProgressPanel, ProgressBar, CancelButton}) ::ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
 }
 
-void TForm1::ShowProgress(std::optional<int> stepsDone) {
-  SetMarquee(ProgressBar, !stepsDone);
-  if (!stepsDone) return;
-  ::SendMessageW(ProgressBar, PBM_SETRANGE32, 0, kProgressSteps);
-  ::SendMessageW(ProgressBar, PBM_SETPOS, static_cast<WPARAM>(*stepsDone), 0);
-}
+void TForm1::ShowProgress(std::optional<int> stepsDone) { ShowProgressSteps(ProgressBar, stepsDone); }
 
 void TForm1::RunStarted() {
   // Keys go to the pane, which can still be scrolled and read, rather than to a locked control.

@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include "form/form_view.h"
 #include "win32/caption_size.h"
 #include "win32/pane_control.h"
 #include "win32/wide_text.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr int kFormFontPixels = 12;
+constexpr UINT kMarqueeStepMs = 30;
 
 struct ControlClass {
   const wchar_t* name;
@@ -87,4 +89,18 @@ void FitCheckBox(HWND box, UINT dpi) {
   SIZE size = CaptionSize(box, WindowText(box));
   size.cx += MetricAt(SM_CXMENUCHECK, dpi) + Scaled(6, dpi);
   GrowTo(box, size, false);
+}
+
+void SetMarquee(HWND bar, bool on) {
+  const LONG_PTR style = ::GetWindowLongPtrW(bar, GWL_STYLE);
+  const LONG_PTR wanted = on ? style | PBS_MARQUEE : style & ~static_cast<LONG_PTR>(PBS_MARQUEE);
+  if (wanted != style) ::SetWindowLongPtrW(bar, GWL_STYLE, wanted);
+  ::SendMessageW(bar, PBM_SETMARQUEE, on, kMarqueeStepMs);
+}
+
+void ShowProgressSteps(HWND bar, std::optional<int> stepsDone) {
+  SetMarquee(bar, !stepsDone);
+  if (!stepsDone) return;
+  ::SendMessageW(bar, PBM_SETRANGE32, 0, kProgressSteps);
+  ::SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(*stepsDone), 0);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include <windows.h>
@@ -44,3 +45,9 @@ void ScaleFormControls(const Controls& controls, const FormControl<Controls> (&t
 // Labels as wide as their captions, and check boxes as their box, a gap and their caption.
 void FitToText(HWND label, const std::wstring& text);
 void FitCheckBox(HWND box, UINT dpi);
+
+// A progress bar that moves without a measure, or stops.
+void SetMarquee(HWND bar, bool on);
+// A progress bar at how many of kProgressSteps (form/form_view.h) are done, or moving without a
+// measure for a run of unknown size.
+void ShowProgressSteps(HWND bar, std::optional<int> stepsDone);
