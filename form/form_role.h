@@ -5,6 +5,7 @@
 enum class FormRole {
   kInputGroup,       // 入力ファイル: the label and "…"
   kTableGroup,       // 表の指定: the table box and its label
+  kTableList,        // 一覧, beside the table box: the list of the input's tables
   kColumnGroup,      // 取り出す項目: the eight column boxes and すべての列
   kColumnBoxes,      // the eight column boxes alone, greyed while every column is taken
   kStandardReading,  // 標準の読み方

@@ -7,6 +7,7 @@
 
 #include "convert/columns.h"
 #include "form/form_role.h"
+#include "form/table_list_presenter.h"
 #include "settings/remembered_choices.h"
 #include "text/save_encoding.h"
 
@@ -81,6 +82,9 @@ class FormView {
   virtual void CloseWindow() = 0;
   // The find bar, which stays open beside the window and calls the presenter's Find.
   virtual void ShowFindBar() = 0;
+  // The table list dialog (ui/TableList.ui), modal over the window: calls list.Opened() with
+  // the dialog once it shows, forwards its events to list, and returns once it has closed.
+  virtual void RunTableList(TableListPresenter& list) = 0;
 
   // The progress panel, with its bar and 中止, stands where Save and Clear are.
   virtual void ShowProgressPanel(bool shown) = 0;

@@ -31,7 +31,8 @@ class FakeForm : public FormView, public FormTasks {
   std::optional<SaveEncoding> saveEncodingOffered;
 
   std::map<FormRole, bool> enabled = {
-      {FormRole::kInputGroup, true}, {FormRole::kTableGroup, false},     {FormRole::kColumnGroup, true},
+      {FormRole::kInputGroup, true}, {FormRole::kTableGroup, false},     {FormRole::kTableList, false},
+      {FormRole::kColumnGroup, true},
       {FormRole::kColumnBoxes, true},
       {FormRole::kStandardReading, true}, {FormRole::kConvert, false}, {FormRole::kSave, false},
       {FormRole::kClear, true},      {FormRole::kCancel, true}};
@@ -49,6 +50,7 @@ class FakeForm : public FormView, public FormTasks {
   int closeQuestions = 0;
   bool closedByPresenter = false;
   bool findBarShown = false;
+  int tableLists = 0;  // how often the table list was shown
   bool panelShown = false;
   std::optional<int> progress;
   bool focusInPane = false;
@@ -94,6 +96,7 @@ class FakeForm : public FormView, public FormTasks {
   }
   void CloseWindow() override { closedByPresenter = true; }
   void ShowFindBar() override { findBarShown = true; }
+  void RunTableList(TableListPresenter& list) override { ++tableLists; (void)list; }
   void ShowProgressPanel(bool shown) override { panelShown = shown; }
   void ShowProgress(std::optional<int> stepsDone) override { progress = stepsDone; }
   void RunStarted() override { focusInPane = true; }

@@ -319,9 +319,9 @@ class Unit1Test : public QObject {
 
   void startsWithOnlyTheChoiceControlsEnabled() {
     QCOMPARE(form->windowTitle(), QString("Tabuvex"));
-    QCOMPARE(form->size(), QSize(298, 312));
-    QCOMPARE(form->minimumSize(), QSize(298, 312));
-    QVERIFY(form->maximumSize().width() > 298 && form->maximumSize().height() > 312);
+    QCOMPARE(form->size(), QSize(298, 336));
+    QCOMPARE(form->minimumSize(), QSize(298, 336));
+    QVERIFY(form->maximumSize().width() > 298 && form->maximumSize().height() > 336);
     QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
     QVERIFY(!(form->windowFlags() & Qt::WindowMinimizeButtonHint));
     // Lines wrap at the pane's width: there is nothing to scroll sideways.
@@ -334,6 +334,8 @@ class Unit1Test : public QObject {
     QVERIFY(!Control<QLineEdit>("Edit2")->isEnabled());
     QVERIFY(!Control<QGroupBox>("GroupBox4")->isEnabled());
     QVERIFY(!Control<QLabel>("Label2")->isEnabled());
+    QVERIFY(!Button("Button6")->isEnabled());
+    QCOMPARE(Button("Button6")->text(), QString("一覧(&L)…"));
     for (int k = 1; k <= 10; ++k) {
       auto* box = Control<QCheckBox>(("CheckBox" + std::to_string(k)).c_str());
       QVERIFY(box->isEnabled() && !box->isChecked());
@@ -350,18 +352,18 @@ class Unit1Test : public QObject {
     for (QWidget* widget : form->findChildren<QWidget*>())
       if (!widget->objectName().isEmpty()) designed[widget->objectName()] = widget->geometry();
     form->resize(900, 650);
-    QCOMPARE(Control<QGroupBox>("GroupBox2")->geometry(), QRect(144, 72, 145 + 602, 209 + 338));
-    QCOMPARE(Memo1()->geometry(), QRect(8, 16, 129 + 602, 161 + 338));
-    QCOMPARE(Button("Button3")->geometry(), designed["Button3"].translated(0, 338));
-    QCOMPARE(Button("Button4")->geometry(), designed["Button4"].translated(0, 338));
-    QCOMPARE(ProgressPanel()->geometry(), designed["ProgressPanel"].translated(0, 338));
+    QCOMPARE(Control<QGroupBox>("GroupBox2")->geometry(), QRect(144, 72, 145 + 602, 233 + 314));
+    QCOMPARE(Memo1()->geometry(), QRect(8, 16, 129 + 602, 185 + 314));
+    QCOMPARE(Button("Button3")->geometry(), designed["Button3"].translated(0, 314));
+    QCOMPARE(Button("Button4")->geometry(), designed["Button4"].translated(0, 314));
+    QCOMPARE(ProgressPanel()->geometry(), designed["ProgressPanel"].translated(0, 314));
     const QStringList following = {"GroupBox2", "Memo1", "Button3", "Button4", "ProgressPanel"};
     for (auto each = designed.cbegin(); each != designed.cend(); ++each) {
       if (following.contains(each.key()) || !each.key().front().isUpper()) continue;
       QCOMPARE(Control<QWidget>(each.key().toUtf8().constData())->geometry(), each.value());
     }
     form->resize(200, 150);
-    QCOMPARE(form->size(), QSize(298, 312));
+    QCOMPARE(form->size(), QSize(298, 336));
     for (auto each = designed.cbegin(); each != designed.cend(); ++each)
       if (each.key().front().isUpper()) QCOMPARE(Control<QWidget>(each.key().toUtf8().constData())->geometry(), each.value());
   }
@@ -388,7 +390,7 @@ class Unit1Test : public QObject {
   void tabVisitsTheControlsInTheirOrder() {
     const QStringList expected = {"Button1",   "CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4",
                                   "CheckBox5", "CheckBox6", "CheckBox7", "CheckBox8", "CheckBox10",
-                                  "CheckBox9", "Button2",   "BitBtn1",   "Edit2",     "Memo1",
+                                  "CheckBox9", "Button2",   "BitBtn1",   "Edit2",     "Button6", "Memo1",
                                   "Button4",   "Button3"};
     QStringList order;
     QWidget* widget = Button("Button1");

@@ -227,6 +227,7 @@ QWidget* TForm1::ControlOf(FormRole role) const {
   switch (role) {
     case FormRole::kInputGroup: return ui->GroupBox1;
     case FormRole::kTableGroup: return ui->GroupBox4;
+    case FormRole::kTableList: return ui->Button6;
     case FormRole::kColumnGroup: return ui->GroupBox3;
     case FormRole::kColumnBoxes: return ui->CheckBox1;  // greyed with the other seven
     case FormRole::kStandardReading: return ui->CheckBox9;
@@ -330,6 +331,8 @@ void TForm1::PutOnClipboard(const std::string& text, const std::string& html) {
 void TForm1::ShowError(const std::string& message) { ShowErrorBox(this, message); }
 
 CloseAnswer TForm1::AskBeforeClose() { return AskBeforeCloseBox(this); }
+
+void TForm1::RunTableList(TableListPresenter& list) { (void)list; }
 
 // After the event that asked, so that closing never runs inside the save's ending.
 void TForm1::ShowFindBar() {

@@ -83,6 +83,7 @@ class TForm1 : public QWidget, private FormView, private FormTasks {
   CloseAnswer AskBeforeClose() override;
   void CloseWindow() override;
   void ShowFindBar() override;
+  void RunTableList(TableListPresenter& list) override;
   void ShowProgressPanel(bool shown) override;
   void ShowProgress(std::optional<int> stepsDone) override;
   void RunStarted() override {}

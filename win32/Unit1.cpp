@@ -89,6 +89,7 @@ const wchar_t* ControlNameOf(FormRole role) {
   switch (role) {
     case FormRole::kInputGroup: return L"GroupBox1";
     case FormRole::kTableGroup: return L"GroupBox4";
+    case FormRole::kTableList: return L"Button6";
     case FormRole::kColumnGroup: return L"GroupBox3";
     case FormRole::kColumnBoxes: return L"CheckBox1";  // greyed with the other seven
     case FormRole::kStandardReading: return L"CheckBox9";
@@ -547,6 +548,8 @@ void TForm1::PutOnClipboard(const std::string& text, const std::string& html) {
 void TForm1::ShowError(const std::string& message) { ShowErrorBox(Form1, message); }
 
 CloseAnswer TForm1::AskBeforeClose() { return AskBeforeCloseBox(Form1); }
+
+void TForm1::RunTableList(TableListPresenter& list) { (void)list; }
 
 // After the message that asked, so that closing never runs inside the save's ending.
 void TForm1::ShowFindBar() {

@@ -93,6 +93,7 @@ class TForm1 : private Unit1Controls, private FormView, private FormTasks {
   CloseAnswer AskBeforeClose() override;
   void CloseWindow() override;
   void ShowFindBar() override;
+  void RunTableList(TableListPresenter& list) override;
   // What the find dialog asks, through its registered message.
   void FindRequested(const FINDREPLACEW& request);
   void ShowProgressPanel(bool shown) override;

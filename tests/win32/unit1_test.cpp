@@ -381,14 +381,14 @@ TEST_F(Unit1Test, StartsWithOnlyTheChoiceControlsEnabled) {
   RECT client{};
   ::GetClientRect(form, &client);
   EXPECT_EQ(client.right, 298);
-  EXPECT_EQ(client.bottom, 312);
+  EXPECT_EQ(client.bottom, 336);
   EXPECT_EQ(::GetWindowLongW(form, GWL_STYLE) & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX),
             WS_THICKFRAME | WS_MAXIMIZEBOX);
   EXPECT_EQ(Text(L"Label1"), std::wstring(10, L'\u3000'));
   EXPECT_EQ(Text(L"BitBtn1"), L"閉じる(&C)");
   EXPECT_NE(::SendMessageW(Control(L"BitBtn1"), BM_GETIMAGE, IMAGE_ICON, 0), 0);
   for (const wchar_t* enabled : {L"Button1", L"Button4", L"BitBtn1", L"Memo1"}) EXPECT_TRUE(Enabled(enabled));
-  for (const wchar_t* disabled : {L"Button2", L"Button3", L"Edit2", L"GroupBox4", L"Label2"})
+  for (const wchar_t* disabled : {L"Button2", L"Button3", L"Edit2", L"GroupBox4", L"Label2", L"Button6"})
     EXPECT_FALSE(Enabled(disabled));
   for (int k = 1; k <= 10; ++k) {
     const std::wstring box = L"CheckBox" + std::to_wstring(k);
@@ -412,7 +412,7 @@ TEST_F(Unit1Test, AGrownWindowGivesTheRoomToThePane) {
   RECT client{};
   ::GetClientRect(form, &client);
   ASSERT_EQ(client.right, 298 + 400);
-  ASSERT_EQ(client.bottom, 312 + 300);
+  ASSERT_EQ(client.bottom, 336 + 300);
   const auto grown = [](RECT place, int width, int height) {
     return RECT{place.left, place.top, place.right + width, place.bottom + height};
   };
@@ -429,7 +429,7 @@ TEST_F(Unit1Test, AGrownWindowGivesTheRoomToThePane) {
   ::SetWindowPos(form, nullptr, 0, 0, 100, 80, SWP_NOMOVE | SWP_NOZORDER);
   ::GetClientRect(form, &client);
   EXPECT_EQ(client.right, 298);
-  EXPECT_EQ(client.bottom, 312);
+  EXPECT_EQ(client.bottom, 336);
   for (const auto& [name, place] : designed) EXPECT_EQ(Shown(PlaceOf(name)), Shown(place)) << Narrow(name);
 }
 
@@ -444,13 +444,13 @@ TEST_F(Unit1Test, AMaximisedWindowIsRememberedAsItStandsRestored) {
   ASSERT_TRUE(::IsZoomed(form));
   RECT client{};
   ::GetClientRect(form, &client);
-  EXPECT_EQ(Shown(PlaceOf(L"Button3")), Shown(RECT{160, client.bottom - 312 + 256, 209, client.bottom - 312 + 273}));
+  EXPECT_EQ(Shown(PlaceOf(L"Button3")), Shown(RECT{160, client.bottom - 336 + 280, 209, client.bottom - 336 + 297}));
   form_.reset();
   StartForm();
   EXPECT_FALSE(::IsZoomed(form_->Handle()));
   ::GetClientRect(form_->Handle(), &client);
   EXPECT_EQ(client.right, 298 + 100);
-  EXPECT_EQ(client.bottom, 312 + 50);
+  EXPECT_EQ(client.bottom, 336 + 50);
   EXPECT_EQ(FormPosition().x, frame.left + 20);
   EXPECT_EQ(FormPosition().y, frame.top + 10);
 }
@@ -1276,7 +1276,7 @@ TEST_F(Unit1Test, TheUsersChoicesComeBackAtTheNextStart) {
   RECT client{};
   ::GetClientRect(form_->Handle(), &client);
   EXPECT_EQ(client.right, 298 + 200);
-  EXPECT_EQ(client.bottom, 312 + 100);
+  EXPECT_EQ(client.bottom, 336 + 100);
   EXPECT_EQ(PlaceOf(L"Memo1").right - PlaceOf(L"Memo1").left, 129 + 200);
   EXPECT_EQ(TickedColumns(), L"10100000");
   EXPECT_EQ(::SendMessageW(Control(L"CheckBox9"), BM_GETCHECK, 0, 0), BST_CHECKED);
