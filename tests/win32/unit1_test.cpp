@@ -476,7 +476,7 @@ TEST_F(Unit1Test, TabVisitsTheControlsInTheirOrder) {
   const std::vector<std::wstring> expected = {L"Button1",   L"Button5",   L"CheckBox1", L"CheckBox2", L"CheckBox3",
                                               L"CheckBox4", L"CheckBox5", L"CheckBox6", L"CheckBox7", L"CheckBox8",
                                               L"CheckBox10", L"CheckBox9", L"Button2",  L"BitBtn1",   L"Edit2",
-                                              L"Memo1",     L"Button4",   L"Button3",
+                                              L"Button6",   L"Memo1",     L"Button4",   L"Button3",
                                               // The stop, shown while a command runs.
                                               L"CancelButton"};
   // The order of the stack, which Tab follows among the controls that take focus.
