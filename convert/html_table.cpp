@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstring>
 
 #include "convert/convert_error.h"
@@ -163,6 +164,10 @@ std::size_t HtmlTableExtractor::ScanBlock(const ScannedBlock& block) {
   std::size_t keep = 0;
   std::size_t pos = 0;
   std::size_t next = 0;  // index of the first position not passed yet
+  // A list notes where each table's tag starts: the "<" of the tag being read, or npos where it
+  // stood in a block before (ltOffset_).
+  std::size_t tagLt = std::string_view::npos;
+  const auto tagOffset = [&] { return tagLt == std::string_view::npos ? ltOffset_ : FileOffsetOf(block, tagLt); };
 
   // The first "<" or line feed at or after `from`. Walking a list, rather than searching the
   // bits again, lets the processor fetch the next position before this tag is decided.
@@ -200,7 +205,9 @@ std::size_t HtmlTableExtractor::ScanBlock(const ScannedBlock& block) {
           // What the stretch before took no conversion of this table would have taken.
           out = rowStart;
           cellIndex = 0;
-          mark("(");
+          char opening[24] = {'('};
+          const char* const end = std::to_chars(opening + 1, opening + sizeof opening, tagOffset()).ptr;
+          mark({opening, static_cast<std::size_t>(end - opening)});
         }
         break;
       case TagAction::ClosesTable:
@@ -365,6 +372,7 @@ std::size_t HtmlTableExtractor::ScanBlock(const ScannedBlock& block) {
   const auto tagNamedAt = [&](std::size_t from) {
     if (n - from < kHeadSize && !block.last) {
       resume = Resume::TagAfterLt;
+      if constexpr (kListing) ltOffset_ = tagOffset();
       keep = n - from;
       pos = n;
       return false;
@@ -390,6 +398,7 @@ std::size_t HtmlTableExtractor::ScanBlock(const ScannedBlock& block) {
     while (d[from] == ' ') ++from;  // the block's padding is not blank
     if (from == n) {
       resume = Resume::TagAfterLt;
+      if constexpr (kListing) ltOffset_ = tagOffset();
       pos = n;
       return false;
     }
@@ -445,6 +454,7 @@ std::size_t HtmlTableExtractor::ScanBlock(const ScannedBlock& block) {
         going = skipAttributes(lt + 4, true);
       }
     } else {
+      if constexpr (kListing) tagLt = lt;
       going = tagAfterLt(lt + 1);
     }
   }

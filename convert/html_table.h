@@ -19,9 +19,9 @@ class HtmlTableExtractor {
 
   // Every table at once, for a list of them: each table's stretch is read as a conversion of
   // it with every column would read it, and the sink is given lines of its own kind, which
-  // TableListing reads: "(" where a table opens, ")" where one closes, "[" and the text of a
-  // caption, and for each row its cells, each as "<", its text, "<", separated by ",". A cell
-  // text never holds "<" or a line feed.
+  // the classic listing reads: "(" and the offset of its tag in the file where a table opens,
+  // ")" where one closes, "[" and the text of a caption, and for each row its cells, each as
+  // "<", its text, "<", separated by ",". A cell text never holds "<" or a line feed.
   static HtmlTableExtractor Lister(OutputSink& sink);
 
   // Reads the whole input and hands the rows to the sink, a block of them at a time; a row
@@ -54,6 +54,7 @@ class HtmlTableExtractor {
 
   Resume resume_ = Resume::Text;
   char quote_ = 0;  // the quote that is open inside a tag, or 0
+  std::int64_t ltOffset_ = 0;  // in the file, of the "<" of a tag a block ended inside
 
   // Rows are written in place: the finished rows, then RowText, the row being built: for each
   // captured cell a double quote, the text, a double quote and a comma. The comma behind the

@@ -73,6 +73,7 @@ std::unique_ptr<LineReader> LineReader::ReadAgain() const {
 // Every read of the file goes through here.
 std::size_t LineReader::ReadRaw(char* into) {
   const std::size_t got = file_.Read(into, blockSize_);
+  rawRead_ += static_cast<std::int64_t>(got);
   if (file_.Changed()) throw InputChangedError(ChangedMessage(displayName_));
   if (got < blockSize_) {
     if (file_.Failed()) throw InputFileError(CannotReadMessage(displayName_, file_));
@@ -81,18 +82,41 @@ std::size_t LineReader::ReadRaw(char* into) {
   return got;
 }
 
-// Cuts the bytes at the first byte 26 and drops every carriage return; returns what is left.
-std::size_t LineReader::Clean(char* bytes, std::size_t size) {
+// Cuts the bytes at the first byte 26 and drops every carriage return, noting where each
+// stood for the offsets in the file (bytes[0] is at `at` in the block); returns what is left.
+std::size_t LineReader::Clean(char* bytes, std::size_t size, std::size_t at) {
   if (const void* stop = std::memchr(bytes, kEndOfText, size)) {
     size = static_cast<std::size_t>(static_cast<const char*>(stop) - bytes);
     dataEnded_ = true;
   }
-  return static_cast<std::size_t>(std::remove(bytes, bytes + size, '\r') - bytes);
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < size; ++k) {
+    if (bytes[k] == '\r') dropped_.push_back(static_cast<std::uint32_t>(at + kept));
+    else bytes[kept++] = bytes[k];
+  }
+  return kept;
+}
+
+// The bytes kept from the block before start the next one: so do their offsets.
+void LineReader::CarryOffsets(std::size_t keep) {
+  if (keep == 0) {
+    dropped_.clear();
+    // The first block was read when the file was opened.
+    block_.offset = rawRead_ - static_cast<std::int64_t>(firstPending_ ? firstRead_ : 0);
+    return;
+  }
+  const std::size_t from = block_.size - keep;
+  const std::int64_t offset = FileOffsetOf(block_, from);
+  const auto first = std::upper_bound(dropped_.begin(), dropped_.end(), static_cast<std::uint32_t>(from));
+  dropped_.erase(dropped_.begin(), first);
+  for (std::uint32_t& position : dropped_) position -= static_cast<std::uint32_t>(from);
+  block_.offset = offset;
 }
 
 ScannedBlock LineReader::NextBlock(char mark, std::size_t keep) {
   char* const fresh = buffer_.data() + kMaxKeep;
   char* const start = fresh - keep;
+  CarryOffsets(keep);
   if (keep > 0) std::memmove(start, block_.bytes + block_.size - keep, keep);
   std::size_t size = keep;
   // Marks the bytes from start; the end of the input ends its last line.
@@ -112,14 +136,20 @@ ScannedBlock LineReader::NextBlock(char mark, std::size_t keep) {
     }
     // Carriage returns and byte 26 are rare: only a block that holds one pays a second pass.
     if (!scan(got)) break;
-    got = Clean(fresh, got);
+    got = Clean(fresh, got, keep);
     scan(got);
     // A block of nothing but carriage returns is empty once they are gone, yet the file goes
     // on: only a read that finds nothing, or a byte 26, ends the input.
     if (got > 0 || dataEnded_) break;
   }
-  block_ = {start, size, positions_.get(), dataEnded_, &kernels_};
+  block_ = {start, size, positions_.get(), dataEnded_, &kernels_, block_.offset, dropped_.data(), dropped_.size()};
   return block_;
+}
+
+std::int64_t FileOffsetOf(const ScannedBlock& block, std::size_t position) {
+  const std::uint32_t* end = block.dropped + block.droppedCount;
+  const auto before = std::upper_bound(block.dropped, end, static_cast<std::uint32_t>(position)) - block.dropped;
+  return block.offset + static_cast<std::int64_t>(position) + before;
 }
 
 std::string_view LineReader::NextLine() {

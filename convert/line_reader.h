@@ -23,7 +23,16 @@ struct ScannedBlock {
   bool last;  // the input ends with this block
   // The kernels it was scanned with, for the conversion's own work on its bytes.
   const ByteKernels* kernels;
+  // Where bytes[0] stands in the file, and the carriage returns dropped from the block: for
+  // each, the position of the byte that followed it, in order.
+  std::int64_t offset = 0;
+  const std::uint32_t* dropped = nullptr;
+  std::size_t droppedCount = 0;
 };
+
+// Where the byte at `position` of the block stands in the file, the carriage returns dropped
+// before it counted.
+std::int64_t FileOffsetOf(const ScannedBlock& block, std::size_t position);
 
 // Every carriage return is dropped wherever it stands, the first byte 26 ends the input,
 // and a line feed ends a line. Lines come whole, whatever their length or content, either
@@ -79,7 +88,8 @@ class LineReader {
   LineReader(const LineReader& first, InputFile::SecondReader);
 
   std::size_t ReadRaw(char* into);
-  std::size_t Clean(char* bytes, std::size_t size);
+  std::size_t Clean(char* bytes, std::size_t size, std::size_t at);
+  void CarryOffsets(std::size_t keep);
 
   InputFile file_;
   std::string displayName_;
@@ -91,6 +101,8 @@ class LineReader {
   std::vector<char> buffer_;
   std::unique_ptr<std::uint32_t[]> positions_;
   ScannedBlock block_{};
+  std::int64_t rawRead_ = 0;             // bytes of the file read so far
+  std::vector<std::uint32_t> dropped_;  // of block_
   std::size_t firstRead_ = 0;  // bytes of the first block, read when the file was opened
   bool firstPending_ = false;
   bool dataEnded_ = false;  // the file's end or a byte 26 has been reached

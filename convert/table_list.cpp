@@ -3,6 +3,7 @@
 #include "convert/table_list.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "convert/html_table.h"
 
@@ -24,11 +25,12 @@ class ClassicListing : public OutputSink {
 
  private:
   void Line(std::string_view line) {
-    if (line == "(") {
+    if (line.starts_with('(')) {
       Close();
       open_ = true;
       current_ = ListedTable();
       current_.number = ++count_;
+      std::from_chars(line.data() + 1, line.data() + line.size(), current_.offset);
       current_.depth = depth_++;
       captioned_ = false;
     } else if (line == ")") {
@@ -101,6 +103,13 @@ std::string_view CutAtCharacters(std::string_view text, std::size_t characters) 
 void ListTables(const std::string& path, TableListSink& sink, RunControl* control, int descriptor) {
   LineReader reader(path, control, descriptor);
   ListTables(reader, sink);
+}
+
+void ListTables(const std::string& path, TableListSink& sink, ListReading reading, RunControl* control,
+                int descriptor, ReferenceEncoder* references) {
+  (void)reading;
+  (void)references;
+  ListTables(path, sink, control, descriptor);
 }
 
 void ListTables(LineReader& reader, TableListSink& sink) {

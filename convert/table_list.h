@@ -10,10 +10,15 @@
 #include "convert/input_file.h"
 #include "convert/line_reader.h"
 #include "convert/output_sink.h"
+#include "convert/reference_encoder.h"
 #include "convert/run_control.h"
+
+// Which reading numbers and reads the tables: the classic rules or the HTML standard's.
+enum class ListReading { kClassic, kStandard };
 
 struct ListedTable {
   std::int64_t number = 0;   // as the table box takes it, from 1
+  std::int64_t offset = 0;   // the byte offset of its <table> start tag in the file
   std::int64_t rows = 0;     // the lines a conversion of every column gives
   std::int64_t columns = 0;  // the most cells a row has
   std::int64_t depth = 0;    // 0 at the top, 1 inside a cell of another table, ...
@@ -42,6 +47,10 @@ class TableListSink {
 // when control asks.
 void ListTables(const std::string& path, TableListSink& sink, RunControl* control = nullptr,
                 int descriptor = InputFile::kNoDescriptor);
+// The same as the reading chosen numbers and reads them. The standard reading writes the
+// characters of references as `references` says (UTF-8 without one), as its conversion does.
+void ListTables(const std::string& path, TableListSink& sink, ListReading reading, RunControl* control = nullptr,
+                int descriptor = InputFile::kNoDescriptor, ReferenceEncoder* references = nullptr);
 // The same over a reader already open.
 void ListTables(LineReader& reader, TableListSink& sink);
 

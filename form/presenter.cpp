@@ -19,9 +19,9 @@
 namespace {
 
 // A run locks these; only the pane (to scroll and read), 中止 and the close button remain.
-constexpr FormRole kLockedRoles[] = {FormRole::kInputGroup,       FormRole::kTableGroup, FormRole::kColumnGroup,
-                                     FormRole::kStandardReading, FormRole::kConvert,    FormRole::kSave,
-                                     FormRole::kClear};
+constexpr FormRole kLockedRoles[] = {FormRole::kInputGroup,  FormRole::kTableGroup,      FormRole::kTableList,
+                                     FormRole::kColumnGroup, FormRole::kStandardReading, FormRole::kConvert,
+                                     FormRole::kSave,        FormRole::kClear};
 
 // What the label shows, and the name the save dialog proposes, for the clipboard's table.
 constexpr std::string_view kClipboardName = "クリップボード";
@@ -146,6 +146,7 @@ void FormPresenter::ChooseInputFile(const std::string& path) {
     if (choice.tableBox) {
       view_.SetTableText(choice.tableBox->text);
       view_.Enable(FormRole::kTableGroup, choice.tableBox->enabled);
+      view_.Enable(FormRole::kTableList, choice.tableBox->enabled);
     }
     view_.Enable(FormRole::kConvert, choice.convertEnabled);
   });
@@ -184,6 +185,7 @@ void FormPresenter::TakeClipboard(const ClipboardContent& content) {
   saveDefaultExt_ = choice.savePreset->defaultExt;
   view_.SetTableText(choice.tableBox->text);
   view_.Enable(FormRole::kTableGroup, choice.tableBox->enabled);
+  view_.Enable(FormRole::kTableList, choice.tableBox->enabled);
   view_.Enable(FormRole::kConvert, true);
 }
 
@@ -198,6 +200,23 @@ void FormPresenter::CopyForExcel() {
     // Throws the workbook's message for text that is no CSV.
     const ExcelCopy copy = ExcelCopyOf(text);
     view_.PutOnClipboard(copy.tabSeparated, copy.html);
+  });
+}
+
+void FormPresenter::ListTables() {
+  if (locked_ || !view_.IsEnabled(FormRole::kTableList)) return;
+  Guarded([&] {
+    // The dialog's progress takes the ticker: a panel left from the last run goes now.
+    progress_.Dismiss();
+    TableListPresenter list(tasks_, {.InputPath = InputPath,
+                                     .TableText = view_.TableText(),
+                                     .ColumnSelected = view_.AllColumns() ? ColumnChoice::All() : ColumnChoice(view_.Columns()),
+                                     .StandardReading = view_.StandardReading(),
+                                     .Encoding = paneEncoding_});
+    view_.RunTableList(list);
+    // The hint's button ticked the reading, whatever closed the dialog after it.
+    if (list.StandardReading() != view_.StandardReading()) view_.SetStandardReading(list.StandardReading());
+    if (const std::optional<std::int64_t> number = list.TakenNumber()) view_.SetTableText(std::to_string(*number));
   });
 }
 

@@ -16,6 +16,7 @@
 #include "form/pane_view.h"
 #include "form/run_progress.h"
 #include "form/save_job.h"
+#include "form/table_list_presenter.h"
 #include "io/private_file.h"
 #include "settings/remembered_choices.h"
 #include "text/pane_encoding.h"
@@ -44,6 +45,9 @@ class FormPresenter {
   // "Excel 用にコピー": the pane's CSV lines, or the HTML fragment it holds, on the clipboard
   // in the forms a spreadsheet takes.
   void CopyForExcel();
+  // "一覧": the dialog of the input's tables, as the ticked reading numbers them; the table
+  // taken in it goes into the table box.
+  void ListTables();
   void Convert();  // 変換
   void Save();     // 保存
   void Clear();    // 消去

@@ -36,6 +36,10 @@ void RunProgress::StopWatching() {
   lingersUntil_ = tasks_.Now() + kLingerAfterEnd;
 }
 
+void RunProgress::Dismiss() {
+  if (lingersUntil_) Hide();
+}
+
 void RunProgress::Tick() {
   if (lingersUntil_) {
     if (tasks_.Now() >= *lingersUntil_) Hide();

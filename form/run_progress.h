@@ -19,6 +19,8 @@ class RunProgress {
 
   void Watch(const RunControl* control);
   void StopWatching();
+  // A dialog takes the ticker: the panel lingering after a run goes at once.
+  void Dismiss();
 
  private:
   void Tick();

@@ -18,6 +18,7 @@
 #include "form/form_view.h"
 #include "form/pane_view.h"
 #include "settings/remembered_choices.h"
+#include "tests/fake_table_list.h"
 
 // The form as it starts: Convert, Save and the table group greyed, the rest enabled.
 class FakeForm : public FormView, public FormTasks {
@@ -51,6 +52,7 @@ class FakeForm : public FormView, public FormTasks {
   bool closedByPresenter = false;
   bool findBarShown = false;
   int tableLists = 0;  // how often the table list was shown
+  std::function<void(TableListPresenter&, FakeTableList&)> tableListUser;
   bool panelShown = false;
   std::optional<int> progress;
   bool focusInPane = false;
@@ -96,7 +98,15 @@ class FakeForm : public FormView, public FormTasks {
   }
   void CloseWindow() override { closedByPresenter = true; }
   void ShowFindBar() override { findBarShown = true; }
-  void RunTableList(TableListPresenter& list) override { ++tableLists; (void)list; }
+  // The dialog opens, the user does what tableListUser does in it, and it closes: by Esc
+  // unless the user closed it.
+  void RunTableList(TableListPresenter& list) override {
+    ++tableLists;
+    FakeTableList dialog;
+    list.Opened(dialog);
+    if (tableListUser) tableListUser(list, dialog);
+    if (!dialog.closed) list.Cancel();
+  }
   void ShowProgressPanel(bool shown) override { panelShown = shown; }
   void ShowProgress(std::optional<int> stepsDone) override { progress = stepsDone; }
   void RunStarted() override { focusInPane = true; }

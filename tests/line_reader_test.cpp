@@ -106,6 +106,27 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Byte26InTheBlockAfterThem", "ab\n" + kCr4 + kCr4 + "c\x1a" "d", {"ab", "c"}}),
     CaseName());
 
+// Every byte of every block stands at its offset in the file, carriage returns dropped before
+// it, in blocks that keep bytes of the block before.
+TEST(LineReader, EachByteOfABlockKnowsItsOffsetInTheFile) {
+  const std::vector<std::string> files = {"ab\r\ncd\r\n\r\nef", "\r\r\r\rabc\r\r\r\r\r\rdefgh\rij",
+                                          "no carriage return at all", "x\ry" + kCr4 + kCr4 + "z\x1a\r\rw"};
+  for (const std::string& file : files) {
+    for (const std::size_t keep : {0, 1, 3}) {
+      MemoryInput input(file, kSmallBlock);
+      for (std::size_t kept = 0;;) {
+        const ScannedBlock block = input.reader().NextBlock('<', kept);
+        const std::size_t bytes = block.last ? block.size - 1 : block.size;
+        for (std::size_t k = 0; k < bytes; ++k)
+          ASSERT_EQ(file.at(static_cast<std::size_t>(FileOffsetOf(block, k))), block.bytes[k])
+              << "byte " << k << " of a block, keeping " << keep << ", in " << file;
+        if (block.last) break;
+        kept = std::min(keep, block.size);
+      }
+    }
+  }
+}
+
 TEST(LineReader, HalfAMegabyteOfCarriageReturnsLosesNothingAfterIt) {
   const std::size_t block = LineReader::kBlockSize;
   std::string bytes;

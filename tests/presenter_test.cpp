@@ -160,6 +160,7 @@ TEST_P(ChoosingAFile, SetsTheWindowUp) {
   EXPECT_EQ(form->label, c.label);
   EXPECT_EQ(form->enabled[FormRole::kConvert], c.convertEnabled);
   EXPECT_EQ(form->enabled[FormRole::kTableGroup], c.tableEnabled);
+  EXPECT_EQ(form->enabled[FormRole::kTableList], c.tableEnabled);
   EXPECT_EQ(form->tableText, c.tableText);
   presenter->Save();
   EXPECT_EQ(form->saveOffered->fileName, c.saveName);
@@ -269,6 +270,59 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 // The box is read at each press of Convert, like the columns.
+struct ListingCase {
+  const char* name;
+  std::function<void(TableListPresenter&)> user;  // what the user does once the list is whole
+  const char* tableText;                          // the table box afterwards
+};
+
+class ListingTables : public PresenterTest, public testing::WithParamInterface<ListingCase> {};
+
+// 一覧 lists the input's tables with the table box's selected; the table taken goes into the
+// box, and Esc leaves it as it was.
+TEST_P(ListingTables, PutsTheTableTakenInTheTableBox) {
+  WriteBytes(folder / "page.html", "<table><tr><td>a</td></tr></table><table><tr><td>b</td></tr></table>\n");
+  Choose(Scratch("page.html"));
+  form->tableText = "2";
+  std::optional<std::size_t> selectedAtOpen;
+  form->tableListUser = [&](TableListPresenter& list, FakeTableList& dialog) {
+    ASSERT_TRUE(form->RunUntil([&] { return !dialog.status.empty(); }));
+    selectedAtOpen = dialog.selected;
+    GetParam().user(list);
+  };
+  presenter->ListTables();
+  EXPECT_EQ(form->tableLists, 1);
+  EXPECT_EQ(selectedAtOpen, 1u);
+  EXPECT_EQ(form->tableText, GetParam().tableText);
+  EXPECT_FALSE(form->standardReading);
+  EXPECT_TRUE(form->errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ListingTables,
+    testing::Values(ListingCase{"take_another",
+                                [](TableListPresenter& list) {
+                                  list.SelectionMoved(0);
+                                  list.Take();
+                                },
+                                "1"},
+                    ListingCase{"take_the_one_selected", [](TableListPresenter& list) { list.Take(); }, "2"},
+                    ListingCase{"cancel",
+                                [](TableListPresenter& list) {
+                                  list.SelectionMoved(0);
+                                  list.Cancel();
+                                },
+                                "2"}),
+    CaseName());
+
+// Only an HTML input has tables to list: for any other the button does nothing.
+TEST_F(PresenterTest, OnlyAnHtmlInputIsListed) {
+  presenter->ListTables();
+  Choose(Scratch("sales.csv"));
+  presenter->ListTables();
+  EXPECT_EQ(form->tableLists, 0);
+}
+
 TEST_F(PresenterTest, TheStandardReadingIsReadAtEachConvert) {
   Choose(Fixture("standard.csv"));
   Tick({1, 2, 3});
@@ -558,7 +612,7 @@ class DuringARun : public PresenterTest, public testing::WithParamInterface<Duri
 
 TEST_P(DuringARun, TheWindowIsLockedAndACommandIsNotRunAfterwards) {
   StartLongConvert();
-  for (const FormRole role : {FormRole::kInputGroup, FormRole::kTableGroup, FormRole::kColumnGroup,
+  for (const FormRole role : {FormRole::kInputGroup, FormRole::kTableGroup, FormRole::kTableList, FormRole::kColumnGroup,
                               FormRole::kStandardReading, FormRole::kConvert, FormRole::kSave, FormRole::kClear})
     EXPECT_FALSE(form->enabled[role]) << static_cast<int>(role);
   EXPECT_TRUE(form->enabled[FormRole::kCancel]);
@@ -575,6 +629,7 @@ TEST_P(DuringARun, TheWindowIsLockedAndACommandIsNotRunAfterwards) {
   form->RunUntil([&] { return true; });
 
   EXPECT_FALSE(form->openOffered || form->saveOffered || form->copied);
+  EXPECT_EQ(form->tableLists, 0);
   EXPECT_EQ(form->label, "long.csv");
   EXPECT_FALSE(fs::exists(folder / "during.csv"));
   // One conversion's lines, no more and no fewer.
@@ -595,7 +650,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DuringARunCase{"clear", [](FormPresenter& p) { p.Clear(); }},
                     DuringARunCase{"encoding_menu", [](FormPresenter& p) { p.ShowPaneIn(PaneEncoding::kEucJp); }},
                     DuringARunCase{"clipboard", [](FormPresenter& p) { p.ChooseClipboard(); }},
-                    DuringARunCase{"copy_for_excel", [](FormPresenter& p) { p.CopyForExcel(); }}),
+                    DuringARunCase{"copy_for_excel", [](FormPresenter& p) { p.CopyForExcel(); }},
+                    DuringARunCase{"list_tables", [](FormPresenter& p) { p.ListTables(); }}),
     CaseName());
 
 TEST_F(PresenterTest, StopLeavesThePaneSaveAndEncodingAsBefore) {
@@ -938,7 +994,17 @@ TEST_P(TakingTheClipboard, MakesItTheInputAsAFile) {
   EXPECT_EQ(form->label, "クリップボード");
   EXPECT_TRUE(form->enabled[FormRole::kConvert]);
   EXPECT_EQ(form->enabled[FormRole::kTableGroup], c.tableEnabled);
+  EXPECT_EQ(form->enabled[FormRole::kTableList], c.tableEnabled);
   EXPECT_EQ(form->tableText, c.tableText);
+  if (c.tableEnabled) {
+    // The clipboard's tables are listed as a file's are.
+    form->tableListUser = [&](TableListPresenter&, FakeTableList& dialog) {
+      ASSERT_TRUE(form->RunUntil([&] { return !dialog.status.empty(); }));
+      EXPECT_EQ(dialog.status, "表は 1 個です");
+    };
+    presenter->ListTables();
+    EXPECT_EQ(form->tableLists, 1);
+  }
   Convert();
   EXPECT_TRUE(form->errors.empty());
   EXPECT_EQ(pane->text, c.converted);

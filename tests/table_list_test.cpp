@@ -145,6 +145,31 @@ TEST(TableList, ACaptionOfTenMegabytesIsCut) {
   EXPECT_EQ(tables[0].rows, 1);
 }
 
+struct OffsetCase {
+  const char* name;
+  std::string html;
+  std::vector<std::int64_t> offsets;
+};
+
+class Offsets : public testing::TestWithParam<OffsetCase> {};
+
+// Where each table's start tag stands in the file, carriage returns counted.
+TEST_P(Offsets, AreThoseOfTheTableTagsInTheFile) {
+  std::vector<std::int64_t> offsets;
+  for (const ListedTable& table : List(GetParam().name, GetParam().html)) offsets.push_back(table.offset);
+  EXPECT_EQ(offsets, GetParam().offsets);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, Offsets,
+    testing::Values(OffsetCase{"TwoTables", "<p>x</p><table></table>\n<TABLE><tr></table>", {8, 24}},
+                    OffsetCase{"CarriageReturnsBefore", "a\r\nb\r\n\r\r<table>\r\n<table>", {8, 17}},
+                    OffsetCase{"BlanksBehindTheLt", "<   table>", {0}},
+                    OffsetCase{"PastTheFirstBlock", std::string(300'000, 'x') + "\r\n<   table>", {300'002}},
+                    OffsetCase{"BlanksAcrossABlock", std::string(262'140, 'x') + "<" + std::string(40, ' ') + "table>",
+                               {262'140}}),
+    CaseName());
+
 TEST(TableList, AFileThatCannotBeOpenedIsReportedAsConvertReportsIt) {
   KeptList list;
   EXPECT_THROW(ListTables("/nonexistent-folder/page.html", list), InputFileError);

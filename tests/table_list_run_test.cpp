@@ -1,0 +1,116 @@
+// Tests for the listing of a file's tables in the background and the preview of one of them,
+// through a host that stands in for a window.
+#include "engine/table_list_run.h"
+#include "engine/table_preview_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/fake_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FakeList : public TableListHost, public FakeWindow {
+ public:
+  void Post(std::function<void()> task) override { PostTask(std::move(task)); }
+  void TakeTables(std::vector<ListedTable>&& taken) override {
+    Record("take " + std::to_string(taken.size()));
+    for (ListedTable& table : taken) tables.push_back(std::move(table));
+  }
+  void PageDeclares(PaneEncoding encoding) override { declared.push_back(encoding); }
+  void Ended() override { Record("ended"); }
+
+  std::vector<ListedTable> tables;
+  std::vector<PaneEncoding> declared;
+};
+
+class FakePreviewHost : public RunHost, public FakeWindow {
+ public:
+  void Post(std::function<void()> task) override { PostTask(std::move(task)); }
+  void Ended() override { Record("ended"); }
+};
+
+class ScratchPage {
+ public:
+  explicit ScratchPage(const std::string& bytes)
+      : path_(fs::temp_directory_path() / ("tabuvex-list-run-" + std::to_string(std::random_device{}()) + ".html")) {
+    std::ofstream(path_, std::ios::binary) << bytes;
+  }
+  ~ScratchPage() { fs::remove(path_); }
+  std::string Path() const { return path_.string(); }
+
+ private:
+  fs::path path_;
+};
+
+// Tables of one row of two cells, "k" and "x".
+std::string Tables(int count) {
+  std::string page;
+  for (int k = 1; k <= count; ++k) page += "<table><tr><td>" + std::to_string(k) + "</td><td>x</td></tr></table>\n";
+  return page;
+}
+
+// Past the budget the previews are dropped and the rows kept: a page of many tables costs its
+// rows, not its previews.
+TEST(TableListRun, KeepsThePreviewsOfTheFirstTablesOnly) {
+  const ScratchPage page(Tables(1000));
+  FakeList host;
+  const std::size_t previewOfOne = 2 * (sizeof(std::string) + 1);
+  TableListRun run(host, page.Path(), ListReading::kClassic, PaneEncoding::kUtf8, 10 * previewOfOne);
+  run.Start();
+  ASSERT_TRUE(host.RunUntilEnded());
+  EXPECT_TRUE(run.ErrorMessage().empty());
+  ASSERT_EQ(host.tables.size(), 1000u);
+  for (std::size_t k = 0; k < host.tables.size(); ++k) {
+    EXPECT_EQ(host.tables[k].number, static_cast<std::int64_t>(k) + 1);
+    EXPECT_EQ(host.tables[k].rows, 1);
+    EXPECT_EQ(host.tables[k].preview.empty(), k >= 10) << k;
+  }
+  EXPECT_EQ(host.tables[9].preview, (std::vector<std::vector<std::string>>{{"10", "x"}}));
+}
+
+TEST(TableListRun, AStopKeepsWhatWasListedAndEndsAtOnce) {
+  const ScratchPage page(Tables(300000));
+  FakeList host;
+  TableListRun run(host, page.Path(), ListReading::kClassic, PaneEncoding::kUtf8);
+  run.Start();
+  ASSERT_TRUE(host.WaitForPosts(1));
+  run.Stop();
+  EXPECT_TRUE(run.HasEnded());
+  EXPECT_EQ(host.Events().back(), "ended");
+  EXPECT_FALSE(host.tables.empty());
+  for (std::size_t k = 0; k < host.tables.size(); ++k) EXPECT_EQ(host.tables[k].number, static_cast<std::int64_t>(k) + 1);
+  host.RunWaiting();
+  EXPECT_EQ(host.Events().back(), "ended");
+}
+
+// A table whose preview was not kept is found by listing again, and only its preview is kept.
+TEST(TablePreviewRun, ListsAgainAsFarAsTheTable) {
+  const ScratchPage page(Tables(500));
+  FakePreviewHost host;
+  TablePreviewRun run(host, {.path = page.Path(), .reading = ListReading::kClassic, .number = 321, .listsAgain = true});
+  run.Start();
+  ASSERT_TRUE(host.RunUntilEnded());
+  EXPECT_TRUE(run.ErrorMessage().empty());
+  ASSERT_TRUE(run.Preview().has_value());
+  EXPECT_EQ(*run.Preview(), (std::vector<std::vector<std::string>>{{"321", "x"}}));
+}
+
+TEST(TablePreviewRun, AFileGoneSinceItWasListedIsReported) {
+  FakePreviewHost host;
+  const std::string path = (fs::temp_directory_path() / "tabuvex-list-run-gone.html").string();
+  TablePreviewRun run(host, {.path = path, .reading = ListReading::kClassic, .number = 1, .listsAgain = true});
+  run.Start();
+  ASSERT_TRUE(host.RunUntilEnded());
+  EXPECT_EQ(run.ErrorMessage().rfind("ﾌｧｲﾙ " + path + " を開けません", 0), 0u) << run.ErrorMessage();
+  EXPECT_FALSE(run.Preview().has_value());
+}
+
+}  // namespace
