@@ -164,19 +164,7 @@ void TForm1::ApplyDpi(UINT dpi) {
 }
 
 void TForm1::SizeClient() {
-  const int clientWidth = Scaled(clientSize_.cx, dpi_);
-  const int clientHeight = Scaled(clientSize_.cy, dpi_);
-  SIZE frame = FrameSize(clientWidth, clientHeight, kFormStyle, kFormExStyle, dpi_);
-  ::SetWindowPos(Form1, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  // Where the frame is drawn at another scaling than the one asked for (the system's, under
-  // Wine), the client area comes out a few pixels off: the difference is made up.
-  RECT client{};
-  ::GetClientRect(Form1, &client);
-  if (client.right != clientWidth || client.bottom != clientHeight) {
-    frame.cx += clientWidth - client.right;
-    frame.cy += clientHeight - client.bottom;
-    ::SetWindowPos(Form1, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  SetClientSize(Form1, Scaled(clientSize_.cx, dpi_), Scaled(clientSize_.cy, dpi_), dpi_);
   PlaceGrownControls();
 }
 
