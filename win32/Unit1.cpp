@@ -15,6 +15,7 @@
 
 #include "form/form_layout.h"
 
+#include "win32/TableList.h"
 #include "win32/error_box.h"
 #include "win32/form_clipboard.h"
 #include "win32/form_controls.h"
@@ -428,6 +429,7 @@ void TForm1::Command(HWND control) {
   else if (control == Button3) Button3Click();
   else if (control == Button4) Button4Click();
   else if (control == Button5) Button5Click();
+  else if (control == Button6) Button6Click();
 }
 
 void TForm1::ChooseInputFile(const std::wstring& path) { presenter_->ChooseInputFile(Narrow(path)); }
@@ -537,7 +539,8 @@ void TForm1::ShowError(const std::string& message) { ShowErrorBox(Form1, message
 
 CloseAnswer TForm1::AskBeforeClose() { return AskBeforeCloseBox(Form1); }
 
-void TForm1::RunTableList(TableListPresenter& list) { (void)list; }
+// The dialog opens on the form's monitor, at its scaling.
+void TForm1::RunTableList(TableListPresenter& list) { TTableList::Run(Form1, dpi_, list); }
 
 // After the message that asked, so that closing never runs inside the save's ending.
 void TForm1::ShowFindBar() {
