@@ -254,7 +254,8 @@ void TTableList::ShowPreview(const TablePreview& preview) {
     columns = std::max(columns, row.size());
   }
   // The grid's columns are numbered as the column boxes count them.
-  while (ColumnCount(StringGrid1) > static_cast<int>(columns)) ::SendMessageW(StringGrid1, LVM_DELETECOLUMN, 0, 0);
+  for (int k = ColumnCount(StringGrid1); k > static_cast<int>(columns); --k)
+    ::SendMessageW(StringGrid1, LVM_DELETECOLUMN, static_cast<WPARAM>(k - 1), 0);
   for (int k = ColumnCount(StringGrid1); k < static_cast<int>(columns); ++k) {
     AddColumn(StringGrid1, k, std::to_wstring(k + 1), LVCFMT_LEFT);
     ::SendMessageW(StringGrid1, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(k), Scaled(kPreviewColumnWidth, dpi_));

@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 constexpr char kPage[] =
     "<html><body>\n"
     "<table><caption>メニュー</caption>\n"
-    "<tr><td>ホーム</td><td>会社案内</td></tr>\n"
+    "<tr><td>ホーム</td><td>会社案内</td><td>採用情報</td></tr>\n"
     "</table>\n"
     "<table>\n"
     "<tr><td>品名</td><td>単価</td></tr>\n"
@@ -261,7 +261,7 @@ TEST_F(TableListTest, AltLOpensItOnTheTableOfTheBox) {
   OpenByAltL(steps);
   EXPECT_EQ(headings, (std::vector<std::wstring>{L"番号", L"行", L"列", L"深さ", L"内容"}));
   ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(rows[0], (std::vector<std::wstring>{L"1", L"1", L"2", L"0", L"メニュー"}));
+  EXPECT_EQ(rows[0], (std::vector<std::wstring>{L"1", L"1", L"3", L"0", L"メニュー"}));
   EXPECT_EQ(rows[1], (std::vector<std::wstring>{L"2", L"3", L"2", L"0", L"品名 | 単価"}));
   // The nested table is indented under the one that holds it.
   EXPECT_EQ(rows[3][3], L"1");
@@ -271,6 +271,31 @@ TEST_F(TableListTest, AltLOpensItOnTheTableOfTheBox) {
   EXPECT_EQ(owner, form_->Handle());
   EXPECT_EQ(firstPreviewRow, (std::vector<std::wstring>{L"品名", L"単価"}));
   EXPECT_EQ(TableBox(), L"2");
+}
+
+std::vector<std::wstring> Headings(HWND list) {
+  std::vector<std::wstring> headings;
+  const HWND header = reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0));
+  for (int column = 0; column < static_cast<int>(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)); ++column)
+    headings.push_back(Heading(list, column));
+  return headings;
+}
+
+// The preview has a column for each cell of the widest row, numbered from 1, whichever table
+// it showed before.
+TEST_F(TableListTest, ThePreviewsColumnsFollowTheTable) {
+  std::vector<std::vector<std::wstring>> seen;
+  const auto look = [&seen](WPARAM next) {
+    return [&seen, next](HWND dialog) {
+      seen.push_back(Headings(DialogControl(dialog, L"StringGrid1")));
+      PostKey(DialogControl(dialog, L"ListView1"), next);
+    };
+  };
+  DialogSteps steps({{Previewing(L"ホーム"), look(VK_DOWN)},
+                     {Previewing(L"品名"), look(VK_UP)},
+                     {Previewing(L"ホーム"), look(VK_ESCAPE)}});
+  OpenByAltL(steps);
+  EXPECT_EQ(seen, (std::vector<std::vector<std::wstring>>{{L"1", L"2", L"3"}, {L"1", L"2"}, {L"1", L"2", L"3"}}));
 }
 
 struct KeysCase {
