@@ -200,9 +200,15 @@ void TTableList::Notified(NMHDR& header) {
 }
 
 void TTableList::SelectionChanged() {
-  const LRESULT selected = ::SendMessageW(ListView1, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
-  if (selected < 0 || static_cast<std::size_t>(selected) == selection_) return;
-  selection_ = static_cast<std::size_t>(selected);
+  // The row moved to is the focused one, which the list keeps at hand; the selected one it
+  // would look for row by row, through all of a million rows between one row's deselection
+  // and the next one's selection, when none is selected.
+  const LRESULT focused = ::SendMessageW(ListView1, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED);
+  if (focused < 0 || !(::SendMessageW(ListView1, LVM_GETITEMSTATE, static_cast<WPARAM>(focused), LVIS_SELECTED) &
+                       LVIS_SELECTED))
+    return;
+  if (static_cast<std::size_t>(focused) == selection_) return;
+  selection_ = static_cast<std::size_t>(focused);
   presenter_.SelectionMoved(*selection_);
 }
 
