@@ -1,5 +1,6 @@
 # Writes the benchmark inputs into bench/data/: one table as CSV, as HTML one row per line, as HTML on one line, and a 15 MB HTML;
-# and a tag-dense HTML table of short cells, one row per line and on one line.
+# a tag-dense HTML table of short cells, one row per line and on one line; and a page of a million
+# small tables, for the list of them. `make_data.py tables` writes that page alone.
 import os
 import random
 import sys
@@ -81,9 +82,27 @@ def make_dense(out):
         print("%-60s %8.1f MB" % (p, os.path.getsize(p) / 1e6), file=sys.stderr)
 
 
+# The page of a million tables, each a caption and two rows of two cells.
+TABLES = 1_000_000
+
+
+def make_tables(out):
+    path = os.path.join(out, "tables-1m.html")
+    with open(path, "w", encoding="utf-8", newline="") as page:
+        page.write("<html><body>\n")
+        for i in range(1, TABLES + 1):
+            page.write("<table><caption>表 %d</caption><tr><td>名前</td><td>数</td></tr>"
+                       "<tr><td>item %d</td><td>%d</td></tr></table>\n" % (i, i, i % 997))
+        page.write("</body></html>\n")
+    print("%-60s %8.1f MB" % (path, os.path.getsize(path) / 1e6), file=sys.stderr)
+
+
 def main():
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
     os.makedirs(out, exist_ok=True)
+    if sys.argv[1:] == ["tables"]:
+        make_tables(out)
+        return
     rng = random.Random(SEED)
     paths = {k: os.path.join(out, k) for k in
              ("table.csv", "table.html", "table-oneline.html", "table-15mb.html")}
@@ -111,6 +130,7 @@ def main():
     for p in paths.values():
         print("%-60s %8.1f MB" % (p, os.path.getsize(p) / 1e6), file=sys.stderr)
     make_dense(out)
+    make_tables(out)
 
 
 if __name__ == "__main__":

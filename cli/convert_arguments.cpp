@@ -76,8 +76,6 @@ class ArgumentReader {
     if (parsed_.listTables) {
       if (parsed_.request.InputKind != ikHtml)
         throw UsageError("--list-tables は html の変換にだけ使えます: CSV に表はひとつです");
-      if (parsed_.request.StandardReading)
-        throw UsageError("--list-tables は従来の読み方で数えます: --standard と一緒には使えません");
       if (parsed_.outputFormat != ConvertArguments::OutputFormat::kLines || parsed_.outputEncoding != SaveEncoding::kAsIs)
         throw UsageError("--list-tables は --output-format、--output-encoding と一緒に使えません: 一覧はファイルのバイト列のままです");
     }

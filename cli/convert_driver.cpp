@@ -131,7 +131,7 @@ class RecodingSink : public OutputSink {
 constexpr std::string_view kHelp =
     "使い方: tabuvex-convert html|csv ファイル [--table 番号] [--columns 1,3,...|all] [--standard]\n"
     "                       [--input-encoding 文字コード] [--output-encoding 文字コード]\n"
-    "                       [--output-format xlsx] [--list-tables]\n"
+    "                       [--output-format xlsx] [--list-tables [--standard]]\n"
     "変換ボタンを一度押したときに空の編集内容に入るバイト列を、標準出力に書きます\n"
     "（各行の後に CR LF）。既定では文字コードは変換しません。オプションはどの順でもよく、\n"
     "-- の後はすべてファイル名です。文字コードの名前は大文字小文字、- と _ を区別しません。\n"
@@ -152,7 +152,8 @@ constexpr std::string_view kHelp =
     "              数字だけの欄でも 007 や 1,200 は文字のまま\n"
     "  --list-tables  変換せずに、表の一覧を書く（HTML のみ）。一行に一つの表、タブ区切りで\n"
     "              番号、行数、列数、深さ（入れ子の表は 1 以上）、見出しか最初の行の先頭\n"
-    "              60 文字（ファイルのバイト列のまま）。従来の読み方の数え方\n"
+    "              60 文字（ファイルのバイト列のまま）。--standard があれば標準の読み方で\n"
+    "              数える（コメントやスクリプトの中の表は数えず、列数は結合のあと）\n"
     "  --help      この説明を表示する\n"
     "  --version   版を表示する\n"
     "終了状態: 0 成功、1 標準出力に書けない、2 引数の誤り（どの引数がなぜ誤りかを\n"
@@ -164,7 +165,7 @@ constexpr std::string_view kHelp =
     "\n"
     "Usage: tabuvex-convert html|csv FILE [--table NUMBER] [--columns 1,3,...|all] [--standard]\n"
     "                       [--input-encoding CODE] [--output-encoding CODE]\n"
-    "                       [--output-format xlsx] [--list-tables]\n"
+    "                       [--output-format xlsx] [--list-tables [--standard]]\n"
     "Writes to standard output the bytes that one press of Convert puts into an empty\n"
     "result pane (each line followed by CR LF). By default no character set is converted.\n"
     "Options may come in any order; after -- every argument is a file name. Names of codes\n"
@@ -188,7 +189,8 @@ constexpr std::string_view kHelp =
     "  --list-tables  list the tables instead of converting (HTML only): one line per table,\n"
     "              tab-separated: number, rows, columns, depth (1 and more when nested), and\n"
     "              its caption or first row, its first 60 characters, in the file's bytes;\n"
-    "              counted as the classic reading counts them\n"
+    "              counted as the reading counts them: with --standard no tables in\n"
+    "              comments or scripts, and columns after colspan and rowspan\n"
     "  --help      show this help\n"
     "  --version   show the version\n"
     "Exit status: 0 done, 1 standard output cannot be written, 2 bad arguments (which one\n"
@@ -219,7 +221,8 @@ class ListLines : public TableListSink {
 int RunList(const ConvertRequest& request) {
   ListLines lines;
   try {
-    ListTables(request.InputPath, lines, nullptr, request.InputDescriptor);
+    ListTables(request.InputPath, lines, request.StandardReading ? ListReading::kStandard : ListReading::kClassic,
+               nullptr, request.InputDescriptor, request.References);
   } catch (const InputChangedError& error) {
     std::cerr << error.what() << '\n';
     return kInputChanged;

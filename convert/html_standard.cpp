@@ -9,8 +9,8 @@
 HtmlStandardExtractor::HtmlStandardExtractor(std::int32_t TableNumber, const ColumnChoice& ColumnSelected,
                                              OutputSink& sink, ReferenceEncoder& encoder,
                                              const HtmlFastPaths& fast)
-    : tokenizer_(TableNumber, ColumnSelected, encoder, fast),
-      tree_(tokenizer_.Tree()),
+    : tokenizer_(encoder, fast, TableNumber, ColumnSelected),
+      tree_(tokenizer_.Rules()),
       sink_(sink),
       encoder_(encoder) {}
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "convert/html_list_tree.h"
 #include "convert/tag_words.h"
 
 namespace {
@@ -41,7 +42,9 @@ std::string_view RawTextName(HtmlName name) {
 
 }  // namespace
 
-void HtmlTokenizer::Begin(const ScannedBlock& block) {
+template <typename Tree>
+void HtmlTokenizerOf<Tree>::Begin(const ScannedBlock& block) {
+  block_ = block;
   at_ = block.bytes;
   end_ = block.bytes + block.size;
   blockBytes_ = block.bytes;
@@ -52,15 +55,20 @@ void HtmlTokenizer::Begin(const ScannedBlock& block) {
   learnFrom_ = nullptr;
 }
 
-bool HtmlTokenizer::ReadOn() {
+template <typename Tree>
+bool HtmlTokenizerOf<Tree>::ReadOn() {
   while (at_ < end_ && tree_.Going()) {
     if (tree_.LinesWaiting()) return false;
     at_ = Step(at_, end_);
   }
+  // The block's bytes go: a tag that goes on past them keeps where it started.
+  if (tagLt_ != nullptr) tagOffset_ = FileOffsetOf(block_, static_cast<std::size_t>(tagLt_ - blockBytes_));
+  tagLt_ = nullptr;
   return true;
 }
 
-const char* HtmlTokenizer::Step(const char* p, const char* end) {
+template <typename Tree>
+const char* HtmlTokenizerOf<Tree>::Step(const char* p, const char* end) {
   switch (state_) {
     case State::kData: return Data(p, end);
     case State::kTagOpen: return TagOpen(p);
@@ -80,7 +88,8 @@ const char* HtmlTokenizer::Step(const char* p, const char* end) {
 
 // Text: a cell's, when it is wanted, or else skipped to the next "<". The tags of rows and
 // cells that tables are made of are read here at once; any other goes to the tokeniser.
-[[gnu::flatten]] const char* HtmlTokenizer::Data(const char* p, const char* end) {
+template <typename Tree>
+const char* HtmlTokenizerOf<Tree>::Data(const char* p, const char* end) {
   for (;;) {
     // Tags mostly follow each other, as "</td><td>" does.
     const char* lt = *p == '<' ? p : NextLt(p);
@@ -104,6 +113,7 @@ const char* HtmlTokenizer::Step(const char* p, const char* end) {
     }
     if (after == nullptr) {
       state_ = State::kTagOpen;
+      tagLt_ = lt;
       const std::uint32_t fold = Load4(lt) | kFold12;
       learnFrom_ = end - lt >= learnRoom_ && (fold == Word("<td ") || fold == Word("<th ")) ? lt + 3 : nullptr;
       return lt + 1;
@@ -114,7 +124,8 @@ const char* HtmlTokenizer::Step(const char* p, const char* end) {
 
 // The first "<" at or after p, or the block's end, from the block's marks: every "<" and line
 // feed in order, then the block's size, where the padding holds no line feed.
-const char* HtmlTokenizer::NextLt(const char* p) {
+template <typename Tree>
+const char* HtmlTokenizerOf<Tree>::NextLt(const char* p) {
   const auto from = static_cast<std::size_t>(p - blockBytes_);
   std::size_t k = nextMark_;
   while (marks_[k] < from) ++k;
@@ -126,7 +137,9 @@ const char* HtmlTokenizer::NextLt(const char* p) {
 // A cell written plainly, start tag, text and end tag, taken in one step where the tree can
 // take it so; null where it cannot. The block's padding covers what the tree reads past the text.
 static_assert(TableGrid::kReadPast <= kMarkGroup);
-const char* HtmlTokenizer::WholeCell(const char* lt, const char* end) {
+
+template <typename Tree>
+const char* HtmlTokenizerOf<Tree>::WholeCell(const char* lt, const char* end) {
   const std::uint32_t fold12 = Load4(lt) | kFold12;
   const char* text;
   if (fold12 == Word("<td>") || fold12 == Word("<th>")) {
@@ -150,7 +163,8 @@ const char* HtmlTokenizer::WholeCell(const char* lt, const char* end) {
 
 // A start or end tag of a row or cell written plainly, or a cell's start tag whose attributes
 // are those of the last one read; null for any other.
-const char* HtmlTokenizer::CommonTag(const char* lt, const char* end) {
+template <typename Tree>
+const char* HtmlTokenizerOf<Tree>::CommonTag(const char* lt, const char* end) {
   const std::uint32_t word = Load4(lt);
   const std::uint32_t fold12 = word | kFold12;
   const std::uint32_t fold23 = word | kFold23;
@@ -179,7 +193,8 @@ const char* HtmlTokenizer::CommonTag(const char* lt, const char* end) {
 
 // Whether the known attributes stand at p: sixteen bytes by two compares of words, a longer
 // stretch byte by byte. The block's padding covers what is read past its end.
-bool HtmlTokenizer::KnownAttributesAt(const char* p) const {
+template <typename Tree>
+bool HtmlTokenizerOf<Tree>::KnownAttributesAt(const char* p) const {
   if (knownLength_ > 16) return std::memcmp(p, knownAttributes_, knownLength_) == 0;
   const auto mask = [](std::size_t bytes) {
     return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
@@ -190,7 +205,8 @@ bool HtmlTokenizer::KnownAttributesAt(const char* p) const {
          ((Load8(p + 8) ^ Load8(knownAttributes_ + 8)) & secondMask) == 0;
 }
 
-const char* HtmlTokenizer::TagOpen(const char* p) {
+template <typename Tree>
+const char* HtmlTokenizerOf<Tree>::TagOpen(const char* p) {
   const char c = *p;
   if (IsAsciiLetter(c)) {
     tag_.Start(c, false);
@@ -216,7 +232,8 @@ const char* HtmlTokenizer::TagOpen(const char* p) {
   return p;
 }
 
-const char* HtmlTokenizer::EndTagOpen(const char* p) {
+template <typename Tree>
+const char* HtmlTokenizerOf<Tree>::EndTagOpen(const char* p) {
   const char c = *p;
   if (IsAsciiLetter(c)) {
     tag_.Start(c, true);
@@ -231,7 +248,8 @@ const char* HtmlTokenizer::EndTagOpen(const char* p) {
   return p;
 }
 
-const char* HtmlTokenizer::MarkupDeclarationOpen(const char* p) {
+template <typename Tree>
+const char* HtmlTokenizerOf<Tree>::MarkupDeclarationOpen(const char* p) {
   if (*p != '-') {
     state_ = State::kBogusComment;
     return p;
@@ -245,7 +263,8 @@ const char* HtmlTokenizer::MarkupDeclarationOpen(const char* p) {
 
 // A comment ends at "-->" or "--!>", and at once as "<!-->" or "<!--->"; one never closed
 // runs to the end of the input.
-const char* HtmlTokenizer::Comment(const char* p, const char* end) {
+template <typename Tree>
+const char* HtmlTokenizerOf<Tree>::Comment(const char* p, const char* end) {
   while (p < end) {
     const char* close = static_cast<const char*>(std::memchr(p, '>', static_cast<std::size_t>(end - p)));
     // The comment's last three bytes before `upTo`, oldest first, with how many there are.
@@ -279,7 +298,8 @@ const char* HtmlTokenizer::Comment(const char* p, const char* end) {
 
 // RCDATA is text with its references where it is wanted; RAWTEXT is text without, that of
 // script and style none. Either runs to its own end tag.
-const char* HtmlTokenizer::RawText(const char* p, const char* end) {
+template <typename Tree>
+const char* HtmlTokenizerOf<Tree>::RawText(const char* p, const char* end) {
   if ((state_ == State::kRawtext && rawIsNoText_) || !tree_.Capturing()) {
     const void* lt = std::memchr(p, '<', static_cast<std::size_t>(end - p));
     if (lt == nullptr) return end;
@@ -303,14 +323,16 @@ const char* HtmlTokenizer::RawText(const char* p, const char* end) {
 }
 
 // https://html.spec.whatwg.org/#plaintext-state: the rest of the input is text.
-const char* HtmlTokenizer::Plaintext(const char* p, const char* end) {
+template <typename Tree>
+const char* HtmlTokenizerOf<Tree>::Plaintext(const char* p, const char* end) {
   if (tree_.Capturing()) text_.Take(p, end, CellText::Stops::kNone);
   return end;
 }
 
 // "</" and the element's own name in either case, then a blank, "/" or ">", end it; anything
 // else is its text.
-const char* HtmlTokenizer::RawTextEndTag(const char* p) {
+template <typename Tree>
+const char* HtmlTokenizerOf<Tree>::RawTextEndTag(const char* p) {
   const char c = *p;
   const std::size_t matched = rawHeldLength_ - 1;
   if (matched == 0 ? c == '/' : matched - 1 < rawName_.size() && Lower(c) == rawName_[matched - 1]) {
@@ -327,7 +349,8 @@ const char* HtmlTokenizer::RawTextEndTag(const char* p) {
   return p;
 }
 
-const char* HtmlTokenizer::Tag(const char* p, const char* end) {
+template <typename Tree>
+const char* HtmlTokenizerOf<Tree>::Tag(const char* p, const char* end) {
   const char* after = tag_.Read(p, end);
   if (after == nullptr) return end;
   EmitTag();
@@ -335,27 +358,31 @@ const char* HtmlTokenizer::Tag(const char* p, const char* end) {
   return after;
 }
 
-const char* HtmlTokenizer::BogusComment(const char* p, const char* end) {
+template <typename Tree>
+const char* HtmlTokenizerOf<Tree>::BogusComment(const char* p, const char* end) {
   const void* close = std::memchr(p, '>', static_cast<std::size_t>(end - p));
   if (close == nullptr) return end;
   state_ = State::kData;
   return static_cast<const char*>(close) + 1;
 }
 
-void HtmlTokenizer::StartReference(State back) {
+template <typename Tree>
+void HtmlTokenizerOf<Tree>::StartReference(State back) {
   returnState_ = back;
   state_ = State::kCharacterReference;
   references_.Start();
 }
 
-const char* HtmlTokenizer::CharacterReference(const char* p) {
+template <typename Tree>
+const char* HtmlTokenizerOf<Tree>::CharacterReference(const char* p) {
   const CharacterReferenceReader::Step step = references_.Read(*p);
   if (step == CharacterReferenceReader::Step::kGoesOn) return p + 1;
   state_ = returnState_;
   return step == CharacterReferenceReader::Step::kEndedWith ? p + 1 : p;
 }
 
-void HtmlTokenizer::Learn(const char* after) {
+template <typename Tree>
+void HtmlTokenizerOf<Tree>::Learn(const char* after) {
   if (learnFrom_ == nullptr || tag_.EndTag()) return;
   const auto length = static_cast<std::size_t>(after - learnFrom_);
   learnFrom_ = nullptr;
@@ -366,9 +393,12 @@ void HtmlTokenizer::Learn(const char* after) {
   knownRowspan_ = tag_.Rowspan();
 }
 
-void HtmlTokenizer::EmitTag() {
+template <typename Tree>
+void HtmlTokenizerOf<Tree>::EmitTag() {
   const HtmlName name = tag_.Name();
-  const HtmlTableTree::Tag tag{name, tag_.KeptName(), tag_.Colspan(), tag_.Rowspan(), tag_.SelfClosing()};
+  HtmlTableTree::Tag tag{name, tag_.KeptName(), tag_.Colspan(), tag_.Rowspan(), tag_.SelfClosing()};
+  if (name == HtmlName::kTable)
+    tag.offset = tagLt_ != nullptr ? FileOffsetOf(block_, static_cast<std::size_t>(tagLt_ - blockBytes_)) : tagOffset_;
   state_ = State::kData;
   if (tag_.EndTag()) {
     Apply(tree_.EndTag(tag));
@@ -377,7 +407,7 @@ void HtmlTokenizer::EmitTag() {
   // In svg and math no element holds raw text.
   const bool html = tree_.HtmlHere();
   const bool cell = name == HtmlName::kTd || name == HtmlName::kTh;
-  Apply(tree_.StartTag(cell ? tag : HtmlTableTree::Tag{name, tag.written, 1, 1, tag.selfClosing}));
+  Apply(tree_.StartTag(cell ? tag : HtmlTableTree::Tag{name, tag.written, 1, 1, tag.selfClosing, tag.offset}));
   if (!html) return;
   switch (ContentOf(name)) {
     case HtmlContent::kMarkup: return;
@@ -389,9 +419,13 @@ void HtmlTokenizer::EmitTag() {
   rawIsNoText_ = IsTextOfNoPage(name);
 }
 
-void HtmlTokenizer::Apply(unsigned effect) {
+template <typename Tree>
+void HtmlTokenizerOf<Tree>::Apply(unsigned effect) {
   if (effect & HtmlTableTree::kCellChanged) text_.Restart();
   if (!tree_.Capturing()) return;
   if (effect & HtmlTableTree::kBlank) text_.Blank();
   if (effect & HtmlTableTree::kLineFeed) text_.LineFeed();
 }
+
+template class HtmlTokenizerOf<HtmlTableTree>;
+template class HtmlTokenizerOf<HtmlTableListTree>;

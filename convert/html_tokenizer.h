@@ -4,8 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstddef>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "convert/cell_text.h"
@@ -31,11 +31,15 @@ struct HtmlFastPaths {
 // (Capturing); everywhere else the tokeniser only looks for the next "<". The tags that tables
 // are made of, written plainly, are told by a compare of four bytes and a cell written whole
 // is taken at once; any other goes through the tag states.
-class HtmlTokenizer {
+//
+// The table rules are a Tree: HtmlTableTree for the one table a conversion takes, or
+// HtmlTableListTree for every table of a list, each compiled into its own tokeniser.
+template <typename Tree>
+class HtmlTokenizerOf {
  public:
-  HtmlTokenizer(std::int64_t TableNumber, const ColumnChoice& ColumnSelected, ReferenceEncoder& encoder,
-                const HtmlFastPaths& fast)
-      : tree_(TableNumber, ColumnSelected),
+  template <typename... TreeArguments>
+  HtmlTokenizerOf(ReferenceEncoder& encoder, const HtmlFastPaths& fast, TreeArguments&&... treeArguments)
+      : tree_(std::forward<TreeArguments>(treeArguments)...),
         text_(tree_.CellText()),
         references_(text_, encoder),
         longestPlainText_(fast.plainText ? SIZE_MAX : 0),
@@ -45,9 +49,11 @@ class HtmlTokenizer {
 
   // The parts it drives, which it holds itself: the loop over the bytes reaches them with no
   // pointer to load again after each write.
-  HtmlTableTree& Tree() { return tree_; }
+  Tree& Rules() { return tree_; }
   const CellText& Text() const { return text_; }
   CharacterReferenceReader& References() { return references_; }
+  // Whether a character reference is being read: its text may still be taken back.
+  bool InReference() const { return state_ == State::kCharacterReference; }
 
   // Starts on a block.
   void Begin(const ScannedBlock& block);
@@ -74,7 +80,7 @@ class HtmlTokenizer {
   };
 
   const char* Step(const char* p, const char* end);
-  const char* Data(const char* p, const char* end);
+  [[gnu::flatten]] const char* Data(const char* p, const char* end);
   const char* NextLt(const char* p);
   const char* WholeCell(const char* lt, const char* end);
   const char* CommonTag(const char* lt, const char* end);
@@ -94,7 +100,7 @@ class HtmlTokenizer {
   void EmitTag();
   void Apply(unsigned effect);
 
-  HtmlTableTree tree_;
+  Tree tree_;
   CellText text_;
   CharacterReferenceReader references_;
   // The fast paths, each turned off by a length no text or block reaches: so they cost no test
@@ -109,6 +115,7 @@ class HtmlTokenizer {
 
   // The block being read, how far, where its "<" and line feeds stand, and the first of those
   // not yet passed.
+  ScannedBlock block_{};
   const char* at_ = nullptr;
   const char* end_ = nullptr;
   const char* blockBytes_ = nullptr;
@@ -126,6 +133,10 @@ class HtmlTokenizer {
   std::uint32_t knownColspan_ = 1;
   std::uint32_t knownRowspan_ = 1;
   const char* learnFrom_ = nullptr;  // the blank behind a td or th being read, in this block
+  // The "<" of the tag being read, in this block; or, once a block ended inside the tag, its
+  // offset in the file.
+  const char* tagLt_ = nullptr;
+  std::int64_t tagOffset_ = 0;
 
   // Comments.
   std::size_t declarationDashes_ = 0;
@@ -138,3 +149,5 @@ class HtmlTokenizer {
   char rawHeld_[2 + kLongestKnownName] = {};
   std::size_t rawHeldLength_ = 0;
 };
+
+using HtmlTokenizer = HtmlTokenizerOf<HtmlTableTree>;

@@ -361,3 +361,13 @@ void HtmlTableTree::EndTable() {
 void HtmlTableTree::Finish() {
   if (phase_ == Phase::kInside) EndTable();
 }
+
+void HtmlTableTree::ContinueFrom(const HtmlTableTree& reading) {
+  tableCount_ = reading.tableCount_;
+  tablesOpen_ = reading.tablesOpen_;
+  templates_ = reading.templates_;
+  select_ = reading.select_;
+  selectInTable_ = reading.selectInTable_;
+  foreign_ = reading.foreign_;
+  NoteContent();
+}

@@ -34,13 +34,15 @@ class HtmlTableTree {
   };
   // A start or end tag: its name, its name as written where it is none of HtmlName's (up to
   // kLongestKeptName bytes, for foreign content), colspan and rowspan as read from its
-  // attributes, already in their ranges, and whether it closes itself ("<svg/>").
+  // attributes, already in their ranges, whether it closes itself ("<svg/>"), and for a table
+  // start tag, where its "<" stands in the file.
   struct Tag {
     HtmlName name;
     std::string_view written = {};
     std::uint32_t colspan = 1;
     std::uint32_t rowspan = 1;
     bool selfClosing = false;
+    std::int64_t offset = 0;
   };
   unsigned StartTag(const Tag& tag);
   unsigned EndTag(const Tag& tag);
@@ -57,6 +59,9 @@ class HtmlTableTree {
   }
   // The end of the input ends every open element.
   void Finish();
+  // Takes up the reading of another tree that has not met its table yet, as it stands: the
+  // tables counted and the content open, for a tree that starts at the next table tag.
+  void ContinueFrom(const HtmlTableTree& reading);
 
   bool TableFound() const { return phase_ != Phase::kBefore; }
   std::int64_t TablesCounted() const { return tableCount_; }
@@ -66,6 +71,17 @@ class HtmlTableTree {
   bool Capturing() const { return capturing_; }
   // Whether an element's content is read as its name says (raw text, say) here: HTML content.
   bool HtmlHere() const { return foreign_.HtmlHere(); }
+  // Whether no template, select, foreign content or nested table is open: a td, th or tr
+  // then does nothing before the wanted table.
+  bool Plain() const { return plain_; }
+  // Whether a template is open, whose contents are no part of any table.
+  bool InTemplate() const { return templates_ > 0; }
+  // Of the wanted table: whether a cell is open, and whether its caption is.
+  bool CellOpen() const { return cellOpen_; }
+  bool InCaption() const { return inCaption_; }
+  // Of the wanted table: the rows written as lines so far, and the most columns one reached.
+  std::int64_t RowsWritten() const { return grid_.RowsWritten(); }
+  std::uint32_t WidestRow() const { return grid_.WidestRow(); }
   std::string& CellText() { return grid_.CellText(); }
   // The CSV lines of the rows ended so far, which the caller takes away with DropLines; the
   // rows of an open tfoot are held back.

@@ -124,6 +124,8 @@ void TableGrid::EndRow() {
   // the row's width gives a field.
   const std::uint32_t reached = straight_ ? std::min(next_, width_) : extent_;
   const std::uint32_t end = choice_.TakesAll() ? reached : width_;
+  ++rowsWritten_;
+  widestRow_ = std::max(widestRow_, end);
   if (straight_) {
     for (std::uint32_t k = written_; k < end; ++k) {
       written_ = k;

@@ -80,6 +80,10 @@ class TableGrid {
   }
   // No cell reaches below the last row of its group.
   void EndGroup();
+  // The rows written as lines so far, and the most columns one of them reached (with every
+  // column taken, its fields).
+  std::int64_t RowsWritten() const { return rowsWritten_; }
+  std::uint32_t WidestRow() const { return widestRow_; }
 
  private:
   struct Column {
@@ -129,5 +133,7 @@ class TableGrid {
   std::uint32_t written_ = 0; // columns of a straight row accounted for
   Place place_;
   std::size_t rowStart_ = 0;  // where the open row's line starts in lines_
+  std::int64_t rowsWritten_ = 0;
+  std::uint32_t widestRow_ = 0;
   std::string text_;          // of the cell placed last
 };

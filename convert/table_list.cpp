@@ -4,8 +4,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
+#include <new>
+#include <optional>
 
+#include "convert/convert_error.h"
+#include "convert/html_list_tree.h"
 #include "convert/html_table.h"
+#include "convert/html_tokenizer.h"
+#include "convert/page_encoding.h"
+#include "convert/trim.h"
 
 namespace {
 
@@ -88,6 +96,41 @@ class ClassicListing : public OutputSink {
   std::int64_t depth_ = 0;  // tables opened and not closed, as their tags count
 };
 
+// Keeps the entry of the table that starts at an offset, and ends the list there.
+class OneTable : public TableListSink {
+ public:
+  struct Found {};
+
+  explicit OneTable(std::int64_t offset) : offset_(offset) {}
+
+  void Listed(ListedTable&& table) override {
+    if (table.offset < offset_) return;
+    if (table.offset == offset_) entry = std::move(table);
+    throw Found();
+  }
+
+  std::optional<ListedTable> entry;
+
+ private:
+  const std::int64_t offset_;
+};
+
+// Blanks folded as the standard reading folds them: a run of them one space, none at the ends.
+std::string Folded(std::string_view text) {
+  std::string folded;
+  bool blank = false;
+  for (const char c : TrimControls(text)) {
+    if (IsHtmlBlank(c)) {
+      blank = true;
+      continue;
+    }
+    if (blank) folded += ' ';
+    blank = false;
+    folded += c;
+  }
+  return folded;
+}
+
 }  // namespace
 
 std::string_view CutAtCharacters(std::string_view text, std::size_t characters) {
@@ -107,13 +150,79 @@ void ListTables(const std::string& path, TableListSink& sink, RunControl* contro
 
 void ListTables(const std::string& path, TableListSink& sink, ListReading reading, RunControl* control,
                 int descriptor, ReferenceEncoder* references) {
-  (void)reading;
-  (void)references;
-  ListTables(path, sink, control, descriptor);
+  LineReader reader(path, control, descriptor);
+  if (reading == ListReading::kClassic) {
+    ListTables(reader, sink);
+    return;
+  }
+  Utf8ReferenceEncoder utf8;
+  try {
+    ListStandardTables(reader, sink, references != nullptr ? *references : utf8);
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemoryError();
+  }
 }
 
 void ListTables(LineReader& reader, TableListSink& sink) {
   ClassicListing listing(sink);
   HtmlTableExtractor::Lister(listing).Run(reader);
   listing.Finish();
+}
+
+// The standard reading's list: its tokeniser over the rules of every table, in one pass.
+void ListStandardTables(LineReader& reader, TableListSink& sink, ReferenceEncoder& encoder) {
+  HtmlTokenizerOf<HtmlTableListTree> tokenizer(encoder, HtmlFastPaths{}, sink);
+  HtmlTableListTree& tree = tokenizer.Rules();
+  PageEncoding page(reader, encoder);
+  tokenizer.References().StartRun(page);
+  for (;;) {
+    const ScannedBlock block = reader.NextBlock('<');
+    page.Block({block.bytes, block.size}, block.last);
+    tokenizer.Begin(block);
+    while (!tokenizer.ReadOn()) {
+    }
+    // A text that goes on over many blocks is kept only as far as a preview shows it.
+    if (!tokenizer.InReference()) tree.Trim();
+    if (block.last) break;
+  }
+  tree.Finish();
+}
+
+bool ReadsBetter(std::string_view classic, std::string_view standard) {
+  const std::string taken = Folded(classic);
+  if (standard.empty() || taken == standard) return false;
+  // Left empty (a link), cut at a tag or a line, or a reference as written.
+  return taken.empty() || standard.starts_with(taken) || taken.find('&') != std::string::npos;
+}
+
+std::int64_t CountCellsReadBetter(const std::string& path, std::int64_t offset, const ColumnChoice& columns,
+                                  RunControl* control, int descriptor, ReferenceEncoder* references) {
+  LineReader reader(path, control, descriptor);
+  OneTable classic(offset);
+  try {
+    ListTables(reader, classic);
+  } catch (const OneTable::Found&) {
+  }
+  std::unique_ptr<LineReader> again = reader.ReadAgain();
+  if (!classic.entry || again == nullptr) return 0;
+  OneTable standard(offset);
+  Utf8ReferenceEncoder utf8;
+  try {
+    ListStandardTables(*again, standard, references != nullptr ? *references : utf8);
+  } catch (const OneTable::Found&) {
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemoryError();
+  }
+  if (!standard.entry) return 0;
+  const auto& before = classic.entry->preview;
+  const auto& after = standard.entry->preview;
+  std::int64_t better = 0;
+  for (std::size_t row = 0; row < before.size() && row < after.size(); ++row) {
+    for (std::size_t column = 0; column < after[row].size(); ++column) {
+      if (!columns.Takes(static_cast<std::int64_t>(column) + 1)) continue;
+      const std::string_view taken = column < before[row].size() ? std::string_view(before[row][column]) : "";
+      better += ReadsBetter(taken, after[row][column]);
+    }
+  }
+  return better;
 }

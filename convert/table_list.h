@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/columns.h"
 #include "convert/input_file.h"
 #include "convert/line_reader.h"
 #include "convert/output_sink.h"
@@ -51,8 +52,22 @@ void ListTables(const std::string& path, TableListSink& sink, RunControl* contro
 // characters of references as `references` says (UTF-8 without one), as its conversion does.
 void ListTables(const std::string& path, TableListSink& sink, ListReading reading, RunControl* control = nullptr,
                 int descriptor = InputFile::kNoDescriptor, ReferenceEncoder* references = nullptr);
-// The same over a reader already open.
+// The same over a reader already open, in the classic reading and in the standard one.
 void ListTables(LineReader& reader, TableListSink& sink);
+void ListStandardTables(LineReader& reader, TableListSink& sink, ReferenceEncoder& references);
+
+// For the preview's hint: of the first ListedTable::kPreviewRows rows of the classic table that
+// starts at `offset`, how many cells (of the columns chosen, up to kPreviewColumns) the
+// standard reading gives more text for: a linked cell left empty, text cut at a tag or a line
+// break, a reference left undecoded. Rows are paired in order, each cell compared as far as a
+// preview keeps it. 0 when none, when the standard reading has no table there (one inside a
+// comment or a script), or when the input cannot be read twice (a pipe). Throws as ListTables
+// does; stops when control asks.
+std::int64_t CountCellsReadBetter(const std::string& path, std::int64_t offset, const ColumnChoice& columns,
+                                  RunControl* control = nullptr, int descriptor = InputFile::kNoDescriptor,
+                                  ReferenceEncoder* references = nullptr);
+// Whether the standard reading's text of a cell is more than the classic reading's, as above.
+bool ReadsBetter(std::string_view classic, std::string_view standard);
 
 // Cuts a text at a number of characters, counted as UTF-8 counts them, never inside one.
 std::string_view CutAtCharacters(std::string_view text, std::size_t characters);

@@ -38,6 +38,11 @@ void TablePreviewRun::Start() { life_.StartWorker([this] { Run(); }); }
 void TablePreviewRun::Run() {
   end_ = RunToEnd([this] {
     if (order_.listsAgain) ListAgain();
+    if (order_.countsReadBetter) {
+      FixedReferenceEncoder references(order_.encoding);
+      cellsReadBetter_ = CountCellsReadBetter(order_.path, order_.offset, *order_.countsReadBetter, &control_,
+                                              InputFile::kNoDescriptor, &references);
+    }
   });
   life_.PostLast([this] { life_.End(); }, control_);
 }

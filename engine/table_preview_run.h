@@ -24,6 +24,9 @@ struct TablePreviewOrder {
   PaneEncoding encoding = PaneEncoding::kUtf8;
   // Its preview is not kept: the file is listed again as far as the table.
   bool listsAgain = false;
+  // The classic reading is ticked: the cells of these columns that the standard reading reads
+  // better are counted, for the hint.
+  std::optional<ColumnChoice> countsReadBetter;
 };
 
 // A new selection stops the last run and starts its own; a stop tells nobody. Everything but
@@ -40,9 +43,10 @@ class TablePreviewRun {
   bool HasEnded() const { return life_.HasEnded(); }
   const TablePreviewOrder& Order() const { return order_; }
 
-  // Valid once ended: the table's preview, when it was listed again and found; the message of
-  // an error, empty when none came.
+  // Valid once ended: the table's preview, when it was listed again and found; the count of
+  // cells read better, when it was asked; the message of an error, empty when none came.
   const std::optional<std::vector<std::vector<std::string>>>& Preview() const { return preview_; }
+  std::int64_t CellsReadBetter() const { return cellsReadBetter_; }
   const std::string& ErrorMessage() const { return end_.outOfMemory ? kOutOfMemoryMessage : end_.message; }
 
  private:
@@ -53,6 +57,7 @@ class TablePreviewRun {
   RunControl control_;
   // Written by the worker before it posts its end, read by the window after.
   std::optional<std::vector<std::vector<std::string>>> preview_;
+  std::int64_t cellsReadBetter_ = 0;
   RunEnd end_;
   RunLife life_;
 };

@@ -30,6 +30,11 @@ std::optional<std::size_t> RowOfTableText(const std::string& text) {
   return std::nullopt;
 }
 
+// The standard reading is a choice the user makes: the hint offers it, with what it would add.
+std::string HintText(std::int64_t cells) {
+  return std::to_string(cells) + " 個のセルは標準の読み方でもっと読めます";
+}
+
 }  // namespace
 
 class TableListPresenter::PreviewHost : public RunHost {
@@ -143,19 +148,21 @@ void TableListPresenter::Select(std::size_t index) {
   } else {
     view_->ShowPreview({});
   }
-  StartPreview(index, kept == previews_.end() && row.rows > 0);
+  StartPreview(index, kept == previews_.end() && row.rows > 0, !request_.StandardReading && row.rows > 0);
 }
 
-void TableListPresenter::StartPreview(std::size_t index, bool listsAgain) {
+void TableListPresenter::StartPreview(std::size_t index, bool listsAgain, bool countsReadBetter) {
   endedPreview_.reset();
   preview_.reset();
-  if (!listsAgain) return;
+  if (!listsAgain && !countsReadBetter) return;
   TablePreviewOrder order{.path = request_.InputPath,
                           .reading = Reading(),
                           .number = rows_.Number(index),
                           .offset = rows_.Offset(index),
                           .encoding = encoding_.Current(),
-                          .listsAgain = listsAgain};
+                          .listsAgain = listsAgain,
+                          .countsReadBetter = std::nullopt};
+  if (countsReadBetter) order.countsReadBetter = request_.ColumnSelected;
   preview_ = std::make_unique<TablePreviewRun>(*previewHost_, std::move(order));
   preview_->Start();
 }
@@ -169,6 +176,7 @@ void TableListPresenter::PreviewEnded() {
     return;
   }
   if (run.Preview()) ShowPreview(*run.Preview());
+  if (run.Order().countsReadBetter && run.CellsReadBetter() > 0) view_->ShowHint(HintText(run.CellsReadBetter()), true);
 }
 
 void TableListPresenter::ShowPreview(const ListedCells& cells) {

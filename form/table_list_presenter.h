@@ -72,7 +72,7 @@ class TableListPresenter : private TableListHost {
   void Ended() override;
   void SelectWanted();
   void Select(std::size_t index);
-  void StartPreview(std::size_t index, bool listsAgain);
+  void StartPreview(std::size_t index, bool listsAgain, bool countsReadBetter);
   void PreviewEnded();
   void ShowPreview(const ListedCells& cells);
   void ShowProgress();

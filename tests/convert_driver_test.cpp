@@ -100,6 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
         DriverCase{"ListTables", "html " + Fixture("four_lines.html") + " --list-tables", 0, "1\t2\t3\t0\ta | b | c\n", ""},
         DriverCase{"ListTablesOfStandardInput", "html - --list-tables <" + Fixture("four_lines.html"), 0,
                    "1\t2\t3\t0\ta | b | c\n", ""},
+        // The standard reading counts no table in a comment or a script, lays the spans out and
+        // decodes the references.
+        DriverCase{"ListTablesAsTheStandardReadingCountsThem",
+                   "html " + Fixture("standard_shift_jis.html") + " --list-tables --standard", 0,
+                   "1\t3\t3\t0\t\x8F\xA4\x95i & \x89\xBF\x8Ai | \x8F\xA4\x95i & \x89\xBF\x8Ai | \x94\xF5\x8D" "l\n",
+                   ""},
         DriverCase{"ListTablesOfAMissingFile", "html /nonexistent-folder/page.html --list-tables", 5, "",
                    "ﾌｧｲﾙ /nonexistent-folder/page.html を開けません: No such file or directory\n", "export LC_ALL=C;"},
         DriverCase{"Version", "--version", 0, "tabuvex-convert " TABUVEX_VERSION "\n", ""},

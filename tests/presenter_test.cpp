@@ -274,6 +274,7 @@ struct ListingCase {
   const char* name;
   std::function<void(TableListPresenter&)> user;  // what the user does once the list is whole
   const char* tableText;                          // the table box afterwards
+  bool standardReading = false;                   // 標準の読み方 afterwards
 };
 
 class ListingTables : public PresenterTest, public testing::WithParamInterface<ListingCase> {};
@@ -294,7 +295,7 @@ TEST_P(ListingTables, PutsTheTableTakenInTheTableBox) {
   EXPECT_EQ(form->tableLists, 1);
   EXPECT_EQ(selectedAtOpen, 1u);
   EXPECT_EQ(form->tableText, GetParam().tableText);
-  EXPECT_FALSE(form->standardReading);
+  EXPECT_EQ(form->standardReading, GetParam().standardReading);
   EXPECT_TRUE(form->errors.empty());
 }
 
@@ -312,7 +313,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   list.SelectionMoved(0);
                                   list.Cancel();
                                 },
-                                "2"}),
+                                "2"},
+                    // The hint's button is a choice the user made: it stands whatever follows.
+                    ListingCase{"read_standard_then_cancel",
+                                [](TableListPresenter& list) {
+                                  list.ReadStandard();
+                                  list.Cancel();
+                                },
+                                "2", true}),
     CaseName());
 
 // Only an HTML input has tables to list: for any other the button does nothing.

@@ -160,6 +160,55 @@ TEST_F(TableListPresenterTest, AMovePreviewsTheTableAsTheColumnsConvertIt) {
   EXPECT_EQ(dialog.preview, TablePreview{});
 }
 
+struct HintCase {
+  const char* name;
+  std::size_t movedTo;
+  ColumnChoice columns;
+  std::string hint;  // empty: none shown
+};
+
+class Hint : public TableListPresenterTest, public testing::WithParamInterface<HintCase> {};
+
+// In the classic reading the preview says how many of its cells the standard reading reads
+// better, and offers it; the standard reading ticked, nothing is said.
+TEST_P(Hint, TellsWhatTheStandardReadingWouldAdd) {
+  const HintCase& c = GetParam();
+  Open(Write("page.html", kPage), "1", c.columns);
+  ListAll();
+  list->SelectionMoved(c.movedTo);
+  EXPECT_EQ(dialog.hint, "");
+  // The count comes from the background, in the one task its run posts.
+  ASSERT_TRUE(tasks.RunOne());
+  EXPECT_EQ(dialog.hint, c.hint);
+  EXPECT_EQ(dialog.offersStandard, !c.hint.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TableListPresenterTest, Hint,
+    testing::Values(HintCase{"linked_cell", 1, ColumnChoice::All(), ""},
+                    HintCase{"linked_cell_first", 0, ColumnChoice::All(), "1 個のセルは標準の読み方でもっと読めます"},
+                    HintCase{"linked_cell_not_chosen", 0, ColumnChoice::Of({2}), ""}),
+    CaseName());
+
+// The hint's button ticks the standard reading and lists again; the table selected stays
+// selected under its new number, and the tables in comments are gone from the list.
+TEST_F(TableListPresenterTest, TheHintsButtonListsAgainInTheStandardReading) {
+  Open(Write("page.html", "<!-- <table><tr><td>old</td></tr></table> -->\n" + kPage), "1");
+  ListAll();
+  ASSERT_EQ(dialog.rowCount, 4u);
+  list->SelectionMoved(2);
+  ASSERT_EQ(list->Rows().Row(2).text, "Prices");
+  list->ReadStandard();
+  EXPECT_TRUE(list->StandardReading());
+  EXPECT_EQ(dialog.status, "");
+  ListAll();
+  EXPECT_EQ(Listed(list->Rows()), (std::vector<std::string>{"1 1 2 0 Home | News", "2 4 3 0 Prices", "3 1 1 1 hot"}));
+  EXPECT_EQ(dialog.selected, 1u);
+  EXPECT_EQ(dialog.hint, "");
+  list->Take();
+  EXPECT_EQ(list->TakenNumber(), 2);
+}
+
 TEST_F(TableListPresenterTest, AFileWithoutTablesSaysSo) {
   Open(Write("none.html", "<html><body><p>No tables here</p></body></html>\n"));
   ListAll();

@@ -76,6 +76,17 @@ TEST(TableListRun, KeepsThePreviewsOfTheFirstTablesOnly) {
   EXPECT_EQ(host.tables[9].preview, (std::vector<std::vector<std::string>>{{"10", "x"}}));
 }
 
+// The standard reading tells the page's declared encoding, for the list to show its text in.
+TEST(TableListRun, TellsThePagesDeclaredEncoding) {
+  const ScratchPage page("<meta charset=\"shift_jis\">" + Tables(2));
+  FakeList host;
+  TableListRun run(host, page.Path(), ListReading::kStandard, PaneEncoding::kUtf8);
+  run.Start();
+  ASSERT_TRUE(host.RunUntilEnded());
+  EXPECT_EQ(host.tables.size(), 2u);
+  EXPECT_EQ(host.declared, std::vector<PaneEncoding>{PaneEncoding::kShiftJis});
+}
+
 TEST(TableListRun, AStopKeepsWhatWasListedAndEndsAtOnce) {
   const ScratchPage page(Tables(300000));
   FakeList host;
@@ -95,7 +106,8 @@ TEST(TableListRun, AStopKeepsWhatWasListedAndEndsAtOnce) {
 TEST(TablePreviewRun, ListsAgainAsFarAsTheTable) {
   const ScratchPage page(Tables(500));
   FakePreviewHost host;
-  TablePreviewRun run(host, {.path = page.Path(), .reading = ListReading::kClassic, .number = 321, .listsAgain = true});
+  TablePreviewRun run(host, {.path = page.Path(), .reading = ListReading::kClassic, .number = 321, .listsAgain = true,
+                             .countsReadBetter = std::nullopt});
   run.Start();
   ASSERT_TRUE(host.RunUntilEnded());
   EXPECT_TRUE(run.ErrorMessage().empty());
@@ -106,11 +118,29 @@ TEST(TablePreviewRun, ListsAgainAsFarAsTheTable) {
 TEST(TablePreviewRun, AFileGoneSinceItWasListedIsReported) {
   FakePreviewHost host;
   const std::string path = (fs::temp_directory_path() / "tabuvex-list-run-gone.html").string();
-  TablePreviewRun run(host, {.path = path, .reading = ListReading::kClassic, .number = 1, .listsAgain = true});
+  TablePreviewRun run(host, {.path = path, .reading = ListReading::kClassic, .number = 1, .listsAgain = true,
+                             .countsReadBetter = std::nullopt});
   run.Start();
   ASSERT_TRUE(host.RunUntilEnded());
   EXPECT_EQ(run.ErrorMessage().rfind("ﾌｧｲﾙ " + path + " を開けません", 0), 0u) << run.ErrorMessage();
   EXPECT_FALSE(run.Preview().has_value());
+}
+
+// The hint counts the cells the standard reading reads better, of the columns chosen.
+TEST(TablePreviewRun, CountsTheCellsTheStandardReadingReadsBetter) {
+  const ScratchPage page("<table><tr><td><a href=\"/\">Home</a></td><td>a&amp;b</td><td>plain</td></tr></table>\n");
+  struct Count {
+    ColumnChoice columns;
+    std::int64_t cells;
+  };
+  for (const Count& count : {Count{ColumnChoice::All(), 2}, Count{ColumnChoice::Of({3}), 0}, Count{ColumnChoice::Of({2}), 1}}) {
+    FakePreviewHost host;
+    TablePreviewRun run(host, {.path = page.Path(), .number = 1, .offset = 0, .countsReadBetter = count.columns});
+    run.Start();
+    ASSERT_TRUE(host.RunUntilEnded());
+    EXPECT_EQ(run.CellsReadBetter(), count.cells);
+    EXPECT_FALSE(run.Preview().has_value());
+  }
 }
 
 }  // namespace

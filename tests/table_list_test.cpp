@@ -36,12 +36,15 @@ class ScratchFile {
   std::filesystem::path path_;
 };
 
-std::vector<ListedTable> List(const std::string& name, const std::string& bytes) {
+std::vector<ListedTable> List(const std::string& name, const std::string& bytes,
+                              ListReading reading = ListReading::kClassic) {
   const ScratchFile file(name, bytes);
   KeptList list;
-  ListTables(file.Path(), list);
+  ListTables(file.Path(), list, reading);
   return list.tables;
 }
+
+constexpr ListReading kBothReadings[] = {ListReading::kClassic, ListReading::kStandard};
 
 // Number, rows, columns, depth and text of each table, one line each.
 std::string Summary(const std::vector<ListedTable>& tables) {
@@ -127,22 +130,159 @@ TEST(TableList, PreviewIsBoundedAndCountsAreNot) {
   html += wide + "</tr>\n";
   for (int k = 0; k < 30; ++k) html += "<tr><td>r</td></tr>\n";
   html += "</table>\n";
-  const std::vector<ListedTable> tables = List("wide", html);
-  ASSERT_EQ(tables.size(), 1u);
-  EXPECT_EQ(tables[0].rows, 31);
-  EXPECT_EQ(tables[0].columns, 100000);
-  ASSERT_EQ(tables[0].preview.size(), ListedTable::kPreviewRows);
-  EXPECT_EQ(tables[0].preview[0].size(), ListedTable::kPreviewColumns);
-  EXPECT_EQ(tables[0].preview[0][0], std::string(ListedTable::kPreviewBytes, 'w'));
-  EXPECT_EQ(tables[0].preview[1], std::vector<std::string>{"r"});
+  for (const ListReading reading : kBothReadings) {
+    const std::vector<ListedTable> tables = List("wide", html, reading);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].rows, 31);
+    EXPECT_EQ(tables[0].columns, 100000);
+    ASSERT_EQ(tables[0].preview.size(), ListedTable::kPreviewRows);
+    EXPECT_EQ(tables[0].preview[0].size(), ListedTable::kPreviewColumns);
+    EXPECT_EQ(tables[0].preview[0][0], std::string(ListedTable::kPreviewBytes, 'w'));
+    EXPECT_EQ(tables[0].preview[1], std::vector<std::string>{"r"});
+  }
 }
 
 TEST(TableList, ACaptionOfTenMegabytesIsCut) {
-  const std::vector<ListedTable> tables =
-      List("caption", "<table><caption>" + std::string(10 << 20, 'c') + "</caption><tr><td>a</td></tr></table>\n");
-  ASSERT_EQ(tables.size(), 1u);
-  EXPECT_EQ(tables[0].text, std::string(ListedTable::kTextCharacters, 'c'));
-  EXPECT_EQ(tables[0].rows, 1);
+  for (const ListReading reading : kBothReadings) {
+    const std::vector<ListedTable> tables = List(
+        "caption", "<table><caption>" + std::string(10 << 20, 'c') + "</caption><tr><td>a</td></tr></table>\n", reading);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].text, std::string(ListedTable::kTextCharacters, 'c'));
+    EXPECT_EQ(tables[0].rows, 1);
+  }
+}
+
+class StandardCounting : public testing::TestWithParam<ListCase> {};
+
+TEST_P(StandardCounting, ListsEachTableAsTheStandardReadingCountsIt) {
+  EXPECT_EQ(Summary(List(GetParam().name, GetParam().html, ListReading::kStandard)), GetParam().summary);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, StandardCounting,
+    testing::Values(
+        ListCase{"NoTable", "<p>text</p>\n", ""},
+        ListCase{"EmptyTable", "<table></table>\n", "1 0 0 0 \n"},
+        ListCase{"FirstRowJoined", "<table>\n<tr><td>a</td><td> b </td></tr>\n<tr><td>1</td></tr>\n</table>\n",
+                 "1 2 2 0 a | b\n"},
+        ListCase{"CaptionWithAReference", "<table><caption> Prices &amp;\n more </caption><tr><td>a</td></tr></table>",
+                 "1 1 1 0 Prices & more\n"},
+        ListCase{"CaptionAfterARow", "<table><tr><td>a</td></tr><caption>late</caption></table>", "1 1 1 0 late\n"},
+        ListCase{"InCommentsScriptsAndTemplates",
+                 "<!-- <table><tr><td>c</td></tr></table> -->\n<script>s='<table>'</script>"
+                 "<template><table></table></template><table><tr><td>x</table>",
+                 "1 1 1 0 x\n"},
+        ListCase{"Nesting",
+                 "<table><tr><td>r1</td></tr><tr><td>r2a</td><td><table><tr><td>in</td></tr></table></td>"
+                 "<td>r2c</td></tr><tr><td>r3</td></tr></table>\n<table><tr><td>after</td></tr></table>\n",
+                 "1 3 3 0 r1\n2 1 1 1 in\n3 1 1 0 after\n"},
+        ListCase{"NestedTwice",
+                 "<table><tr><td><table><tr><td><table><tr><td>deep</table></table><td>b</table>",
+                 "1 1 2 0 deep | b\n2 1 1 1 deep\n3 1 1 2 deep\n"},
+        ListCase{"ATableBetweenCellsEndsTheOneBefore", "<table><tr><td>a</td></tr><table><tr><td>b</table>",
+                 "1 1 1 0 a\n2 1 1 0 b\n"},
+        ListCase{"SpansLaidOut",
+                 "<table><tr><td colspan=2>x</td><td>y</td></tr><tr><td rowspan=2>a</td></tr><tr><td>b</td></tr>"
+                 "</table>",
+                 "1 3 3 0 x | x | y\n"},
+        ListCase{"FootRowsComeLast", "<table><tfoot><tr><td>sum</td></tr></tfoot><tr><td>1</td><td>2</td></tr></table>",
+                 "1 2 2 0 1 | 2\n"},
+        ListCase{"RowsWithoutCellsAreNoLines", "<table><tr></tr><tr><td>a</td></tr><tr></table>", "1 1 1 0 a\n"},
+        ListCase{"TextCutAtSixtyCharacters",
+                 "<table><tr><td>" + std::string(30, 'a') + "</td><td>" + std::string(40, 'b') + "</td></tr></table>\n",
+                 "1 1 2 0 " + std::string(30, 'a') + " | " + std::string(27, 'b') + "\n"}),
+    CaseName());
+
+// The CSV records of a conversion's text, each field's quotes single.
+std::vector<std::vector<std::string>> Records(std::string_view text) {
+  std::vector<std::vector<std::string>> records;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::vector<std::string>& record = records.emplace_back();
+    for (;;) {
+      std::string field;
+      std::size_t k = at + 1;
+      for (; k < text.size(); ++k) {
+        if (text[k] == '"' && k + 1 < text.size() && text[k + 1] == '"') {
+          field += '"';
+          ++k;
+        } else if (text[k] == '"') {
+          break;
+        } else {
+          field += text[k];
+        }
+      }
+      record.push_back(field);
+      at = k + 2;
+      if (text[k + 1] != ',') break;
+    }
+  }
+  return records;
+}
+
+class TextSink : public OutputSink {
+ public:
+  void AppendLines(std::string_view lines) override { text += lines; }
+  void EnableSave() override {}
+  std::string text;
+};
+
+// Each entry of the standard list is what a standard conversion of its table with every column
+// gives: its rows, its widest row, and its first rows and columns cut as a preview cuts them.
+TEST(TableList, StandardEntriesAreWhatTheirConversionsGive) {
+  std::string long_rows = "<table>";
+  for (int k = 0; k < 30; ++k) long_rows += "<tr><td>row " + std::to_string(k) + "<td rowspan=3>s" + std::to_string(k);
+  long_rows += "</table>";
+  const std::vector<std::string> pages = {
+      "<table><tr><td>a<br>b</td><td>say \"hi\"</td><td>&lt;x&gt; &eacute;</td></tr></table>",
+      "<table><caption>c<table><tr><td>in caption</table></caption><tr><td> x  <b>y</b> z </td></tr></table>",
+      "<table><tr><td>out <table><tr><td>in 1<td>in 2</tr><tr><td>in 3</table> after</td><td>b</table>",
+      "<table><tr><td>a<table>stray<tr><td>in</table></td></tr></table><p><table><tr><td>second</table>",
+      "<table><tr><td><svg><td>no cell</td></svg>s</td><td><select><option>o<td>x</table>",
+      "<table><thead><tr><th>h1<th>h2</thead><tfoot><tr><td>f</tfoot><tbody><tr><td>1<td>2<td>3</table>",
+      "<table><tr><td>" + std::string(600, '"') + "<td>" + std::string(700, 'x') + "&amp;</table>",
+      long_rows,
+      "<table><tr><td>unclosed<table><tr><td>inner",
+  };
+  for (const std::string& page : pages) {
+    const ScratchFile file("standard-cross", page);
+    KeptList list;
+    ListTables(file.Path(), list, ListReading::kStandard);
+    std::int64_t number = 0;
+    for (const ListedTable& table : list.tables) {
+      EXPECT_EQ(table.number, ++number) << page;
+      TextSink sink;
+      Convert({.InputKind = ikHtml, .InputPath = file.Path(), .TableText = std::to_string(table.number),
+               .ColumnSelected = ColumnChoice::All(), .StandardReading = true},
+              sink);
+      const std::vector<std::vector<std::string>> records = Records(sink.text);
+      EXPECT_EQ(table.rows, static_cast<std::int64_t>(records.size())) << "table " << table.number << " of " << page;
+      std::vector<std::vector<std::string>> preview;
+      std::int64_t widest = 0;
+      for (const std::vector<std::string>& record : records) {
+        widest = std::max(widest, static_cast<std::int64_t>(record.size()));
+        if (preview.size() == ListedTable::kPreviewRows) continue;
+        std::vector<std::string>& row = preview.emplace_back();
+        for (std::size_t k = 0; k < record.size() && k < ListedTable::kPreviewColumns; ++k)
+          row.push_back(record[k].substr(0, ListedTable::kPreviewBytes));
+      }
+      EXPECT_EQ(table.columns, widest) << "table " << table.number << " of " << page;
+      EXPECT_EQ(table.preview, preview) << "table " << table.number << " of " << page;
+    }
+  }
+}
+
+// A table both readings count starts at the same offset in both lists.
+TEST(TableList, OffsetsAgreeBetweenTheReadings) {
+  const std::string html =
+      "<table><tr><td>a</td></tr></table>\r\n<!-- <table> -->\r\n<div><TABLE class=x><tr><td><table>"
+      "<tr><td>in</td></tr></table></td></tr></TABLE></div>\r\n";
+  std::vector<std::int64_t> classic;
+  for (const ListedTable& table : List("offsets", html)) classic.push_back(table.offset);
+  std::vector<std::int64_t> standard;
+  for (const ListedTable& table : List("offsets", html, ListReading::kStandard)) standard.push_back(table.offset);
+  EXPECT_EQ(classic, (std::vector<std::int64_t>{0, 41, 59, 82}));
+  EXPECT_EQ(standard, (std::vector<std::int64_t>{0, 59, 82}));
 }
 
 struct OffsetCase {
@@ -174,6 +314,52 @@ TEST(TableList, AFileThatCannotBeOpenedIsReportedAsConvertReportsIt) {
   KeptList list;
   EXPECT_THROW(ListTables("/nonexistent-folder/page.html", list), InputFileError);
   EXPECT_TRUE(list.tables.empty());
+}
+
+struct BetterCase {
+  const char* name;
+  std::string classic;
+  std::string standard;
+  bool better;
+};
+
+class Better : public testing::TestWithParam<BetterCase> {};
+
+TEST_P(Better, TellsTheCellsTheStandardReadingTakesMoreOf) {
+  EXPECT_EQ(ReadsBetter(GetParam().classic, GetParam().standard), GetParam().better);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, Better,
+    testing::Values(BetterCase{"Same", "apple", "apple", false},
+                    BetterCase{"SameOnceBlanksFold", " a  b\t", "a b", false},
+                    BetterCase{"ALinkLeftEmpty", "", "apple", true},
+                    BetterCase{"CutAtATag", "price", "price (tax included)", true},
+                    BetterCase{"CutAtALineBreak", "first", "first\nsecond", true},
+                    BetterCase{"AReferenceLeftAsWritten", "A &amp; B", "A & B", true},
+                    BetterCase{"BothEmpty", "", "", false},
+                    BetterCase{"TheStandardEmpty", "x", "", false},
+                    BetterCase{"AttributesAreNoLoss", "class=n>5", "5", false}),
+    CaseName());
+
+// The hint counts, in the first rows of the classic table at an offset, the cells of the columns
+// chosen that the standard reading reads better.
+TEST(TableList, CountsTheCellsTheStandardReadingReadsBetter) {
+  const std::string html =
+      "<!-- <table><tr><td>in a comment</td></tr></table> -->\n"
+      "<table><tr><td><a href=x>linked</a></td><td>a &amp; b</td><td>same</td></tr>\n"
+      "<tr><td>one<br>two</td><td>plain</td><td><b>bold</b></td></tr></table>\n";
+  const ScratchFile file("better", html);
+  const std::int64_t table = static_cast<std::int64_t>(html.find("<table><tr><td><a"));
+  struct Count {
+    std::int64_t offset;
+    ColumnChoice columns;
+    std::int64_t cells;
+  };
+  for (const Count& count : {Count{table, ColumnChoice::All(), 4}, Count{table, ColumnChoice::Of({1}), 2},
+                             Count{table, ColumnChoice::Of({2, 3}), 2}, Count{table, ColumnChoice(), 0},
+                             Count{5, ColumnChoice::All(), 0}, Count{1, ColumnChoice::All(), 0}})
+    EXPECT_EQ(CountCellsReadBetter(file.Path(), count.offset, count.columns), count.cells) << count.offset;
 }
 
 }  // namespace

@@ -39,7 +39,9 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -428,6 +430,87 @@ class Unit1Test : public QObject {
     QCOMPARE(ReadBytes(Scratch("keys.csv")), QByteArray("\"a\",\"c\"\r\n\"1\",\"3\"\r\n"));
     QVERIFY(Button("Button1")->toolTip().contains("Ctrl+O"));
     QVERIFY(Button("Button3")->toolTip().contains("Ctrl+S"));
+  }
+
+  // The table list of a page of three tables, opened by Alt+L with the table box's table
+  // selected; `user` does what a user does in it once the whole file is listed, and its
+  // return, once the dialog has closed, is what it saw.
+  void InTableList(const QString& tableText, std::function<QStringList(QDialog*, QTreeView*)> user, QStringList& seen) {
+    WriteBytes(Scratch("page.html"),
+               "<table><caption>Menu</caption><tr><td>Home</td></tr></table>\n"
+               "<table><tr><th>Item</th><th>Price</th></tr><tr><td>Tea</td><td>300</td></tr></table>\n"
+               "<table><tr><td>Footer</td></tr></table>\n");
+    Choose(Scratch("page.html"));
+    Tick({1, 2});
+    Control<QLineEdit>("Edit2")->setText(tableText);
+    bool handled = false;
+    OnNextModal(form, [&](QWidget* modal) {
+      auto* dialog = qobject_cast<QDialog*>(modal);
+      if (!dialog || dialog->objectName() != "TableList" || dialog->findChild<QLabel*>("Label2")->text().isEmpty())
+        return false;
+      seen = user(dialog, dialog->findChild<QTreeView*>("ListView1"));
+      handled = true;
+      // A dialog the user left open would hold the test: it is closed after a while.
+      QTimer::singleShot(20000, dialog, [dialog] {
+        QTest::qFail("the table list stayed open", __FILE__, __LINE__);
+        dialog->reject();
+      });
+      return true;
+    });
+    ActivateForm();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+    // A mnemonic presses its button with a short animation.
+    QTRY_VERIFY_WITH_TIMEOUT(handled && QApplication::activeModalWidget() == nullptr, 30000);
+  }
+  // The selected row's number, and the preview's first row.
+  static QString Shown(QDialog* dialog, QTreeView* list) {
+    QAbstractItemModel* preview = dialog->findChild<QTableView*>("StringGrid1")->model();
+    QStringList cells;
+    for (int column = 0; column < preview->columnCount(); ++column) cells << preview->index(0, column).data().toString();
+    return list->currentIndex().siblingAtColumn(0).data().toString() + ": " + cells.join(",");
+  }
+
+  // The keys move in the list, each move previews its table, Enter takes the number.
+  void theTableListMovesByKeysAndEnterTakesTheNumber() {
+    QStringList seen;
+    InTableList("2", [](QDialog* dialog, QTreeView* list) {
+      QStringList shown{dialog->windowTitle(), Shown(dialog, list)};
+      for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_Up}) {
+        QTest::keyClick(list, key);
+        shown << Shown(dialog, list);
+      }
+      QTest::keyClick(list, Qt::Key_Return);
+      return shown;
+    }, seen);
+    QCOMPARE(seen, (QStringList{"表の一覧", "2: Item,Price", "3: Footer", "1: Home", "3: Footer", "2: Item,Price"}));
+    QCOMPARE(Control<QLineEdit>("Edit2")->text(), QString("2"));
+  }
+
+  void escInTheTableListChangesNothing() {
+    QStringList seen;
+    InTableList("3", [](QDialog* dialog, QTreeView* list) {
+      QTest::keyClick(list, Qt::Key_Home);
+      const QStringList shown{Shown(dialog, list), dialog->findChild<QLabel*>("Label2")->text()};
+      QTest::keyClick(list, Qt::Key_Escape);
+      return shown;
+    }, seen);
+    QCOMPARE(seen, (QStringList{"1: Home", "表は 3 個です"}));
+    QCOMPARE(Control<QLineEdit>("Edit2")->text(), QString("3"));
+  }
+
+  // 開く and a double-click take the table too; the list's rows show its text.
+  void aDoubleClickTakesTheTable() {
+    QStringList seen;
+    InTableList("1", [](QDialog*, QTreeView* list) {
+      const QModelIndex third = list->model()->index(2, 0);
+      const QStringList shown{list->model()->index(0, 4).data().toString(), list->model()->index(1, 4).data().toString()};
+      const QPoint at = list->visualRect(third).center();
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+      return shown;
+    }, seen);
+    QCOMPARE(seen, (QStringList{"Menu", "Item | Price"}));
+    QCOMPARE(Control<QLineEdit>("Edit2")->text(), QString("3"));
   }
 
   // Ctrl+F shows the find bar; 次を検索 (or Enter in it) and 前を検索 select the next and the

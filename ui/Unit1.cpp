@@ -33,6 +33,7 @@
 #include "ui/growing_layout.h"
 #include "ui/save_encoding_box.h"
 #include "ui/settings_store.h"
+#include "ui/table_list_dialog.h"
 #include "ui_Unit1.h"
 
 namespace {
@@ -134,6 +135,7 @@ TForm1::TForm1(const QString& settingsFile, QWidget* parent)
   connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
   connect(ui->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+  connect(ui->Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
   // The clipboard's table anywhere in the window, as the button's; the copy for Excel in the pane.
   auto* pasteKeys = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), this);
   connect(pasteKeys, &QShortcut::activated, this, &TForm1::Button5Click);
@@ -332,7 +334,7 @@ void TForm1::ShowError(const std::string& message) { ShowErrorBox(this, message)
 
 CloseAnswer TForm1::AskBeforeClose() { return AskBeforeCloseBox(this); }
 
-void TForm1::RunTableList(TableListPresenter& list) { (void)list; }
+void TForm1::RunTableList(TableListPresenter& list) { TTableList(this, list).Run(); }
 
 // After the event that asked, so that closing never runs inside the save's ending.
 void TForm1::ShowFindBar() {

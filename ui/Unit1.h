@@ -56,6 +56,7 @@ class TForm1 : public QWidget, private FormView, private FormTasks {
   void Button3Click() { presenter_->Save(); }
   void Button4Click() { presenter_->Clear(); }
   void Button5Click() { presenter_->ChooseClipboard(); }
+  void Button6Click() { presenter_->ListTables(); }
   void PaneMenuRequested(const QPoint& position);
 
  private:

@@ -2,6 +2,7 @@
 // of kernels, against a plain, slow reading of the same rules over the whole text at once: tags and
 // references parsed by index, cell text gathered raw and its blanks collapsed when it is handed
 // over. Both share the tree rules (which tag ends which row or cell) and the reference lists.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -11,6 +12,8 @@
 #include "convert/character_references.h"
 #include "convert/encoding_declaration.h"
 #include "convert/html_standard.h"
+#include "convert/table_list.h"
+#include "tests/fuzzing/fuzz_failure.h"
 #include "tests/fuzzing/plain_lines.h"
 #include "tests/memory_input.h"
 
@@ -314,6 +317,69 @@ void Report(std::string_view text, const char* path, std::size_t blockSize, unsi
     std::fwrite(part.data(), 1, part.size(), stderr);
 }
 
+class KeptList : public TableListSink {
+ public:
+  void Listed(ListedTable&& table) override { tables.push_back(std::move(table)); }
+  std::vector<ListedTable> tables;
+};
+
+// The CSV records of a standard conversion, each field's quotes single and cut as a preview
+// cuts it, with the widest record's fields.
+std::vector<std::vector<std::string>> PreviewOf(std::string_view text, std::int64_t& records, std::int64_t& widest) {
+  std::vector<std::vector<std::string>> preview;
+  records = widest = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    std::vector<std::string> record;
+    std::int64_t fields = 0;
+    for (;;) {
+      std::string field;
+      std::size_t k = at + 1;
+      for (; k < text.size() && !(text[k] == '"' && (k + 1 == text.size() || text[k + 1] != '"')); ++k) {
+        field += text[k];
+        if (text[k] == '"') ++k;
+      }
+      ++fields;
+      if (record.size() < ListedTable::kPreviewColumns) record.push_back(field.substr(0, ListedTable::kPreviewBytes));
+      at = k + 2;
+      if (k + 1 >= text.size() || text[k + 1] != ',') break;
+    }
+    ++records;
+    widest = std::max(widest, fields);
+    if (preview.size() < ListedTable::kPreviewRows) preview.push_back(std::move(record));
+  }
+  return preview;
+}
+
+// The standard list's entries against standard conversions of their tables with every column:
+// numbered in turn, at a table's start tag, with the rows, the widest row and the preview the
+// conversion gives.
+void CheckList(const std::string& text, std::size_t blockSize, bool oneBlock, const std::uint8_t* data,
+               std::size_t size) {
+  KeptList list;
+  DeclarationEncoder encoder(oneBlock);
+  MemoryInput input(text, blockSize, FastestKernels());
+  ListStandardTables(input.reader(), list, encoder);
+  std::int64_t offset = -1;
+  for (std::size_t k = 0; k < list.tables.size(); ++k) {
+    const ListedTable& table = list.tables[k];
+    if (table.number != static_cast<std::int64_t>(k) + 1) FailOnInput("list numbering", data, size);
+    if (table.offset <= offset || text.at(static_cast<std::size_t>(table.offset)) != '<')
+      FailOnInput("list offset", data, size);
+    offset = table.offset;
+    if (k >= 4) continue;
+    Collect converted;
+    DeclarationEncoder again(oneBlock);
+    MemoryInput reread(text, blockSize, FastestKernels());
+    HtmlStandardExtractor(static_cast<std::int32_t>(table.number), ColumnChoice::All(), converted, again)
+        .Run(reread.reader());
+    std::int64_t records = 0;
+    std::int64_t widest = 0;
+    const auto preview = PreviewOf(converted.text, records, widest);
+    if (table.rows != records || table.columns != widest) FailOnInput("list counts", data, size);
+    if (table.preview != preview) FailOnInput("list preview", data, size);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -328,6 +394,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& line : PlainLines(text)) plain += line + '\n';
   const bool oneBlock = blockSize > text.size();
   const std::string slow = SlowReading(table, columns, plain, oneBlock).Run();
+
+  CheckList(text, blockSize, oneBlock, data, size);
 
   // Every kernel set, with every fast path of the tokeniser on and off.
   static const std::vector<const ByteKernels*> variants = RunnableKernels();

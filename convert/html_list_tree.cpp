@@ -1,0 +1,305 @@
+// Reads every table of a page at once as the standard reading numbers them, each as a
+// conversion of it with every column would read it: for a list of the tables.
+#include "convert/html_list_tree.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr std::size_t kNoMark = SIZE_MAX;  // no text taken
+// The string of text is trimmed once it holds this much.
+constexpr std::size_t kTrimAt = std::size_t{64} << 10;
+
+// The tags that may end a cell or a caption.
+bool EndsSpans(HtmlName name) { return name >= HtmlName::kTable && name <= HtmlName::kCol; }
+
+// Text as a CSV field holds it (quotes doubled), cut at `bytes` but never between the two
+// quotes of a pair.
+std::string_view CutField(std::string_view text, std::size_t bytes) {
+  if (text.size() <= bytes) return text;
+  text = text.substr(0, bytes);
+  std::size_t quotes = 0;
+  while (quotes < text.size() && text[text.size() - 1 - quotes] == '"') ++quotes;
+  return quotes % 2 != 0 ? text.substr(0, text.size() - 1) : text;
+}
+
+// The field's text with its quotes single, cut at `bytes`.
+std::string Unquoted(std::string_view field, std::size_t bytes) {
+  std::string text;
+  for (std::size_t k = 0; k < field.size() && text.size() < bytes; ++k) {
+    text += field[k];
+    if (field[k] == '"') ++k;
+  }
+  return text;
+}
+
+}  // namespace
+
+HtmlTableListTree::HtmlTableListTree(TableListSink& sink) : sink_(sink), counter_(INT64_MAX, ColumnChoice()) {}
+
+HtmlTableListTree::~HtmlTableListTree() = default;
+
+unsigned HtmlTableListTree::StartTag(const HtmlTableTree::Tag& tag) {
+  std::unique_ptr<Reading> next;
+  if (tag.name == HtmlName::kTable) {
+    next = std::make_unique<Reading>(counter_.TablesCounted() + 1);
+    next->tree.ContinueFrom(counter_);
+    next->entry.offset = tag.offset;
+  }
+  return Read(tag.name, [&](HtmlTableTree& tree) { return tree.StartTag(tag); }, std::move(next));
+}
+
+unsigned HtmlTableListTree::EndTag(const HtmlTableTree::Tag& tag) {
+  return Read(tag.name, [&](HtmlTableTree& tree) { return tree.EndTag(tag); }, nullptr);
+}
+
+// Rows and cells of one table with no text taken go to its tree alone.
+unsigned HtmlTableListTree::StartRowOrCellInTurn(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan) {
+  if (alone_) {
+    if (readings_.empty()) return HtmlTableTree::kNothing;
+    Reading& reading = *readings_.front();
+    return AfterAlone(reading, reading.tree.StartRowOrCell(name, colspan, rowspan));
+  }
+  return Read(name, [&](HtmlTableTree& tree) { return tree.StartRowOrCell(name, colspan, rowspan); }, nullptr);
+}
+
+unsigned HtmlTableListTree::EndRowOrCellInTurn(HtmlName name) {
+  if (alone_) {
+    if (readings_.empty()) return HtmlTableTree::kNothing;
+    Reading& reading = *readings_.front();
+    return AfterAlone(reading, reading.tree.EndRowOrCell(name));
+  }
+  return Read(name, [&](HtmlTableTree& tree) { return tree.EndRowOrCell(name); }, nullptr);
+}
+
+unsigned HtmlTableListTree::AfterAlone(Reading& reading, unsigned effect) {
+  TakeLines(reading);
+  reading.captionOpen = reading.tree.InCaption();
+  // A cell of the preview takes its text.
+  if ((effect & HtmlTableTree::kCellChanged) && reading.tree.CellOpen() &&
+      reading.entry.preview.size() < ListedTable::kPreviewRows) {
+    reading.effect = effect;
+    reading.span = Span::kCell;
+    reading.mark = kNoMark - 1;
+    return FollowOwner();
+  }
+  return effect;
+}
+
+template <typename Step>
+unsigned HtmlTableListTree::Read(HtmlName name, const Step& step, std::unique_ptr<Reading> next) {
+  if (EndsSpans(name)) GiveTexts();
+  const std::int64_t counted = counter_.TablesCounted();
+  step(counter_);
+  for (const std::unique_ptr<Reading>& reading : readings_) {
+    reading->effect = step(reading->tree);
+    TakeLines(*reading);
+  }
+  // Tables that ended are whole; a table nested in the others starts.
+  std::erase_if(readings_, [&](const std::unique_ptr<Reading>& reading) {
+    if (reading->tree.Going()) return false;
+    CloseSpan(*reading);
+    Done(*reading);
+    return true;
+  });
+  if (next != nullptr && counter_.TablesCounted() > counted) {
+    next->entry.number = counter_.TablesCounted();
+    next->entry.depth = static_cast<std::int64_t>(readings_.size());
+    next->effect = step(next->tree);
+    readings_.push_back(std::move(next));
+  }
+  UpdateSpans();
+  const unsigned effect = FollowOwner();
+  Trim();
+  return effect;
+}
+
+// Before a tag that may end a cell, each tree is given the text of its open cell.
+void HtmlTableListTree::GiveTexts() {
+  for (const std::unique_ptr<Reading>& reading : readings_)
+    if (reading->span == Span::kCell && reading->mark < text_.size()) reading->tree.CellText().assign(TextOf(*reading));
+}
+
+// The text of a reading's span: behind its mark, less the blank that the fold of the table
+// around it wrote ahead of it, at most kKeptText bytes.
+std::string_view HtmlTableListTree::TextOf(const Reading& reading) const {
+  std::string_view text = std::string_view(text_).substr(std::min(reading.mark, text_.size()));
+  if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return CutField(text, kKeptText);
+}
+
+void HtmlTableListTree::UpdateSpans() {
+  for (const std::unique_ptr<Reading>& pointer : readings_) {
+    Reading& reading = *pointer;
+    const Span now = reading.tree.CellOpen() ? Span::kCell : reading.tree.InCaption() ? Span::kCaption : Span::kNone;
+    const bool freshCell = now == Span::kCell && (reading.effect & HtmlTableTree::kCellChanged) != 0;
+    const bool freshCaption = now == Span::kCaption && !reading.captionOpen;
+    reading.captionOpen = now == Span::kCaption;
+    if (reading.span != Span::kNone && (freshCell || freshCaption || now != reading.span)) CloseSpan(reading);
+    const bool wanted = freshCell ? reading.entry.preview.size() < ListedTable::kPreviewRows
+                                  : freshCaption && !reading.captioned;
+    if (!wanted) continue;
+    reading.span = now;
+    reading.mark = kNoMark - 1;  // placed by FollowOwner
+  }
+}
+
+// The outermost table whose span takes text owns the string: when it changes the string
+// starts afresh, and spans opened inside it start where the string stands.
+unsigned HtmlTableListTree::FollowOwner() {
+  Reading* owner = nullptr;
+  for (const std::unique_ptr<Reading>& reading : readings_) {
+    if (reading->span == Span::kNone) continue;
+    owner = reading.get();
+    break;
+  }
+  // Nor is the text of a template's contents any cell's.
+  capturing_ = owner != nullptr && !owner->tree.InTemplate();
+  NoteAlone(owner != nullptr);
+  if (owner == nullptr) {
+    text_.clear();
+    return HtmlTableTree::kCellChanged;
+  }
+  if (owner->mark != 0) {
+    text_.clear();
+    for (const std::unique_ptr<Reading>& reading : readings_)
+      if (reading->span != Span::kNone) reading->mark = 0;
+    return HtmlTableTree::kCellChanged;
+  }
+  for (const std::unique_ptr<Reading>& reading : readings_)
+    if (reading->span != Span::kNone && reading->mark > text_.size()) reading->mark = text_.size();
+  return owner->effect & (HtmlTableTree::kBlank | HtmlTableTree::kLineFeed);
+}
+
+void HtmlTableListTree::CloseSpan(Reading& reading) {
+  if (reading.span == Span::kCaption && !reading.captioned) {
+    reading.caption = Unquoted(TextOf(reading), ListedTable::kPreviewBytes);
+    reading.captioned = true;
+  }
+  reading.span = Span::kNone;
+  reading.mark = kNoMark;
+}
+
+// The CSV lines of the preview's rows are read back into its cells; the tree counts the rows,
+// and lines past the preview go unread, a megabyte at a time.
+void HtmlTableListTree::TakeLines(Reading& reading) {
+  std::vector<std::vector<std::string>>& preview = reading.entry.preview;
+  if (preview.size() >= ListedTable::kPreviewRows) {
+    if (reading.tree.LinesWaiting()) reading.tree.DropLines();
+    return;
+  }
+  std::string_view lines = reading.tree.Lines();
+  if (lines.empty()) return;
+  while (!lines.empty() && preview.size() < ListedTable::kPreviewRows) {
+    std::vector<std::string>& row = preview.emplace_back();
+    // Every field is quoted: from its opening quote to the quote that no second one follows.
+    std::size_t at = 0;
+    for (;;) {
+      std::size_t close = at + 1;
+      for (;; close += 2) {
+        close = std::min(lines.find('"', close), lines.size());
+        if (close + 1 >= lines.size() || lines[close + 1] != '"') break;
+      }
+      if (row.size() < ListedTable::kPreviewColumns)
+        row.push_back(Unquoted(lines.substr(at + 1, close - at - 1), ListedTable::kPreviewBytes));
+      at = close + 1;
+      if (at >= lines.size() || lines[at] != ',') break;
+      ++at;
+    }
+    lines.remove_prefix(std::min(at + 1, lines.size()));
+  }
+  reading.tree.DropLines();
+  if (aloneTree_ == &reading.tree) aloneTakesText_ = preview.size() < ListedTable::kPreviewRows;
+}
+
+// A table's entry once it is whole: its caption, else its first row's cells joined.
+void HtmlTableListTree::Done(Reading& reading) {
+  ListedTable& entry = reading.entry;
+  entry.rows = reading.tree.RowsWritten();
+  entry.columns = reading.tree.WidestRow();
+  std::string text;
+  if (reading.captioned) {
+    text = std::move(reading.caption);
+  } else if (!entry.preview.empty()) {
+    for (const std::string& cell : entry.preview.front()) {
+      if (text.size() >= 4 * ListedTable::kTextCharacters) break;
+      if (&cell != &entry.preview.front().front()) text += " | ";
+      text += std::string_view(cell).substr(0, 4 * ListedTable::kTextCharacters);
+    }
+  }
+  entry.text = CutAtCharacters(text, ListedTable::kTextCharacters);
+  whole_.emplace(entry.number, std::move(entry));
+  HandOver();
+}
+
+void HtmlTableListTree::HandOver() {
+  while (!whole_.empty() && whole_.begin()->first == nextNumber_) {
+    sink_.Listed(std::move(whole_.begin()->second));
+    whole_.erase(whole_.begin());
+    ++nextNumber_;
+  }
+}
+
+void HtmlTableListTree::Finish() {
+  GiveTexts();
+  counter_.Finish();
+  for (const std::unique_ptr<Reading>& reading : readings_) {
+    reading->tree.Finish();
+    TakeLines(*reading);
+    CloseSpan(*reading);
+    Done(*reading);
+  }
+  readings_.clear();
+  text_.clear();
+  capturing_ = false;
+  NoteAlone(false);
+}
+
+void HtmlTableListTree::NoteAlone(bool spanOpen) {
+  alone_ = readings_.size() <= 1 && !spanOpen && counter_.Plain();
+  aloneTree_ = alone_ && !readings_.empty() ? &readings_.front()->tree : nullptr;
+  aloneTakesText_ = aloneTree_ != nullptr && readings_.front()->entry.preview.size() < ListedTable::kPreviewRows;
+}
+
+// Keeps of the string the first kKeptText bytes behind each mark, and its last two bytes, which
+// the fold of a no-break space may take back.
+void HtmlTableListTree::Trim() {
+  if (text_.size() <= kTrimAt) return;
+  struct Stretch {
+    std::size_t first;
+    std::size_t last;
+  };
+  std::vector<Stretch> stretches;
+  for (const std::unique_ptr<Reading>& reading : readings_)
+    if (reading->span != Span::kNone && reading->mark <= text_.size())
+      stretches.push_back({reading->mark, std::min(text_.size(), reading->mark + kKeptText)});
+  stretches.push_back({text_.size() - std::min<std::size_t>(2, text_.size()), text_.size()});
+  std::sort(stretches.begin(), stretches.end(), [](const Stretch& a, const Stretch& b) { return a.first < b.first; });
+  // Merged, each with where it starts in what is kept.
+  std::vector<Stretch> merged;
+  std::vector<std::size_t> keptAt;
+  std::string kept;
+  for (const Stretch& stretch : stretches) {
+    if (!merged.empty() && stretch.first <= merged.back().last) {
+      if (stretch.last > merged.back().last) {
+        kept.append(text_, merged.back().last, stretch.last - merged.back().last);
+        merged.back().last = stretch.last;
+      }
+      continue;
+    }
+    merged.push_back(stretch);
+    keptAt.push_back(kept.size());
+    kept.append(text_, stretch.first, stretch.last - stretch.first);
+  }
+  for (const std::unique_ptr<Reading>& reading : readings_) {
+    if (reading->span == Span::kNone || reading->mark > text_.size()) continue;
+    for (std::size_t k = merged.size(); k-- > 0;) {
+      if (merged[k].first > reading->mark) continue;
+      reading->mark = keptAt[k] + (reading->mark - merged[k].first);
+      break;
+    }
+  }
+  text_ = std::move(kept);
+}

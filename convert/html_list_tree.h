@@ -1,0 +1,118 @@
+// Reads every table of a page at once as the standard reading numbers them, each as a
+// conversion of it with every column would read it: for a list of the tables.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/html_names.h"
+#include "convert/html_tree.h"
+#include "convert/table_list.h"
+
+// A conversion of table N reads the page with one HtmlTableTree, which counts the tables before
+// N and then reads N's rows. The list runs those trees side by side: one that counts (it never
+// meets its table), from which a tree for each table starts at the table's start tag, in the
+// state every conversion of that table is in there, and reads it to its end. Each table's rows
+// are the CSV lines its tree writes, read back for the counts and the preview, so the list
+// says what a conversion gives.
+//
+// The tokeniser writes the text of cells into one string. Nested tables share it: a cell of an
+// inner table is text of the outer table's cell too, so each table whose cell (or caption) takes
+// text notes where that text starts in the string, and the outermost one decides how blanks and
+// line breaks fold. No text is kept past what a preview shows (about twice
+// ListedTable::kPreviewBytes, as quotes are doubled in it) nor for rows past the preview.
+//
+// A table nested in another is whole before the one around it: entries wait until every table
+// with a lower number has been handed to the sink, so the sink takes them in order.
+class HtmlTableListTree {
+ public:
+  explicit HtmlTableListTree(TableListSink& sink);
+  ~HtmlTableListTree();
+
+  // As HtmlTableTree's, for the tokeniser.
+  unsigned StartTag(const HtmlTableTree::Tag& tag);
+  unsigned EndTag(const HtmlTableTree::Tag& tag);
+  // Past the preview of the one table being read, its rows' and cells' tags go to its tree
+  // alone, as they do in a conversion: here, as they are most tags of a page.
+  unsigned StartRowOrCell(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan) {
+    if (aloneTree_ == nullptr || aloneTakesText_) return StartRowOrCellInTurn(name, colspan, rowspan);
+    const unsigned effect = aloneTree_->StartRowOrCell(name, colspan, rowspan);
+    if (aloneTree_->LinesWaiting()) aloneTree_->DropLines();
+    return effect;
+  }
+  unsigned EndRowOrCell(HtmlName name) {
+    if (aloneTree_ == nullptr || aloneTakesText_) return EndRowOrCellInTurn(name);
+    const unsigned effect = aloneTree_->EndRowOrCell(name);
+    if (aloneTree_->LinesWaiting()) aloneTree_->DropLines();
+    return effect;
+  }
+  // Here, as it runs for nearly every cell: a cell with its text goes to the one table being
+  // read, its text left out past the preview.
+  bool WholeCell(std::string_view text) {
+    return aloneTree_ != nullptr && aloneTree_->WholeCell(aloneTakesText_ ? text : text.substr(0, 0));
+  }
+  void Finish();
+  bool Going() const { return true; }
+  bool Capturing() const { return capturing_; }
+  bool HtmlHere() const { return counter_.HtmlHere(); }
+  bool LinesWaiting() const { return false; }
+  std::string& CellText() { return text_; }
+
+  // Drops the text no table keeps, once there is much of it; not while a reference is read,
+  // as it may take its text back.
+  void Trim();
+  std::int64_t TablesCounted() const { return counter_.TablesCounted(); }
+
+  // Text kept of each cell, caption or first row, in CellText's bytes.
+  static constexpr std::size_t kKeptText = 2 * ListedTable::kPreviewBytes + 2;
+
+ private:
+  enum class Span { kNone, kCell, kCaption };
+  // A table being read, by a tree of its own.
+  struct Reading {
+    explicit Reading(std::int64_t number) : tree(number, ColumnChoice::All()) {}
+
+    HtmlTableTree tree;
+    ListedTable entry;
+    unsigned effect = HtmlTableTree::kNothing;  // of the tag read last
+    Span span = Span::kNone;                    // the cell or caption whose text it takes
+    std::size_t mark = SIZE_MAX;                // where that text starts in text_
+    bool captionOpen = false;
+    bool captioned = false;
+    std::string caption;
+  };
+
+  unsigned StartRowOrCellInTurn(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan);
+  unsigned EndRowOrCellInTurn(HtmlName name);
+  template <typename Step>
+  unsigned Read(HtmlName name, const Step& step, std::unique_ptr<Reading> next);
+  unsigned AfterAlone(Reading& reading, unsigned effect);
+  void GiveTexts();
+  void TakeLines(Reading& reading);
+  void UpdateSpans();
+  unsigned FollowOwner();
+  void CloseSpan(Reading& reading);
+  void Done(Reading& reading);
+  void HandOver();
+  void NoteAlone(bool spanOpen);
+  std::string_view TextOf(const Reading& reading) const;
+
+  TableListSink& sink_;
+  HtmlTableTree counter_;                          // counts the tables and never meets its own
+  std::vector<std::unique_ptr<Reading>> readings_;  // of the tables being read, outermost first
+  std::map<std::int64_t, ListedTable> whole_;       // entries waiting for those before them
+  std::int64_t nextNumber_ = 1;                     // of the next entry for the sink
+  std::string text_;
+  bool capturing_ = false;
+  // One table at most is being read, none of its text is taken, and no content (a template, a
+  // select, svg) is open that a row's or cell's tag means something to: such a tag goes to
+  // that table's tree alone.
+  bool alone_ = true;
+  HtmlTableTree* aloneTree_ = nullptr;  // that table's, where it is alone
+  bool aloneTakesText_ = false;         // its rows are still those of the preview
+};
