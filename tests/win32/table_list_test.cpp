@@ -193,9 +193,7 @@ class TableListTest : public testing::Test {
     fs::create_directories(scratch_);
     form_ = std::make_unique<TForm1>(false, (scratch_ / L"tabuvex.ini").wstring());
     form_->Show();
-    const fs::path page = scratch_ / L"ページ.html";
-    std::ofstream(page, std::ios::binary) << kPage;
-    form_->ChooseInputFile(page.wstring());
+    ChoosePage(kPage);
     // Every column, so that the preview shows each cell of a row.
     ::SendMessageW(FormControl(L"CheckBox10"), BM_CLICK, 0, 0);
   }
@@ -204,6 +202,11 @@ class TableListTest : public testing::Test {
     fs::remove_all(scratch_);
   }
 
+  void ChoosePage(const std::string& bytes) {
+    const fs::path page = scratch_ / (L"ページ" + std::to_wstring(++pages_) + L".html");
+    std::ofstream(page, std::ios::binary) << bytes;
+    form_->ChooseInputFile(page.wstring());
+  }
   HWND FormControl(const wchar_t* name) const {
     for (const auto& control : kForm1Controls)
       if (std::wstring(name) == control.name) return ::GetDlgItem(form_->Handle(), control.id);
@@ -231,6 +234,7 @@ class TableListTest : public testing::Test {
   std::wstring TableBox() const { return WindowText(FormControl(L"Edit2")); }
 
   fs::path scratch_;
+  int pages_ = 0;
   std::unique_ptr<TForm1> form_;
 };
 
@@ -271,6 +275,34 @@ TEST_F(TableListTest, AltLOpensItOnTheTableOfTheBox) {
   EXPECT_EQ(owner, form_->Handle());
   EXPECT_EQ(firstPreviewRow, (std::vector<std::wstring>{L"品名", L"単価"}));
   EXPECT_EQ(TableBox(), L"2");
+}
+
+// In the classic reading a linked cell is left empty and a reference undecoded: the hint says
+// so, and its button (Alt+S) ticks 標準の読み方, which lists and previews the table again.
+TEST_F(TableListTest, TheHintsButtonTicksTheStandardReading) {
+  ChoosePage("<table>\n<tr><td><a href=\"/a\">りんご</a></td><td>100&#20870;</td></tr>\n"
+             "<tr><td>みかん</td><td>80</td></tr>\n</table>\n");
+  std::wstring hint;
+  bool hiddenAfter = false;
+  DialogSteps steps(
+      {{[](HWND dialog) { return ::IsWindowVisible(DialogControl(dialog, L"Button1")) != 0; },
+        [&](HWND dialog) {
+          hint = WindowText(DialogControl(dialog, L"Label1"));
+          ::PostMessageW(DialogControl(dialog, L"ListView1"), WM_SYSCHAR, L's', 1 << 29);
+        }},
+       {[](HWND dialog) {
+          const HWND grid = DialogControl(dialog, L"StringGrid1");
+          return ItemCount(grid) > 0 && CellText(grid, 0, 0) == L"りんご" && CellText(grid, 0, 1) == L"100円";
+        },
+        [&](HWND dialog) {
+          hiddenAfter = !::IsWindowVisible(DialogControl(dialog, L"Button1"));
+          PostKey(DialogControl(dialog, L"ListView1"), VK_ESCAPE);
+        }}});
+  OpenByAltL(steps);
+  EXPECT_EQ(hint, L"2 個のセルは標準の読み方でもっと読めます");
+  EXPECT_TRUE(hiddenAfter);
+  EXPECT_EQ(::SendMessageW(FormControl(L"CheckBox9"), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(TableBox(), L"1");
 }
 
 std::vector<std::wstring> Headings(HWND list) {
