@@ -539,8 +539,13 @@ void TForm1::ShowError(const std::string& message) { ShowErrorBox(Form1, message
 
 CloseAnswer TForm1::AskBeforeClose() { return AskBeforeCloseBox(Form1); }
 
-// The dialog opens on the form's monitor, at its scaling.
-void TForm1::RunTableList(TableListPresenter& list) { TTableList::Run(Form1, dpi_, list); }
+// The dialog opens on the form's monitor, at its scaling. The form is no dialog of the system's,
+// which would give the keys back to the control that had them: it does so itself.
+void TForm1::RunTableList(TableListPresenter& list) {
+  const HWND focus = ::GetFocus();
+  TTableList::Run(Form1, dpi_, list);
+  if (focus != nullptr && ::IsWindow(focus) && ::IsWindowEnabled(focus)) ::SetFocus(focus);
+}
 
 // After the message that asked, so that closing never runs inside the save's ending.
 void TForm1::ShowFindBar() {

@@ -218,8 +218,15 @@ class TableListTest : public testing::Test {
   void OpenByAltL(DialogSteps& steps) {
     ::SetFocus(FormControl(L"Memo1"));
     ::PostMessageW(FormControl(L"Memo1"), WM_SYSCHAR, L'l', 1 << 29);
+    PumpUntil([&steps] { return steps.Done() && ShownDialog(kTableListWindow.caption) == nullptr; });
+    EXPECT_TRUE(steps.Done());
+    EXPECT_EQ(ShownDialog(kTableListWindow.caption), nullptr) << "the dialog did not close";
+  }
+  // Runs the window's messages as the program's loop does, until the condition holds.
+  template <typename Condition>
+  void PumpUntil(Condition condition) {
     const ULONGLONG deadline = ::GetTickCount64() + 30000;
-    while ((!steps.Done() || ShownDialog(kTableListWindow.caption) != nullptr) && ::GetTickCount64() < deadline) {
+    while (!condition() && ::GetTickCount64() < deadline) {
       ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
       MSG message;
       while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -228,8 +235,6 @@ class TableListTest : public testing::Test {
         ::DispatchMessageW(&message);
       }
     }
-    EXPECT_TRUE(steps.Done());
-    EXPECT_EQ(ShownDialog(kTableListWindow.caption), nullptr) << "the dialog did not close";
   }
   std::wstring TableBox() const { return WindowText(FormControl(L"Edit2")); }
 
@@ -275,6 +280,8 @@ TEST_F(TableListTest, AltLOpensItOnTheTableOfTheBox) {
   EXPECT_EQ(owner, form_->Handle());
   EXPECT_EQ(firstPreviewRow, (std::vector<std::wstring>{L"品名", L"単価"}));
   EXPECT_EQ(TableBox(), L"2");
+  // The keys go back where they were when the dialog opened: to 一覧, which Alt+L pressed.
+  EXPECT_EQ(::GetFocus(), FormControl(L"Button6"));
 }
 
 // In the classic reading a linked cell is left empty and a reference undecoded: the hint says
