@@ -3,12 +3,12 @@
 #include "convert/html_list_tree.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace {
 
-constexpr std::size_t kNoMark = SIZE_MAX;  // no text taken
+constexpr std::size_t kNoMark = SIZE_MAX;         // no text taken
+constexpr std::size_t kMarkPending = SIZE_MAX - 1;  // a span opened, placed by FollowOwner
 // The string of text is trimmed once it holds this much.
 constexpr std::size_t kTrimAt = std::size_t{64} << 10;
 
@@ -28,10 +28,13 @@ std::string_view CutField(std::string_view text, std::size_t bytes) {
 // The field's text with its quotes single, cut at `bytes`.
 std::string Unquoted(std::string_view field, std::size_t bytes) {
   std::string text;
-  for (std::size_t k = 0; k < field.size() && text.size() < bytes; ++k) {
-    text += field[k];
-    if (field[k] == '"') ++k;
+  for (;;) {
+    const std::size_t quote = std::min(field.find('"'), field.size());
+    text.append(field.substr(0, std::min(quote + 1, field.size())));
+    if (text.size() >= bytes || quote == field.size()) break;
+    field.remove_prefix(quote + 2);
   }
+  if (text.size() > bytes) text.resize(bytes);
   return text;
 }
 
@@ -82,7 +85,7 @@ unsigned HtmlTableListTree::AfterAlone(Reading& reading, unsigned effect) {
       reading.entry.preview.size() < ListedTable::kPreviewRows) {
     reading.effect = effect;
     reading.span = Span::kCell;
-    reading.mark = kNoMark - 1;
+    reading.mark = kMarkPending;
     return FollowOwner();
   }
   return effect;
@@ -107,8 +110,12 @@ unsigned HtmlTableListTree::Read(HtmlName name, const Step& step, std::unique_pt
   if (next != nullptr && counter_.TablesCounted() > counted) {
     next->entry.number = counter_.TablesCounted();
     next->entry.depth = static_cast<std::int64_t>(readings_.size());
-    next->effect = step(next->tree);
-    readings_.push_back(std::move(next));
+    if (readings_.size() < kDeepestRead) {
+      next->effect = step(next->tree);
+      readings_.push_back(std::move(next));
+    } else {
+      whole_.emplace(next->entry.number, std::move(next->entry));
+    }
   }
   UpdateSpans();
   const unsigned effect = FollowOwner();
@@ -116,10 +123,12 @@ unsigned HtmlTableListTree::Read(HtmlName name, const Step& step, std::unique_pt
   return effect;
 }
 
-// Before a tag that may end a cell, each tree is given the text of its open cell.
+// Before a tag that may end a cell, the tree whose cell it may end is given its text: only the
+// innermost, as the tables around it are inside a cell until it ends.
 void HtmlTableListTree::GiveTexts() {
-  for (const std::unique_ptr<Reading>& reading : readings_)
-    if (reading->span == Span::kCell && reading->mark < text_.size()) reading->tree.CellText().assign(TextOf(*reading));
+  if (readings_.empty()) return;
+  Reading& reading = *readings_.back();
+  if (reading.span == Span::kCell && reading.mark < text_.size()) reading.tree.CellText().assign(TextOf(reading));
 }
 
 // The text of a reading's span: behind its mark, less the blank that the fold of the table
@@ -142,7 +151,7 @@ void HtmlTableListTree::UpdateSpans() {
                                   : freshCaption && !reading.captioned;
     if (!wanted) continue;
     reading.span = now;
-    reading.mark = kNoMark - 1;  // placed by FollowOwner
+    reading.mark = kMarkPending;
   }
 }
 
@@ -243,7 +252,8 @@ void HtmlTableListTree::HandOver() {
 }
 
 void HtmlTableListTree::Finish() {
-  GiveTexts();
+  for (const std::unique_ptr<Reading>& reading : readings_)
+    if (reading->span == Span::kCell && reading->mark < text_.size()) reading->tree.CellText().assign(TextOf(*reading));
   counter_.Finish();
   for (const std::unique_ptr<Reading>& reading : readings_) {
     reading->tree.Finish();

@@ -19,16 +19,26 @@
 // meets its table), from which a tree for each table starts at the table's start tag, in the
 // state every conversion of that table is in there, and reads it to its end. Each table's rows
 // are the CSV lines its tree writes, read back for the counts and the preview, so the list
-// says what a conversion gives.
+// says what a conversion gives. The page is tokenised as the counting tree reads it, so that
+// the tables are numbered as every conversion numbers them; where svg or math is left open in
+// a cell, which a conversion closes with the cells of its own table only, the text after it may
+// be tokenised otherwise than that table's conversion does (a style read as raw text there).
 //
 // The tokeniser writes the text of cells into one string. Nested tables share it: a cell of an
 // inner table is text of the outer table's cell too, so each table whose cell (or caption) takes
 // text notes where that text starts in the string, and the outermost one decides how blanks and
 // line breaks fold. No text is kept past what a preview shows (about twice
-// ListedTable::kPreviewBytes, as quotes are doubled in it) nor for rows past the preview.
+// ListedTable::kPreviewBytes, as quotes are doubled in it) nor for rows past the preview. Where
+// the outer table sees a boundary that the nested one does not (an end tag of the other kind
+// of cell, or a cell's end tag in the nested table's caption), the nested table's text holds
+// the outer one's blank there.
 //
 // A table nested in another is whole before the one around it: entries wait until every table
 // with a lower number has been handed to the sink, so the sink takes them in order.
+//
+// Every tag goes to each table being read, so a page of tables nested thousands deep would cost
+// time and memory for each level: past kDeepestRead tables read at once, a table nested deeper
+// is listed by its number and offset, at depth kDeepestRead, with no rows read.
 class HtmlTableListTree {
  public:
   explicit HtmlTableListTree(TableListSink& sink);
@@ -70,6 +80,7 @@ class HtmlTableListTree {
 
   // Text kept of each cell, caption or first row, in CellText's bytes.
   static constexpr std::size_t kKeptText = 2 * ListedTable::kPreviewBytes + 2;
+  static constexpr std::size_t kDeepestRead = 256;
 
  private:
   enum class Span { kNone, kCell, kCaption };

@@ -137,7 +137,6 @@ const char* HtmlTokenizerOf<Tree>::NextLt(const char* p) {
 // A cell written plainly, start tag, text and end tag, taken in one step where the tree can
 // take it so; null where it cannot. The block's padding covers what the tree reads past the text.
 static_assert(TableGrid::kReadPast <= kMarkGroup);
-
 template <typename Tree>
 const char* HtmlTokenizerOf<Tree>::WholeCell(const char* lt, const char* end) {
   const std::uint32_t fold12 = Load4(lt) | kFold12;

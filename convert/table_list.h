@@ -20,11 +20,13 @@ enum class ListReading { kClassic, kStandard };
 struct ListedTable {
   std::int64_t number = 0;   // as the table box takes it, from 1
   std::int64_t offset = 0;   // the byte offset of its <table> start tag in the file
-  std::int64_t rows = 0;     // the lines a conversion of every column gives
-  std::int64_t columns = 0;  // the most cells a row has
-  std::int64_t depth = 0;    // 0 at the top, 1 inside a cell of another table, ...
+  std::int64_t rows = 0;     // the lines (CSV records) a conversion of every column gives
+  std::int64_t columns = 0;  // the most cells a row has, after colspan and rowspan in the standard reading
+  // 0 at the top, 1 inside a cell of another table, ...; in the standard reading a table nested
+  // deeper than HtmlTableListTree::kDeepestRead is listed at that depth, with no rows read.
+  std::int64_t depth = 0;
   // Its caption, else its first row's cells joined by " | ", cut at kTextCharacters, in the
-  // file's bytes.
+  // file's bytes (the standard reading's with its references decoded).
   std::string text;
   // Its first kPreviewRows rows, their first kPreviewColumns cells, each cut at kPreviewBytes.
   std::vector<std::vector<std::string>> preview;
@@ -48,8 +50,10 @@ class TableListSink {
 // when control asks.
 void ListTables(const std::string& path, TableListSink& sink, RunControl* control = nullptr,
                 int descriptor = InputFile::kNoDescriptor);
-// The same as the reading chosen numbers and reads them. The standard reading writes the
-// characters of references as `references` says (UTF-8 without one), as its conversion does.
+// The same as the reading chosen numbers and reads them. The standard reading counts no table
+// in a comment, a script or a template, writes the characters of references as `references`
+// says (UTF-8 without one), as its conversion does, and holds a nested table's entry until the
+// tables around it are whole: memory is bounded by the previews of the tables open and waiting.
 void ListTables(const std::string& path, TableListSink& sink, ListReading reading, RunControl* control = nullptr,
                 int descriptor = InputFile::kNoDescriptor, ReferenceEncoder* references = nullptr);
 // The same over a reader already open, in the classic reading and in the standard one.

@@ -11,6 +11,7 @@
 
 #include "convert/convert_command.h"
 #include "convert/convert_error.h"
+#include "convert/html_list_tree.h"
 #include "tests/case_name.h"
 #include "tests/recording_sink.h"
 
@@ -149,6 +150,22 @@ TEST(TableList, ACaptionOfTenMegabytesIsCut) {
     ASSERT_EQ(tables.size(), 1u);
     EXPECT_EQ(tables[0].text, std::string(ListedTable::kTextCharacters, 'c'));
     EXPECT_EQ(tables[0].rows, 1);
+  }
+}
+
+// Tables nested past the depth the list reads are listed by number and offset, no rows read.
+TEST(TableList, TablesNestedTooDeepAreListedUnread) {
+  constexpr std::size_t kTables = HtmlTableListTree::kDeepestRead + 10;
+  std::string html;
+  for (std::size_t k = 0; k < kTables; ++k) html += "<table><tr><td>x";
+  const std::vector<ListedTable> tables = List("deep", html, ListReading::kStandard);
+  ASSERT_EQ(tables.size(), kTables);
+  for (std::size_t k = 0; k < kTables; ++k) {
+    const bool read = k < HtmlTableListTree::kDeepestRead;
+    EXPECT_EQ(tables[k].number, static_cast<std::int64_t>(k) + 1);
+    EXPECT_EQ(tables[k].offset, static_cast<std::int64_t>(16 * k));
+    EXPECT_EQ(tables[k].depth, static_cast<std::int64_t>(std::min(k, HtmlTableListTree::kDeepestRead)));
+    EXPECT_EQ(tables[k].rows, read ? 1 : 0) << k;
   }
 }
 
@@ -311,9 +328,21 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(TableList, AFileThatCannotBeOpenedIsReportedAsConvertReportsIt) {
-  KeptList list;
-  EXPECT_THROW(ListTables("/nonexistent-folder/page.html", list), InputFileError);
-  EXPECT_TRUE(list.tables.empty());
+  for (const ListReading reading : kBothReadings) {
+    for (const std::string& path :
+         {std::string("/nonexistent-folder/page.html"), std::filesystem::temp_directory_path().string()}) {
+      KeptList list;
+      EXPECT_THROW(ListTables(path, list, reading), InputFileError) << path;
+      EXPECT_TRUE(list.tables.empty());
+    }
+  }
+}
+
+// Bytes that are no HTML hold no table, as Convert finds none in them.
+TEST(TableList, BytesThatAreNoHtmlHoldNoTable) {
+  std::string bytes;
+  for (int k = 0; k < 100000; ++k) bytes += static_cast<char>(k * 7919 % 251);
+  for (const ListReading reading : kBothReadings) EXPECT_TRUE(List("bytes", bytes, reading).empty());
 }
 
 struct BetterCase {

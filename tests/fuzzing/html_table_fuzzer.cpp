@@ -133,9 +133,14 @@ void CheckList(const std::string& text, std::size_t blockSize, const std::uint8_
   KeptList list;
   MemoryInput input(text, blockSize, FastestKernels());
   ListTables(input.reader(), list);
+  std::int64_t offset = -1;
   for (std::size_t k = 0; k < list.tables.size(); ++k) {
     const ListedTable& table = list.tables[k];
     if (table.number != static_cast<std::int64_t>(k) + 1) FailOnInput("list numbering", data, size);
+    // Each at the "<" of its tag in the input, carriage returns counted.
+    if (table.offset <= offset || text.at(static_cast<std::size_t>(table.offset)) != '<')
+      FailOnInput("list offset", data, size);
+    offset = table.offset;
     if (k >= 4) continue;
     Collect converted;
     MemoryInput again(text, blockSize, FastestKernels());
