@@ -337,6 +337,22 @@ TEST_F(TableListTest, ThePreviewsColumnsFollowTheTable) {
   EXPECT_EQ(seen, (std::vector<std::vector<std::wstring>>{{L"1", L"2", L"3"}, {L"1", L"2"}, {L"1", L"2", L"3"}}));
 }
 
+// A double click on a row takes its number, as Enter does.
+TEST_F(TableListTest, ADoubleClickTakesTheRow) {
+  DialogSteps steps({{Listed, [](HWND dialog) {
+                        const HWND list = DialogControl(dialog, L"ListView1");
+                        RECT row{LVIR_LABEL, 0, 0, 0};
+                        ::SendMessageW(list, LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row));
+                        const LPARAM at = MAKELPARAM(row.left + 4, (row.top + row.bottom) / 2);
+                        ::PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+                        ::PostMessageW(list, WM_LBUTTONUP, 0, at);
+                        ::PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+                        ::PostMessageW(list, WM_LBUTTONUP, 0, at);
+                      }}});
+  OpenByAltL(steps);
+  EXPECT_EQ(TableBox(), L"3");
+}
+
 struct KeysCase {
   const char* name;
   const wchar_t* tableBox;      // before the dialog opens
