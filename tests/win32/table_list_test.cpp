@@ -19,6 +19,7 @@
 #include <commctrl.h>
 
 #include "tests/case_name.h"
+#include "tests/win32/pipe_writer.h"
 #include "win32/Unit1.h"
 #include "win32/wide_text.h"
 
@@ -351,6 +352,31 @@ TEST_F(TableListTest, ADoubleClickTakesTheRow) {
                       }}});
   OpenByAltL(steps);
   EXPECT_EQ(TableBox(), L"3");
+}
+
+// A listing that waits for more shows its progress, moving without a measure as the size is
+// unknown, and 中止; 中止 ends it and the dialog goes on answering.
+TEST_F(TableListTest, StopEndsAListingThatWaits) {
+  const std::wstring pipe = PipeName(L"slow.html");
+  PipeWriter writer(pipe, "<html><body>\n<table><tr><td>最初</td></tr></table>\n", PipeWriter::Writes::kOnce);
+  form_->ChooseInputFile(pipe);
+  ::SetWindowTextW(FormControl(L"Edit2"), L"4");
+  bool marquee = false;
+  DialogSteps steps(
+      {{[](HWND dialog) { return ::IsWindowVisible(DialogControl(dialog, L"ProgressBar1")) != 0; },
+        [&](HWND dialog) {
+          marquee = (::GetWindowLongW(DialogControl(dialog, L"ProgressBar1"), GWL_STYLE) & PBS_MARQUEE) != 0;
+          const HWND stop = DialogControl(dialog, L"Button2");
+          ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(stop), BN_CLICKED), reinterpret_cast<LPARAM>(stop));
+        }},
+       {[](HWND dialog) {
+          return !::IsWindowVisible(DialogControl(dialog, L"Button2")) &&
+                 !::IsWindowVisible(DialogControl(dialog, L"ProgressBar1"));
+        },
+        [](HWND dialog) { PostKey(DialogControl(dialog, L"ListView1"), VK_ESCAPE); }}});
+  OpenByAltL(steps);
+  EXPECT_TRUE(marquee);
+  EXPECT_EQ(TableBox(), L"4");
 }
 
 struct KeysCase {
