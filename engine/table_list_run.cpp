@@ -8,13 +8,18 @@
 
 namespace {
 
-// What a cell of a kept preview costs besides its bytes.
+// What a kept preview costs besides its cells' bytes: a string a cell, a vector and an
+// allocation a row, and the window's entry for the table.
 constexpr std::size_t kCellCost = sizeof(std::string);
+constexpr std::size_t kRowCost = sizeof(std::vector<std::string>) + 16;
+constexpr std::size_t kTableCost = 128;
 
 std::size_t PreviewBytes(const ListedTable& table) {
-  std::size_t bytes = 0;
-  for (const std::vector<std::string>& row : table.preview)
+  std::size_t bytes = kTableCost;
+  for (const std::vector<std::string>& row : table.preview) {
+    bytes += kRowCost;
     for (const std::string& cell : row) bytes += cell.size() + kCellCost;
+  }
   return bytes;
 }
 

@@ -61,19 +61,24 @@ std::string Tables(int count) {
 // rows, not its previews.
 TEST(TableListRun, KeepsThePreviewsOfTheFirstTablesOnly) {
   const ScratchPage page(Tables(1000));
-  FakeList host;
-  const std::size_t previewOfOne = 2 * (sizeof(std::string) + 1);
-  TableListRun run(host, page.Path(), ListReading::kClassic, PaneEncoding::kUtf8, 10 * previewOfOne);
-  run.Start();
-  ASSERT_TRUE(host.RunUntilEnded());
-  EXPECT_TRUE(run.ErrorMessage().empty());
-  ASSERT_EQ(host.tables.size(), 1000u);
-  for (std::size_t k = 0; k < host.tables.size(); ++k) {
-    EXPECT_EQ(host.tables[k].number, static_cast<std::int64_t>(k) + 1);
-    EXPECT_EQ(host.tables[k].rows, 1);
-    EXPECT_EQ(host.tables[k].preview.empty(), k >= 10) << k;
+  struct Budget {
+    std::size_t bytes;
+    std::size_t kept;
+  };
+  for (const Budget& budget : {Budget{1, 1}, Budget{TableListRun::kPreviewBudget, 1000}}) {
+    FakeList host;
+    TableListRun run(host, page.Path(), ListReading::kClassic, PaneEncoding::kUtf8, budget.bytes);
+    run.Start();
+    ASSERT_TRUE(host.RunUntilEnded());
+    EXPECT_TRUE(run.ErrorMessage().empty());
+    ASSERT_EQ(host.tables.size(), 1000u);
+    for (std::size_t k = 0; k < host.tables.size(); ++k) {
+      EXPECT_EQ(host.tables[k].number, static_cast<std::int64_t>(k) + 1);
+      EXPECT_EQ(host.tables[k].rows, 1);
+      EXPECT_EQ(host.tables[k].preview.empty(), k >= budget.kept) << k;
+    }
+    EXPECT_EQ(host.tables[0].preview, (std::vector<std::vector<std::string>>{{"1", "x"}}));
   }
-  EXPECT_EQ(host.tables[9].preview, (std::vector<std::vector<std::string>>{{"10", "x"}}));
 }
 
 // The standard reading tells the page's declared encoding, for the list to show its text in.

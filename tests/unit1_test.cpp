@@ -41,7 +41,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTreeView>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -435,7 +434,7 @@ class Unit1Test : public QObject {
   // The table list of a page of three tables, opened by Alt+L with the table box's table
   // selected; `user` does what a user does in it once the whole file is listed, and its
   // return, once the dialog has closed, is what it saw.
-  void InTableList(const QString& tableText, std::function<QStringList(QDialog*, QTreeView*)> user, QStringList& seen) {
+  void InTableList(const QString& tableText, std::function<QStringList(QDialog*, QAbstractItemView*)> user, QStringList& seen) {
     WriteBytes(Scratch("page.html"),
                "<table><caption>Menu</caption><tr><td>Home</td></tr></table>\n"
                "<table><tr><th>Item</th><th>Price</th></tr><tr><td>Tea</td><td>300</td></tr></table>\n"
@@ -448,7 +447,7 @@ class Unit1Test : public QObject {
       auto* dialog = qobject_cast<QDialog*>(modal);
       if (!dialog || dialog->objectName() != "TableList" || dialog->findChild<QLabel*>("Label2")->text().isEmpty())
         return false;
-      seen = user(dialog, dialog->findChild<QTreeView*>("ListView1"));
+      seen = user(dialog, dialog->findChild<QAbstractItemView*>("ListView1"));
       handled = true;
       // A dialog the user left open would hold the test: it is closed after a while.
       QTimer::singleShot(20000, dialog, [dialog] {
@@ -463,7 +462,7 @@ class Unit1Test : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(handled && QApplication::activeModalWidget() == nullptr, 30000);
   }
   // The selected row's number, and the preview's first row.
-  static QString Shown(QDialog* dialog, QTreeView* list) {
+  static QString Shown(QDialog* dialog, QAbstractItemView* list) {
     QAbstractItemModel* preview = dialog->findChild<QTableView*>("StringGrid1")->model();
     QStringList cells;
     for (int column = 0; column < preview->columnCount(); ++column) cells << preview->index(0, column).data().toString();
@@ -473,7 +472,7 @@ class Unit1Test : public QObject {
   // The keys move in the list, each move previews its table, Enter takes the number.
   void theTableListMovesByKeysAndEnterTakesTheNumber() {
     QStringList seen;
-    InTableList("2", [](QDialog* dialog, QTreeView* list) {
+    InTableList("2", [](QDialog* dialog, QAbstractItemView* list) {
       QStringList shown{dialog->windowTitle(), Shown(dialog, list)};
       for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_Up}) {
         QTest::keyClick(list, key);
@@ -488,7 +487,7 @@ class Unit1Test : public QObject {
 
   void escInTheTableListChangesNothing() {
     QStringList seen;
-    InTableList("3", [](QDialog* dialog, QTreeView* list) {
+    InTableList("3", [](QDialog* dialog, QAbstractItemView* list) {
       QTest::keyClick(list, Qt::Key_Home);
       const QStringList shown{Shown(dialog, list), dialog->findChild<QLabel*>("Label2")->text()};
       QTest::keyClick(list, Qt::Key_Escape);
@@ -501,7 +500,7 @@ class Unit1Test : public QObject {
   // 開く and a double-click take the table too; the list's rows show its text.
   void aDoubleClickTakesTheTable() {
     QStringList seen;
-    InTableList("1", [](QDialog*, QTreeView* list) {
+    InTableList("1", [](QDialog*, QAbstractItemView* list) {
       const QModelIndex third = list->model()->index(2, 0);
       const QStringList shown{list->model()->index(0, 4).data().toString(), list->model()->index(1, 4).data().toString()};
       const QPoint at = list->visualRect(third).center();

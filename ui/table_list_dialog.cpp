@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include "form/form_view.h"
@@ -103,7 +104,10 @@ TTableList::TTableList(QWidget* form, TableListPresenter& presenter)
 
   list_ = new TableListModel(this, presenter_.Rows());
   ui->ListView1->setModel(list_);
-  QHeaderView* header = ui->ListView1->header();
+  // Rows of one height, which the header keeps as one span however many there are.
+  ui->ListView1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  ui->ListView1->verticalHeader()->setDefaultSectionSize(ui->ListView1->fontMetrics().height() + 2);
+  QHeaderView* header = ui->ListView1->horizontalHeader();
   header->setStretchLastSection(true);
   for (const auto& [column, width] : {std::pair{TableListColumn::kNumber, 56}, std::pair{TableListColumn::kRows, 48},
                                       std::pair{TableListColumn::kColumns, 40}, std::pair{TableListColumn::kDepth, 40}})
@@ -114,6 +118,7 @@ TTableList::TTableList(QWidget* form, TableListPresenter& presenter)
   ui->ProgressBar1->setRange(0, kProgressSteps);
   ui->Button1->setText(QString::fromUtf8(kReadStandardCaption));
 
+  ui->ListView1->installEventFilter(this);
   connect(ui->ListView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             if (!selecting_ && current.isValid()) presenter_.SelectionMoved(static_cast<std::size_t>(current.row()));
@@ -132,6 +137,17 @@ void TTableList::Run() {
   ui->ListView1->setFocus();
   presenter_.Opened(view);
   exec();
+}
+
+bool TTableList::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != ui->ListView1 || event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if ((key->key() != Qt::Key_Home && key->key() != Qt::Key_End) || key->modifiers() != Qt::NoModifier ||
+      list_->rowCount({}) == 0)
+    return false;
+  const int row = key->key() == Qt::Key_Home ? 0 : list_->rowCount({}) - 1;
+  ui->ListView1->setCurrentIndex(list_->index(row, 0));
+  return true;
 }
 
 void TTableList::ShowRowCount(std::size_t count) { list_->Grow(count); }

@@ -30,6 +30,8 @@ class TTableList : public QDialog, private TableListView {
  protected:
   // Esc, キャンセル and the close box all come here: the presenter decides.
   void reject() override { presenter_.Cancel(); }
+  // Home and End go to the list's first and last rows, as in a list, not along a row.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ShowRowCount(std::size_t count) override;
