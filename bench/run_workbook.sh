@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures writing the million-row bench table as an Excel workbook against saving it as
-# UTF-8 CSV, both through tabuvex-convert, in one run on two cores (the workbook deflates on
-# threads; the fewest cores a machine here has), the commands taking turns round by round; then
-# the workbook's peak memory. The workbook is checked by unzipping it first.
+# UTF-8 CSV, both through tabuvex-convert, in one run on two cores (the workbook makes its rows
+# and deflates them on threads of its own; two are the fewest cores a machine here has), the
+# commands taking turns round by round; then the workbook's peak memory. The workbook is
+# checked by unzipping it first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/release_convert.sh

@@ -84,8 +84,7 @@ unsigned HtmlTableListTree::AfterAlone(Reading& reading, unsigned effect) {
   if ((effect & HtmlTableTree::kCellChanged) && reading.tree.CellOpen() &&
       reading.entry.preview.size() < ListedTable::kPreviewRows) {
     reading.effect = effect;
-    reading.span = Span::kCell;
-    reading.mark = kMarkPending;
+    OpenSpan(reading, Span::kCell);
     return FollowOwner();
   }
   return effect;
@@ -93,6 +92,8 @@ unsigned HtmlTableListTree::AfterAlone(Reading& reading, unsigned effect) {
 
 template <typename Step>
 unsigned HtmlTableListTree::Read(HtmlName name, const Step& step, std::unique_ptr<Reading> next) {
+  for (const std::unique_ptr<Reading>& reading : readings_) PlaceBlank(*reading);
+  const ::CellText::Mark before = folding_->Here();
   if (EndsSpans(name)) GiveTexts();
   const std::int64_t counted = counter_.TablesCounted();
   step(counter_);
@@ -119,8 +120,35 @@ unsigned HtmlTableListTree::Read(HtmlName name, const Step& step, std::unique_pt
   }
   UpdateSpans();
   const unsigned effect = FollowOwner();
+  if ((effect & HtmlTableTree::kCellChanged) == 0) NoteBlanks(before, effect);
   Trim();
   return effect;
+}
+
+// A blank the owner's fold makes pending at this tag, where it was not and the table of a span
+// inside sees no boundary, will be written ahead of the next text: none of that table's.
+void HtmlTableListTree::NoteBlanks(const ::CellText::Mark& before, unsigned effect) {
+  bool owner = true;
+  for (const std::unique_ptr<Reading>& pointer : readings_) {
+    Reading& reading = *pointer;
+    if (reading.span == Span::kNone) continue;
+    const bool inside = !owner && !reading.opened;
+    owner = false;
+    reading.opened = false;
+    if (!inside) continue;
+    if ((reading.effect & (HtmlTableTree::kBlank | HtmlTableTree::kLineFeed)) != 0) {
+      reading.blankAt = kNoMark;
+    } else if ((effect & HtmlTableTree::kBlank) != 0 && !before.blankPending && !before.lineStart) {
+      reading.blankAt = text_.size();
+    }
+  }
+}
+
+// Once text came behind it, the pending blank stands written, or was never (a line break came).
+void HtmlTableListTree::PlaceBlank(Reading& reading) const {
+  if (reading.blankAt >= text_.size()) return;
+  if (text_[reading.blankAt] == ' ') reading.notMine.push_back(reading.blankAt);
+  reading.blankAt = kNoMark;
 }
 
 // Before a tag that may end a cell, the tree whose cell it may end is given its text: only the
@@ -131,12 +159,21 @@ void HtmlTableListTree::GiveTexts() {
   if (reading.span == Span::kCell && reading.mark < text_.size()) reading.tree.CellText().assign(TextOf(reading));
 }
 
-// The text of a reading's span: behind its mark, less the blank that the fold of the table
-// around it wrote ahead of it, at most kKeptText bytes.
-std::string_view HtmlTableListTree::TextOf(const Reading& reading) const {
-  std::string_view text = std::string_view(text_).substr(std::min(reading.mark, text_.size()));
-  if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  return CutField(text, kKeptText);
+// The text of a reading's span: behind its mark, less the blanks that the fold of the table
+// around it wrote and its own does not (the one ahead of its text among them), at most
+// kKeptText bytes.
+std::string HtmlTableListTree::TextOf(Reading& reading) const {
+  PlaceBlank(reading);
+  std::string text;
+  std::size_t from = std::min(reading.mark, text_.size());
+  for (const std::size_t blank : reading.notMine) {
+    if (blank < from || text.size() >= kKeptText) continue;
+    text.append(text_, from, blank - from);
+    from = blank + 1;
+  }
+  if (text.size() < kKeptText) text.append(text_, from, kKeptText + 1);
+  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return std::string(CutField(text, kKeptText));
 }
 
 void HtmlTableListTree::UpdateSpans() {
@@ -149,10 +186,16 @@ void HtmlTableListTree::UpdateSpans() {
     if (reading.span != Span::kNone && (freshCell || freshCaption || now != reading.span)) CloseSpan(reading);
     const bool wanted = freshCell ? reading.entry.preview.size() < ListedTable::kPreviewRows
                                   : freshCaption && !reading.captioned;
-    if (!wanted) continue;
-    reading.span = now;
-    reading.mark = kMarkPending;
+    if (wanted) OpenSpan(reading, now);
   }
+}
+
+void HtmlTableListTree::OpenSpan(Reading& reading, Span span) {
+  reading.span = span;
+  reading.mark = kMarkPending;
+  reading.blankAt = kNoMark;
+  reading.notMine.clear();
+  reading.opened = true;
 }
 
 // The outermost table whose span takes text owns the string: when it changes the string
@@ -174,6 +217,8 @@ unsigned HtmlTableListTree::FollowOwner() {
   if (owner->mark != 0) {
     text_.clear();
     for (const std::unique_ptr<Reading>& reading : readings_)
+      if (reading->span != Span::kNone) OpenSpan(*reading, reading->span);
+    for (const std::unique_ptr<Reading>& reading : readings_)
       if (reading->span != Span::kNone) reading->mark = 0;
     return HtmlTableTree::kCellChanged;
   }
@@ -189,6 +234,8 @@ void HtmlTableListTree::CloseSpan(Reading& reading) {
   }
   reading.span = Span::kNone;
   reading.mark = kNoMark;
+  reading.blankAt = kNoMark;
+  reading.notMine.clear();
 }
 
 // The CSV lines of the preview's rows are read back into its cells; the tree counts the rows,
@@ -303,13 +350,22 @@ void HtmlTableListTree::Trim() {
     keptAt.push_back(kept.size());
     kept.append(text_, stretch.first, stretch.last - stretch.first);
   }
-  for (const std::unique_ptr<Reading>& reading : readings_) {
-    if (reading->span == Span::kNone || reading->mark > text_.size()) continue;
-    for (std::size_t k = merged.size(); k-- > 0;) {
-      if (merged[k].first > reading->mark) continue;
-      reading->mark = keptAt[k] + (reading->mark - merged[k].first);
-      break;
-    }
+  // Where a position of text_ stands in what is kept, or kNoMark where it is gone.
+  const auto moved = [&](std::size_t position) {
+    for (std::size_t k = merged.size(); k-- > 0;)
+      if (merged[k].first <= position)
+        return position <= merged[k].last ? keptAt[k] + (position - merged[k].first) : kNoMark;
+    return kNoMark;
+  };
+  for (const std::unique_ptr<Reading>& pointer : readings_) {
+    Reading& reading = *pointer;
+    if (reading.span == Span::kNone || reading.mark > text_.size()) continue;
+    reading.mark = moved(reading.mark);
+    if (reading.blankAt <= text_.size()) reading.blankAt = moved(reading.blankAt);
+    std::erase_if(reading.notMine, [&](std::size_t& blank) {
+      blank = moved(blank);
+      return blank == kNoMark;
+    });
   }
   text_ = std::move(kept);
 }

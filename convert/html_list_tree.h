@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/cell_text.h"
 #include "convert/html_names.h"
 #include "convert/html_tree.h"
 #include "convert/table_list.h"
@@ -27,11 +28,11 @@
 // The tokeniser writes the text of cells into one string. Nested tables share it: a cell of an
 // inner table is text of the outer table's cell too, so each table whose cell (or caption) takes
 // text notes where that text starts in the string, and the outermost one decides how blanks and
-// line breaks fold. No text is kept past what a preview shows (about twice
-// ListedTable::kPreviewBytes, as quotes are doubled in it) nor for rows past the preview. Where
-// the outer table sees a boundary that the nested one does not (an end tag of the other kind
-// of cell, or a cell's end tag in the nested table's caption), the nested table's text holds
-// the outer one's blank there.
+// line breaks fold. Where the outer table sees a boundary that the nested one does not (an
+// end tag of the other kind of cell, or a cell's end tag in the nested table's caption), the
+// blank folded there is noted as none of the nested table's. No text is kept past what a
+// preview shows (about twice ListedTable::kPreviewBytes, as quotes are doubled in it) nor for
+// rows past the preview.
 //
 // A table nested in another is whole before the one around it: entries wait until every table
 // with a lower number has been handed to the sink, so the sink takes them in order.
@@ -72,6 +73,8 @@ class HtmlTableListTree {
   bool HtmlHere() const { return counter_.HtmlHere(); }
   bool LinesWaiting() const { return false; }
   std::string& CellText() { return text_; }
+  // The tokeniser's fold of that text, whose pending blank tells whose it is.
+  void Attach(const ::CellText& folding) { folding_ = &folding; }
 
   // Drops the text no table keeps, once there is much of it; not while a reference is read,
   // as it may take its text back.
@@ -96,6 +99,11 @@ class HtmlTableListTree {
     bool captionOpen = false;
     bool captioned = false;
     std::string caption;
+    // Blanks in text_ that the fold of the table around wrote and this table's does not: a
+    // blank pending from where it will be written, and those written, in order.
+    std::size_t blankAt = SIZE_MAX;
+    std::vector<std::size_t> notMine;
+    bool opened = false;  // its span opened at the tag read last
   };
 
   unsigned StartRowOrCellInTurn(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan);
@@ -111,7 +119,10 @@ class HtmlTableListTree {
   void Done(Reading& reading);
   void HandOver();
   void NoteAlone(bool spanOpen);
-  std::string_view TextOf(const Reading& reading) const;
+  std::string TextOf(Reading& reading) const;
+  void NoteBlanks(const ::CellText::Mark& before, unsigned effect);
+  void PlaceBlank(Reading& reading) const;
+  static void OpenSpan(Reading& reading, Span span);
 
   TableListSink& sink_;
   HtmlTableTree counter_;                          // counts the tables and never meets its own
@@ -119,6 +130,7 @@ class HtmlTableListTree {
   std::map<std::int64_t, ListedTable> whole_;       // entries waiting for those before them
   std::int64_t nextNumber_ = 1;                     // of the next entry for the sink
   std::string text_;
+  const ::CellText* folding_ = nullptr;
   bool capturing_ = false;
   // One table at most is being read, none of its text is taken, and no content (a template, a
   // select, svg) is open that a row's or cell's tag means something to: such a tag goes to

@@ -45,7 +45,9 @@ class HtmlTokenizerOf {
         longestPlainText_(fast.plainText ? SIZE_MAX : 0),
         wholeCellRoom_(fast.wholeCells ? 16 : PTRDIFF_MAX),
         commonTagRoom_(fast.rowAndCellTags ? 16 : PTRDIFF_MAX),
-        learnRoom_(fast.knownAttributes ? 4 : PTRDIFF_MAX) {}
+        learnRoom_(fast.knownAttributes ? 4 : PTRDIFF_MAX) {
+    if constexpr (requires { tree_.Attach(text_); }) tree_.Attach(text_);
+  }
 
   // The parts it drives, which it holds itself: the loop over the bytes reaches them with no
   // pointer to load again after each write.

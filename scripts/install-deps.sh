@@ -16,12 +16,12 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-# Building: the compiler, Qt, ICU, zlib; Python writes the table of character references and the
+# Building: the compiler, Qt, ICU, zlib, ISA-L (the workbook's deflate); Python writes the table of character references and the
 # icon's drawing, rsvg-convert renders the icons. Running: the form's font and the toolkit's
 # Japanese texts.
 packages=(
   cmake g++ make
-  qt6-base-dev qt6-base-dev-tools libicu-dev zlib1g-dev python3 librsvg2-bin
+  qt6-base-dev qt6-base-dev-tools libicu-dev zlib1g-dev libisal-dev python3 librsvg2-bin
   fonts-ipafont-gothic qt6-translations-l10n
   "$@"
 )

@@ -14,6 +14,18 @@ rm -rf "$stage"
 mkdir -p "$stage"
 cp "$build/win32/tabuvex.exe" "$stage/"
 
+# Users get tabuvex.exe alone: a DLL it imports that the cross toolchain ships (zlib1.dll,
+# libstdc++-6.dll, ...) is on no user's Windows. Wine brings some of them, so the tests under
+# Wine would not see one missing.
+toolchain_dlls=$(find /usr/i686-w64-mingw32 "$(dirname "$("$compiler" -print-libgcc-file-name)")" \
+  -iname '*.dll' -printf '%f\n' | tr '[:upper:]' '[:lower:]')
+for dll in $(i686-w64-mingw32-objdump -p "$stage/tabuvex.exe" | sed -n 's/^\s*DLL Name: //p'); do
+  if grep -qxF "${dll,,}" <<<"$toolchain_dlls"; then
+    echo "tabuvex.exe imports $dll, which the zip does not hold: link it statically" >&2
+    exit 1
+  fi
+done
+
 # Notepad of every Windows opens UTF-8 text that starts with a byte order mark, whatever the
 # system's code page, and before Windows 10 it breaks lines only at CR LF.
 windows_text() {
@@ -22,10 +34,11 @@ windows_text() {
 sed "s/@VERSION@/$version/" packaging/windows/readme.txt | windows_text readme.txt
 windows_text LICENSE.txt <LICENSE
 
-# -static links these parts of the compiler's runtime into tabuvex.exe (the rest of the link
-# line is the program and Windows' own DLLs). Their licences are those of the Debian
-# packages that hold them; the GCC packages share one copyright file.
-runtime=(libstdc++.a libgcc.a libgcc_eh.a crt2.o libmingw32.a libmingwex.a libpthread.a)
+# -static links these parts of the compiler's runtime into tabuvex.exe, and zlib, the
+# workbook's deflate, is linked statically too (the rest of the link line is the program and
+# Windows' own DLLs). Their licences are those of the Debian packages that hold them; the GCC
+# packages share one copyright file.
+runtime=(libstdc++.a libgcc.a libgcc_eh.a crt2.o libmingw32.a libmingwex.a libpthread.a libz.a)
 declare -A parts_of copyright_seen
 for part in "${runtime[@]}"; do
   package=$(dpkg-query --search "$(realpath "$("$compiler" -print-file-name="$part")")" | cut -d: -f1)
@@ -36,8 +49,8 @@ done
   echo "MinGW-w64 compiler it is built with: the GCC runtime (libstdc++, libgcc), under the GNU"
   echo "General Public License version 3 with the GCC Runtime Library Exception, and the MinGW-w64"
   echo "runtime and winpthreads, under the Zope Public License 2.1, the Expat (MIT) licence and"
-  echo "other permissive licences. Their copyright files follow as Debian ships them, then the"
-  echo "text of the GNU General Public License version 3."
+  echo "other permissive licences; and zlib, under the zlib licence. Their copyright files follow"
+  echo "as Debian ships them, then the text of the GNU General Public License version 3."
   for package in $(printf '%s\n' "${!parts_of[@]}" | sort); do
     copyright=/usr/share/doc/$package/copyright
     sum=$(md5sum <"$copyright")

@@ -31,6 +31,10 @@ const Case kCases[] = {
     {"\"a\",\"b\"\r\n", {{"a", "b"}}},
     {"\"a\",\"b\"\r\n\"c\",\"\"\r\n", {{"a", "b"}, {"c", ""}}},
     {"\"\"\r\n", {{""}}},
+    {"\"a\"\n\"b\",\"c\"\n", {{"a"}, {"b", "c"}}},
+    {"\"sixteen bytes long\",\"a longer field with \"\"quotes\"\" inside\"\r\n",
+     {{"sixteen bytes long", "a longer field with \"quotes\" inside"}}},
+    {"\"the first line is long\r\nthe second\"\n", {{"the first line is long\nthe second"}}},
     {"a,b\nc", {{"a", "b"}, {"c"}}},
     {"\"say \"\"hi\"\"\",x\r\n", {{"say \"hi\"", "x"}}},
     {"\"two\r\nlines\",\"lf\nonly\"\r\n", {{"two\nlines", "lf\nonly"}}},
@@ -58,6 +62,8 @@ const Refused kRefused[] = {
     {"\"a\"b\r\n", "1 行目が CSV として読めないため、Excel ブックに保存できません"},
     {"\"a\"\r\nb\"c\r\n", "2 行目が CSV として読めないため、Excel ブックに保存できません"},
     {"\"open\r\n", "2 行目が CSV として読めないため、Excel ブックに保存できません"},
+    {"\"a\"\r\"b\"\r\n", "1 行目が CSV として読めないため、Excel ブックに保存できません"},
+    {"\"a\"\r\n\"b\",\"\"\n\"c\"d\r\n", "3 行目が CSV として読めないため、Excel ブックに保存できません"},
     {"a\rb\r\n", "1 行目が CSV として読めないため、Excel ブックに保存できません"},
 };
 

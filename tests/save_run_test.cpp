@@ -171,13 +171,14 @@ enum class StopAt { kAtOnce, kWhileWaitingForStretches };
 struct StopCase {
   const char* name;
   StopAt at;
+  SaveFormat format;
 };
 
 class SaveStopping : public SaveRunTest, public testing::WithParamInterface<StopCase> {};
 
 TEST_P(SaveStopping, LeavesTheOldFileAndNoTemporaryFile) {
   FakePane pane({u"a", u"b", u"c", u"d"});
-  SaveRun run(pane, PaneEncoding::kUtf8, SaveEncoding::kAsIs, Target(), 4);
+  SaveRun run(pane, PaneEncoding::kUtf8, SaveEncoding::kAsIs, Target(), 4, GetParam().format);
   run.Start();
   // Two stretches went with the start; the worker asks for more through the window.
   if (GetParam().at == StopAt::kWhileWaitingForStretches) {
@@ -194,8 +195,13 @@ TEST_P(SaveStopping, LeavesTheOldFileAndNoTemporaryFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, SaveStopping,
-                         testing::Values(StopCase{"AtOnce", StopAt::kAtOnce},
-                                         StopCase{"WhileWaitingForStretches", StopAt::kWhileWaitingForStretches}),
+                         testing::Values(StopCase{"AtOnce", StopAt::kAtOnce, SaveFormat::kText},
+                                         StopCase{"WhileWaitingForStretches", StopAt::kWhileWaitingForStretches,
+                                                  SaveFormat::kText},
+                                         // The workbook's rows are made on a thread of its own.
+                                         StopCase{"WorkbookAtOnce", StopAt::kAtOnce, SaveFormat::kWorkbook},
+                                         StopCase{"WorkbookWhileWaitingForStretches",
+                                                  StopAt::kWhileWaitingForStretches, SaveFormat::kWorkbook}),
                          CaseName());
 
 // Memory that runs out on either thread ends the save as a stop does, with its message.

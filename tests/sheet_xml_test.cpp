@@ -27,6 +27,8 @@ TEST(AppendCellText, EscapesWhatXmlCannotCarry) {
       {"_x41_ _xZZZZ_", "_x41_ _xZZZZ_"},
       {"\xEF\xBF\xBF \xEF\xBF\xBE \xEF\xBF\xBD", "_xFFFF_ _xFFFE_ \xEF\xBF\xBD"},
       {"髙橋", "髙橋"},
+      {"twelve bytes&<>_x0041_ plain text \x1f", "twelve bytes&amp;&lt;&gt;_x005F__x0041_ plain text _x001F_"},
+      {"長い日本語の名前\xEF\xBF\xBE", "長い日本語の名前_xFFFE_"},
   };
   for (const auto& [text, escaped] : texts) {
     std::string out;

@@ -260,6 +260,11 @@ TEST(TableList, StandardEntriesAreWhatTheirConversionsGive) {
       "<table><tr><td>" + std::string(600, '"') + "<td>" + std::string(700, 'x') + "&amp;</table>",
       long_rows,
       "<table><tr><td>unclosed<table><tr><td>inner",
+      // Text past what the list keeps, in a cell and in the cell of a table nested in it.
+      "<table><tr><td>" + std::string(70'000, 'o') + " <table><tr><td>" + std::string(70'001, '"') + " </th>" +
+          std::string(70'000, 'i') + "</table>after</table>",
+      // A boundary to the outer table only: the outer cell folds a blank there, the inner none.
+      "<table><tr><td>x<table><tr><td>a</th>b<caption>c</td>d</table></table>",
   };
   for (const std::string& page : pages) {
     const ScratchFile file("standard-cross", page);

@@ -1,17 +1,17 @@
 #include "xlsx/workbook_writer.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
-#include <cstdint>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "tests/zip_entries.h"
 #include "xlsx/workbook_error.h"
 
 namespace {
@@ -24,57 +24,13 @@ std::string Workbook(std::string_view csv, std::size_t pieceSize) {
   return bytes;
 }
 
-std::uint32_t Read32(std::string_view bytes, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-  return v;
-}
-std::uint16_t Read16(std::string_view bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                    static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
-
-// The archive's entries by name, read from its central directory and inflated, each checked
-// against its checksum and sizes.
-std::map<std::string, std::string> Entries(std::string_view zip) {
-  std::map<std::string, std::string> entries;
-  const std::size_t end = zip.size() - 22;
-  EXPECT_EQ(Read32(zip, end), 0x06054b50u);
-  std::size_t at = Read32(zip, end + 16);
-  for (std::uint16_t n = Read16(zip, end + 10); n > 0; --n) {
-    EXPECT_EQ(Read32(zip, at), 0x02014b50u);
-    const std::uint32_t crc = Read32(zip, at + 16);
-    const std::uint32_t compressed = Read32(zip, at + 20);
-    const std::uint32_t size = Read32(zip, at + 24);
-    const std::uint16_t nameLength = Read16(zip, at + 28);
-    const std::string name(zip.substr(at + 46, nameLength));
-    const std::size_t local = Read32(zip, at + 42);
-    const std::size_t data = local + 30 + Read16(zip, local + 26);
-    std::string text(size, '\0');
-    uLongf length = size;
-    z_stream inflater{};
-    inflateInit2(&inflater, -15);
-    inflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.data() + data));
-    inflater.avail_in = compressed;
-    inflater.next_out = reinterpret_cast<Bytef*>(text.data());
-    inflater.avail_out = static_cast<uInt>(length);
-    EXPECT_EQ(inflate(&inflater, Z_FINISH), Z_STREAM_END) << name;
-    EXPECT_EQ(inflater.total_out, size) << name;
-    inflateEnd(&inflater);
-    EXPECT_EQ(crc32(0, reinterpret_cast<const Bytef*>(text.data()), size), crc) << name;
-    entries[name] = text;
-    at += 46 + nameLength;
-  }
-  return entries;
-}
-
 TEST(WorkbookWriter, WritesThePackageWithTheSheetInAnyCut) {
   const std::string csv = "\"郵便番号\",\"数\"\r\n\"0012345\",\"1200\"\r\n";
   const std::string whole = Workbook(csv, csv.size());
   for (std::size_t piece = 1; piece < csv.size(); ++piece) {
     EXPECT_EQ(Workbook(csv, piece), whole) << piece;
   }
-  const auto entries = Entries(whole);
+  const auto entries = ZipEntries(whole);
   ASSERT_EQ(entries.size(), 6u);
   for (const char* name : {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml",
                            "xl/_rels/workbook.xml.rels", "xl/styles.xml"}) {
@@ -95,6 +51,71 @@ TEST(WorkbookWriter, RefusesAnHtmlFragmentBeforeWritingAnything) {
       },
       WorkbookError);
   EXPECT_EQ(bytes, "");
+}
+
+// Rows of CSV as Tabuvex writes them, numbered from 1, enough for many batches of text.
+std::string NumberedRows(std::size_t count) {
+  std::string csv;
+  for (std::size_t row = 1; row <= count; ++row) {
+    csv += '"';
+    csv += std::to_string(row);
+    csv += "\",\"髙橋 ";
+    csv += std::to_string(row % 97);
+    csv += "\"\r\n";
+  }
+  return csv;
+}
+
+// Gives the text to a writer in pieces and finishes it; the message of what it threw, "" when
+// it threw nothing.
+std::string WhatStops(WorkbookWriter& writer, std::string_view csv) {
+  try {
+    for (std::size_t at = 0; at < csv.size(); at += 4093) writer.Write(csv.substr(at, 4093));
+    writer.Finish();
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return "";
+}
+
+// Rows are made on a thread of their own: a fault it meets, in the text or in writing, comes
+// back to the caller, however much text is still to come.
+TEST(WorkbookWriter, HandsBackWhatStopsTheSheet) {
+  const std::string rows = NumberedRows(200000);
+  const std::string strayQuote = rows.substr(0, rows.size() / 2) + "\"a\"b\r\n" + rows;
+  const std::size_t strayLine = std::count(rows.begin(), rows.begin() + rows.size() / 2, '\n') + 1;
+  const struct {
+    const char* name;
+    std::string csv;
+    bool writeFails;
+    std::string message;
+  } cases[] = {
+      {"a stray quote halfway", strayQuote, false,
+       std::to_string(strayLine) + " 行目が CSV として読めないため、Excel ブックに保存できません"},
+      {"a stray quote in the last line", rows + "\"a\"b", false,
+       "200001 行目が CSV として読めないため、Excel ブックに保存できません"},
+      {"a disk that is full", rows, true, "disk full"},
+      {"text that is whole", rows, false, ""},
+  };
+  for (const auto& c : cases) {
+    WorkbookWriter writer([&](std::string_view) {
+      if (c.writeFails) throw std::runtime_error("disk full");
+    });
+    EXPECT_EQ(WhatStops(writer, c.csv), c.message) << c.name;
+    WorkbookWriter check = WorkbookWriter::CheckOnly();
+    EXPECT_EQ(WhatStops(check, c.csv), c.writeFails ? "" : c.message) << c.name;
+  }
+}
+
+// A save stopped halfway drops its writer unfinished: the sheet's thread ends with it, whether
+// it waits for text or has some still to make into rows (the sanitizer build sees a thread left
+// behind or a race).
+TEST(WorkbookWriter, EndsItsThreadWhenDroppedUnfinished) {
+  const std::string rows = NumberedRows(100000);
+  for (const std::size_t given : {std::size_t{1}, rows.size() / 3, rows.size()}) {
+    WorkbookWriter writer([](std::string_view) {});
+    writer.Write(std::string_view(rows).substr(0, given));
+  }
 }
 
 #ifndef _WIN32

@@ -1,9 +1,13 @@
 // Splits CSV text, as the pane holds it, into records, bytes handed in any cut.
 #include "xlsx/csv_records.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 
+#include "kernels/swar.h"
 #include "xlsx/workbook_error.h"
 
 namespace {
@@ -12,15 +16,50 @@ namespace {
 constexpr bool EndsQuotedRun(char c) { return c == '"' || c == '\r' || c == '\n'; }
 constexpr bool EndsUnquotedRun(char c) { return EndsQuotedRun(c) || c == ','; }
 
+// The first byte from `at` that ends a quoted run, eight bytes a test while eight remain.
+std::size_t QuotedRunEnd(std::string_view bytes, std::size_t at) {
+  for (; bytes.size() - at >= 8; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    const std::uint64_t ends = EqualTops(word, '"') | EqualTops(word, '\r') | EqualTops(word, '\n');
+    if (ends != 0) return at + static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+  }
+  while (at < bytes.size() && !EndsQuotedRun(bytes[at])) ++at;
+  return at;
+}
+
 }  // namespace
 
 CsvRecords::CsvRecords(std::function<void(Record)> take) : take_(std::move(take)) {}
 
 void CsvRecords::Write(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size();) {
+    if (TakeWholeField(bytes, at)) continue;
     at = Span(bytes, at);
     if (at < bytes.size()) Step(bytes[at++]);
   }
+}
+
+// The form nearly every field Tabuvex writes takes, a quoted field with no quote or line break
+// inside and a comma or the record's end after it, taken whole in one step when the bytes hold
+// all of it; anything else goes through the states byte by byte.
+bool CsvRecords::TakeWholeField(std::string_view bytes, std::size_t& at) {
+  if (state_ != State::kFieldStart || bytes[at] != '"') return false;
+  const std::size_t close = QuotedRunEnd(bytes, at + 1);
+  if (bytes.size() - close < 3 || bytes[close] != '"') return false;
+  const char after = bytes[close + 1];
+  const bool endsRecord = after == '\n' || (after == '\r' && bytes[close + 2] == '\n');
+  if (after != ',' && !endsRecord) return false;
+  field_.assign(bytes.data() + at + 1, close - at - 1);
+  recordStarted_ = true;
+  if (endsRecord) {
+    EndRecord();
+    at = close + (after == '\r' ? 3 : 2);
+  } else {
+    EndField();
+    at = close + 2;
+  }
+  return true;
 }
 
 // Takes the run of plain text that starts at `at` in one step; returns where it ends.

@@ -36,6 +36,7 @@ class CsvRecords {
   bool recordStarted_ = false;         // the line holds something, if only ""
   std::size_t line_ = 1;
 
+  bool TakeWholeField(std::string_view bytes, std::size_t& at);
   std::size_t Span(std::string_view bytes, std::size_t at);
   void Step(char c);
   void StepQuoted(char c);

@@ -1,8 +1,12 @@
 // The rows of a worksheet part in SpreadsheetML, one record at a time.
 #include "xlsx/sheet_xml.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
+#include "kernels/swar.h"
 #include "xlsx/cell_value.h"
 #include "xlsx/workbook_error.h"
 
@@ -43,6 +47,20 @@ std::size_t Utf16Length(std::string_view text) {
 bool MayNeedEscape(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return byte < 0x20 || byte == '&' || byte == '<' || byte == '>' || byte == '_' || byte == 0xEF;
+}
+
+// Where the plain text from `at` ends: the first byte MayNeedEscape looks at, eight bytes a
+// test while eight remain.
+std::size_t PlainEnd(std::string_view text, std::size_t at) {
+  for (; text.size() - at >= 8; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    const std::uint64_t marked = BelowTops(word, 0x20) | EqualTops(word, '&') | EqualTops(word, '<') |
+                                 EqualTops(word, '>') | EqualTops(word, '_') | EqualTops(word, '\xEF');
+    if (marked != 0) return at + static_cast<std::size_t>(std::countr_zero(marked)) / 8;
+  }
+  while (at < text.size() && !MayNeedEscape(text[at])) ++at;
+  return at;
 }
 
 bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -95,7 +113,7 @@ void AppendCellText(std::string_view text, std::string& out) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     // Plain text goes over in one piece, up to the next byte that may need an escape.
     const std::size_t start = i;
-    while (i < text.size() && !MayNeedEscape(text[i])) ++i;
+    i = PlainEnd(text, i);
     out.append(text.data() + start, i - start);
     if (i == text.size()) break;
     const auto byte = static_cast<unsigned char>(text[i]);

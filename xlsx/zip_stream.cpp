@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <limits>
-#include <new>
 #include <thread>
 #include <utility>
 
 #include <zlib.h>
 
+#include "xlsx/deflate_block.h"
 #include "xlsx/workbook_error.h"
 
 namespace {
@@ -40,28 +40,6 @@ void Put32(std::string& out, std::uint64_t v) {
   for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((v >> shift) & 0xFF);
 }
 
-// One block of an entry as raw deflate (no zlib header), level 1: the sheet is large and
-// repetitive, and speed matters more than the last few per cent. A block that is not the last
-// ends with a sync flush, on a byte boundary, where the next block's output can follow.
-std::string DeflateBlock(const std::string& block, const std::string& dictionary, bool last) {
-  z_stream deflater{};
-  if (deflateInit2(&deflater, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
-  if (!dictionary.empty()) {
-    deflateSetDictionary(&deflater, reinterpret_cast<const Bytef*>(dictionary.data()),
-                         static_cast<uInt>(dictionary.size()));
-  }
-  std::string out(deflateBound(&deflater, static_cast<uLong>(block.size())) + 16, '\0');
-  deflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(block.data()));
-  deflater.avail_in = static_cast<uInt>(block.size());
-  deflater.next_out = reinterpret_cast<Bytef*>(out.data());
-  deflater.avail_out = static_cast<uInt>(out.size());
-  const int status = deflate(&deflater, last ? Z_FINISH : Z_SYNC_FLUSH);
-  out.resize(out.size() - deflater.avail_out);
-  deflateEnd(&deflater);
-  if (status != (last ? Z_STREAM_END : Z_OK)) throw std::bad_alloc();
-  return out;
-}
-
 }  // namespace
 
 ZipStream::ZipStream(std::function<void(std::string_view)> write)
@@ -72,11 +50,19 @@ ZipStream::~ZipStream() {
   for (auto& block : deflating_) block.wait();
 }
 
+ZipStream::DeflatedBlock ZipStream::Deflate(std::string block, std::string dictionary, bool last) {
+  DeflatedBlock deflated;
+  deflated.bytes = DeflateBlock(block, dictionary, last);
+  deflated.crc = BlockChecksum(block);
+  deflated.size = block.size();
+  return deflated;
+}
+
 void ZipStream::BeginEntry(std::string_view name) {
   Entry entry;
   entry.name = name;
   entry.offset = written_;
-  entry.crc = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
+  entry.crc = 0;
   std::string header;
   Put32(header, kLocalHeader);
   Put16(header, kVersion);
@@ -119,25 +105,27 @@ void ZipStream::EndEntry() {
 }
 
 void ZipStream::HandOn(bool last) {
-  Entry& entry = entries_.back();
-  entry.crc = static_cast<std::uint32_t>(
-      crc32(entry.crc, reinterpret_cast<const Bytef*>(block_.data()), static_cast<uInt>(block_.size())));
   std::string dictionary = dictionary_;
   const std::size_t keep = std::min(block_.size(), kWindowSize);
   dictionary_.assign(block_.data() + block_.size() - keep, keep);
-  deflating_.push_back(std::async(std::launch::async, DeflateBlock, std::move(block_),
+  deflating_.push_back(std::async(std::launch::async, &ZipStream::Deflate, std::move(block_),
                                   std::move(dictionary), last));
+  // The block went with its buffer: the next is filled in one of its own, not grown into.
   block_.clear();
+  if (!last) block_.reserve(kBlockSize);
   Collect(threads_);
 }
 
 // Writes out the blocks deflated, in order, until at most `keep` are still under way.
 void ZipStream::Collect(std::size_t keep) {
   while (deflating_.size() > keep) {
-    const std::string deflated = deflating_.front().get();
+    const DeflatedBlock deflated = deflating_.front().get();
     deflating_.pop_front();
-    entries_.back().compressedSize += deflated.size();
-    Emit(deflated);
+    Entry& entry = entries_.back();
+    entry.crc = static_cast<std::uint32_t>(
+        crc32_combine(entry.crc, deflated.crc, static_cast<z_off_t>(deflated.size)));
+    entry.compressedSize += deflated.bytes.size();
+    Emit(deflated.bytes);
   }
 }
 

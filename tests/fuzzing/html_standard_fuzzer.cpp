@@ -350,27 +350,6 @@ std::vector<std::vector<std::string>> PreviewOf(std::string_view text, std::int6
   return preview;
 }
 
-// A nested table's cells in the list may hold a blank more than its conversion gives, where the
-// table around it sees a boundary that it does not (an end tag of the other kind of cell): the
-// cells are compared without blanks, each as far as the other was kept.
-bool SameButBlanks(const std::vector<std::vector<std::string>>& listed,
-                   const std::vector<std::vector<std::string>>& converted) {
-  if (listed.size() != converted.size()) return false;
-  for (std::size_t r = 0; r < listed.size(); ++r) {
-    if (listed[r].size() != converted[r].size()) return false;
-    for (std::size_t c = 0; c < listed[r].size(); ++c) {
-      std::string a = listed[r][c];
-      std::string b = converted[r][c];
-      const bool cut = std::max(a.size(), b.size()) == ListedTable::kPreviewBytes;
-      std::erase(a, ' ');
-      std::erase(b, ' ');
-      if (a.size() > b.size()) std::swap(a, b);
-      if (cut ? !b.starts_with(a) : a != b) return false;
-    }
-  }
-  return true;
-}
-
 // The standard list's entries against standard conversions of their tables with every column:
 // numbered in turn, at a table's start tag, with the rows, the widest row and the preview the
 // conversion gives.
@@ -404,8 +383,7 @@ void CheckList(const std::string& text, std::size_t blockSize, bool oneBlock, co
     std::int64_t widest = 0;
     const auto preview = PreviewOf(converted.text, records, widest);
     if (table.rows != records || table.columns != widest) FailOnInput("list counts", data, size);
-    if (table.depth == 0 ? table.preview != preview : !SameButBlanks(table.preview, preview))
-      FailOnInput("list preview", data, size);
+    if (table.preview != preview) FailOnInput("list preview", data, size);
   }
 }
 
