@@ -1,11 +1,13 @@
 // tabuvex-table-list-bench: times the table list in the real window. The file is chosen, 一覧
 // pressed, and the dialog watched: when its first rows show, when the last is listed, the
 // longest stretch in which the window answered no timer (how long a user waits for a key), the
-// time End takes to preview the last table, then Esc. Prints milliseconds and peak memory.
+// time End takes to preview the last table, then Esc; in the classic reading, or the standard
+// one with --standard. Prints milliseconds and peak memory.
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -43,8 +45,9 @@ struct Watched {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: tabuvex-table-list-bench FILE.html\n");
+  const bool standard = argc == 3 && std::string_view(argv[2]) == "--standard";
+  if (argc != 2 && !standard) {
+    std::fprintf(stderr, "usage: tabuvex-table-list-bench FILE.html [--standard]\n");
     return 2;
   }
   TForm1 form;
@@ -53,6 +56,8 @@ int main(int argc, char** argv) {
   // Every column, so that every table has a preview to show.
   auto* allColumns = form.findChild<QCheckBox*>("CheckBox10");
   if (!allColumns->isChecked()) QTest::mouseClick(allColumns, Qt::LeftButton);
+  auto* standardReading = form.findChild<QCheckBox*>("CheckBox9");
+  if (standardReading->isChecked() != standard) QTest::mouseClick(standardReading, Qt::LeftButton);
 
   Watched watched;
   QElapsedTimer clock;

@@ -386,10 +386,10 @@ void FormPresenter::AllColumnsToggled() {
 
 void FormPresenter::LockControls(const RunControl& control) {
   locked_ = true;
-  for (const FormRole role : kLockedRoles) {
-    lockedRoles_.emplace_back(role, view_.IsEnabled(role));
-    view_.Enable(role, false);
-  }
+  // Every state is read before any is greyed: a group greys what it holds (一覧 with the table
+  // box), which would then read as greyed and stay so after the run.
+  for (const FormRole role : kLockedRoles) lockedRoles_.emplace_back(role, view_.IsEnabled(role));
+  for (const FormRole role : kLockedRoles) view_.Enable(role, false);
   pane_.SetReadOnly(true);
   view_.RunStarted();
   progress_.Watch(&control);

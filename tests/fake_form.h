@@ -68,6 +68,7 @@ class FakeForm : public FormView, public FormTasks {
     // As in the Win32 window, whose group boxes do not hold their controls, the group's state
     // is its boxes' too.
     if (role == FormRole::kColumnGroup) enabled[FormRole::kColumnBoxes] = on;
+    if (role == FormRole::kTableGroup) enabled[FormRole::kTableList] = on;
   }
   std::string TableText() const override { return tableText; }
   void SetTableText(const std::string& text) override { tableText = text; }

@@ -323,6 +323,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 "2", true}),
     CaseName());
 
+// A run greys 一覧 with the table box, and gives it back as it was.
+TEST_F(PresenterTest, TheListComesBackAfterAConversion) {
+  Choose(Fixture("four_lines.html"));
+  Tick({1});
+  ASSERT_TRUE(form->enabled[FormRole::kTableList]);
+  presenter->Convert();
+  EXPECT_FALSE(form->enabled[FormRole::kTableList]);
+  WaitUntilIdle();
+  EXPECT_TRUE(form->enabled[FormRole::kTableList]);
+}
+
 // Only an HTML input has tables to list: for any other the button does nothing.
 TEST_F(PresenterTest, OnlyAnHtmlInputIsListed) {
   presenter->ListTables();

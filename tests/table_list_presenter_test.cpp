@@ -95,10 +95,10 @@ struct OpeningCase {
   std::size_t selected;
 };
 
-class Opening : public TableListPresenterTest, public testing::WithParamInterface<OpeningCase> {};
+class ListOpening : public TableListPresenterTest, public testing::WithParamInterface<OpeningCase> {};
 
 // The table box's table is selected and previewed; the first when the box names none.
-TEST_P(Opening, SelectsTheTableBoxsTable) {
+TEST_P(ListOpening, SelectsTheTableBoxsTable) {
   const OpeningCase& c = GetParam();
   Open(Write("page.html", kPage), c.tableText);
   ListAll();
@@ -112,7 +112,7 @@ TEST_P(Opening, SelectsTheTableBoxsTable) {
   EXPECT_EQ(dialog.preview, previews[c.selected]);
 }
 
-INSTANTIATE_TEST_SUITE_P(TableListPresenterTest, Opening,
+INSTANTIATE_TEST_SUITE_P(TableListPresenterTest, ListOpening,
                          testing::Values(OpeningCase{"second", "2", 1}, OpeningCase{"full_width", "３", 2},
                                          OpeningCase{"empty", "", 0}, OpeningCase{"past_the_last", "9", 0},
                                          OpeningCase{"zero", "0", 0}, OpeningCase{"not_a_number", "x", 0}),
@@ -125,11 +125,11 @@ struct ClosingCase {
   std::optional<std::int64_t> taken;
 };
 
-class Closing : public TableListPresenterTest, public testing::WithParamInterface<ClosingCase> {};
+class ListClosing : public TableListPresenterTest, public testing::WithParamInterface<ClosingCase> {};
 
 // Enter, 開く or a double-click take the selected table; Esc, キャンセル or the close box
 // take nothing. Either way the dialog closes and the listing's runs end with it.
-TEST_P(Closing, TakesTheSelectedNumberOrNothing) {
+TEST_P(ListClosing, TakesTheSelectedNumberOrNothing) {
   const ClosingCase& c = GetParam();
   Open(Write("page.html", kPage));
   ListAll();
@@ -141,7 +141,7 @@ TEST_P(Closing, TakesTheSelectedNumberOrNothing) {
   EXPECT_FALSE(list->StandardReading());
 }
 
-INSTANTIATE_TEST_SUITE_P(TableListPresenterTest, Closing,
+INSTANTIATE_TEST_SUITE_P(TableListPresenterTest, ListClosing,
                          testing::Values(ClosingCase{"take_the_third", 2, &TableListPresenter::Take, 3},
                                          ClosingCase{"take_the_first", 0, &TableListPresenter::Take, 1},
                                          ClosingCase{"cancel", 2, &TableListPresenter::Cancel, std::nullopt}),
@@ -167,11 +167,11 @@ struct HintCase {
   std::string hint;  // empty: none shown
 };
 
-class Hint : public TableListPresenterTest, public testing::WithParamInterface<HintCase> {};
+class ListHint : public TableListPresenterTest, public testing::WithParamInterface<HintCase> {};
 
 // In the classic reading the preview says how many of its cells the standard reading reads
 // better, and offers it; the standard reading ticked, nothing is said.
-TEST_P(Hint, TellsWhatTheStandardReadingWouldAdd) {
+TEST_P(ListHint, TellsWhatTheStandardReadingWouldAdd) {
   const HintCase& c = GetParam();
   Open(Write("page.html", kPage), "1", c.columns);
   ListAll();
@@ -184,7 +184,7 @@ TEST_P(Hint, TellsWhatTheStandardReadingWouldAdd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    TableListPresenterTest, Hint,
+    TableListPresenterTest, ListHint,
     testing::Values(HintCase{"linked_cell", 1, ColumnChoice::All(), ""},
                     HintCase{"linked_cell_first", 0, ColumnChoice::All(), "1 個のセルは標準の読み方でもっと読めます"},
                     HintCase{"linked_cell_not_chosen", 0, ColumnChoice::Of({2}), ""}),

@@ -107,6 +107,22 @@ TEST(TableListRun, AStopKeepsWhatWasListedAndEndsAtOnce) {
   EXPECT_EQ(host.Events().back(), "ended");
 }
 
+// A file cut short while it is listed ends the listing with Convert's message; the tables
+// listed before stay.
+TEST(TableListRun, AFileThatChangesWhileListedIsReportedAsConvertReportsIt) {
+  // Long enough for the cut to come while the worker still reads, even on a busy machine.
+  const ScratchPage page(Tables(1000000));
+  FakeList host;
+  TableListRun run(host, page.Path(), ListReading::kClassic, PaneEncoding::kUtf8);
+  run.Start();
+  ASSERT_TRUE(host.WaitForPosts(1));
+  fs::resize_file(page.Path(), 4096);
+  ASSERT_TRUE(host.RunUntilEnded());
+  EXPECT_EQ(run.ErrorMessage(), "ﾌｧｲﾙ " + page.Path() + " が読み込み中に変わりました");
+  EXPECT_FALSE(host.tables.empty());
+  EXPECT_LT(host.tables.size(), 1000000u);
+}
+
 // A table whose preview was not kept is found by listing again, and only its preview is kept.
 TEST(TablePreviewRun, ListsAgainAsFarAsTheTable) {
   const ScratchPage page(Tables(500));
