@@ -379,6 +379,14 @@ TEST_F(TableListTest, StopEndsAListingThatWaits) {
   EXPECT_EQ(TableBox(), L"4");
 }
 
+// A conversion locks 一覧 with the table box's group, and gives it back when it ends.
+TEST_F(TableListTest, ARunGivesTheButtonBack) {
+  ::SendMessageW(FormControl(L"Button2"), BM_CLICK, 0, 0);
+  PumpUntil([&] { return ::IsWindowEnabled(FormControl(L"Button1")) != 0; });
+  EXPECT_TRUE(::IsWindowEnabled(FormControl(L"Edit2")));
+  EXPECT_TRUE(::IsWindowEnabled(FormControl(L"Button6")));
+}
+
 struct KeysCase {
   const char* name;
   const wchar_t* tableBox;      // before the dialog opens
