@@ -178,8 +178,9 @@ qint64 KeyDrawn(PaneWidget* pane, Qt::Key key, Qt::KeyboardModifiers modifiers =
   return timer.nsecsElapsed() / 1000;
 }
 
-// Picks `encoding` in the pane's 文字コード menu; returns the milliseconds until it is shown, and
-// in longestGap the longest stretch in which a timer of the window did not fire.
+// Picks `encoding` in the pane's 文字コード menu; returns the milliseconds until it is shown and
+// the window takes input again, and in longestGap the longest stretch in which a timer of the
+// window did not fire.
 qint64 ShowIn(TForm1& form, PaneWidget* pane, const QString& encoding, qint64& longestGap) {
   QElapsedTimer timer;
   QElapsedTimer sinceTick;
@@ -201,6 +202,9 @@ qint64 ShowIn(TForm1& form, PaneWidget* pane, const QString& encoding, qint64& l
   });
   QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), pane->viewport()->mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(pane->viewport(), &click);
+  // The switch runs in the background until the window takes input again.
+  const auto* input = form.findChild<QGroupBox*>("GroupBox1");
+  while (!input->isEnabled()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   pane->viewport()->repaint();
   // A window that never turned to its timers meanwhile did not answer for the whole time.
   longestGap = std::max(longestGap, sinceTick.elapsed());

@@ -3,6 +3,7 @@
 // does, then types a key and a Backspace at its top; "window" presses Convert in the real
 // window three times, and after the first types keys, saves and switches the encoding. Prints
 // milliseconds, CPU time and memory.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -15,13 +16,11 @@
 #include <richedit.h>
 
 #include "convert/convert_command.h"
-#include "form/pane_recoding.h"
 #include "tests/win32/modal_answers.h"
 #include "text/pane_append.h"
 #include "text/pane_encoding.h"
 #include "text/pane_text.h"
 #include "win32/Unit1.h"
-#include "win32/form_pane.h"
 #include "win32/pane_control.h"
 #include "win32/wide_text.h"
 
@@ -181,6 +180,36 @@ long long PressAndWait(HWND window, const wchar_t* button) {
   return MillisecondsSince(start);
 }
 
+// Picks the encoding `downs` below the first under the pane's 文字コード and waits until the
+// window takes input again and the pane is drawn; longestGap: the longest wait of the window's
+// thread between two turns of its loop meanwhile.
+long long ChooseEncoding(HWND window, HWND pane, ModalAnswers& answers, int downs, long long& longestGap) {
+  answers.OnNextDialog([downs](HWND menu) {
+    if (!IsPopupMenu(menu)) return false;
+    ::PostMessageW(menu, WM_KEYDOWN, VK_END, 0);
+    ::PostMessageW(menu, WM_KEYDOWN, VK_RIGHT, 0);
+    for (int k = 0; k < downs; ++k) ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    return true;
+  });
+  RECT shown{};
+  ::GetWindowRect(pane, &shown);
+  const auto start = Clock::now();
+  ::SendMessageW(pane, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane), MAKELPARAM(shown.left + 20, shown.top + 20));
+  longestGap = 0;
+  auto turn = Clock::now();
+  while (!::IsWindowEnabled(ControlNamed(window, L"Button1"))) {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    Pump();
+    const auto now = Clock::now();
+    longestGap = std::max<long long>(longestGap, std::chrono::duration_cast<std::chrono::milliseconds>(now - turn).count());
+    turn = now;
+  }
+  ::UpdateWindow(pane);
+  Pump();
+  return MillisecondsSince(start);
+}
+
 // A key typed at the start of a line, until it is drawn; the key is taken back afterwards.
 void TypeAtLine(HWND pane, const char* where, WPARAM line) {
   const LRESULT at = ::SendMessageW(pane, EM_LINEINDEX, line, 0);
@@ -254,14 +283,12 @@ int RealWindow(const std::string& csvPath, int columns, const std::wstring& save
     std::error_code noSize;
     std::printf("save ms=%lld bytes=%lld unanswered=%d\n", saveMs,
                 static_cast<long long>(std::filesystem::file_size(savePath, noSize)), answers.Unanswered());
-    for (const auto& [from, to] : {std::pair{PaneEncoding::kShiftJis, PaneEncoding::kUtf8},
-                                   std::pair{PaneEncoding::kUtf8, PaneEncoding::kShiftJis}}) {
-      const auto start = Clock::now();
-      FormPane shown(pane);
-      ShowPaneIn(shown, from, to);
-      ::UpdateWindow(pane);
-      std::printf("encoding %s ms=%lld peak_mib=%lld\n", std::string(PaneEncodingName(to)).c_str(),
-                  MillisecondsSince(start), PeakMemoryMiB());
+    // Down from the menu's top to the encoding under 文字コード, its last item.
+    for (const auto& [to, downs] : {std::pair{PaneEncoding::kUtf8, 0}, std::pair{PaneEncoding::kShiftJis, 1}}) {
+      long long longestGap = 0;
+      const long long shownMs = ChooseEncoding(window, pane, answers, downs, longestGap);
+      std::printf("encoding %s ms=%lld longest_gap_ms=%lld peak_mib=%lld units=%zu\n",
+                  std::string(PaneEncodingName(to)).c_str(), shownMs, longestGap, PeakMemoryMiB(), PaneTextOf(pane).Length());
     }
   }
   return 0;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "text/pane_model.h"
+
 // Every call but Post comes on the window's thread.
 class RunHost {
  public:
@@ -44,4 +46,25 @@ class SaveHost : public RunHost {
 
  protected:
   ~SaveHost() = default;
+};
+
+// The pane the encoding menu shows anew: its text is read out, then set aside while the new
+// text goes in, and brought back when the run does not finish.
+class RecodeHost : public RunHost {
+ public:
+  // As SaveHost's: the pane's text a stretch at a time, from its start, nothing at its end.
+  virtual std::optional<std::u16string> NextPaneStretch() = 0;
+  // The text goes (the run keeps a copy), its undo steps and the selection aside; the pane is
+  // empty.
+  virtual void SetTextAside() = 0;
+  // Puts a piece of the new text at the end of the pane; its lines are separated by u'\n'.
+  virtual void InsertPiece(const std::u16string& piece) = 0;
+  // Leaves the pane as it was before SetTextAside, whatever was inserted since, its text taken
+  // from oldText.
+  virtual void BringTextBack(const PaneStretches& oldText) = 0;
+  // The new text is whole: what was set aside goes.
+  virtual void DropTextAside() = 0;
+
+ protected:
+  ~RecodeHost() = default;
 };

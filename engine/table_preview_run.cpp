@@ -25,7 +25,8 @@ class OneTable : public TableListSink {
 
 }  // namespace
 
-TablePreviewRun::TablePreviewRun(RunHost& host, TablePreviewOrder order) : order_(std::move(order)), life_(host) {}
+TablePreviewRun::TablePreviewRun(TablePreviewHost& host, TablePreviewOrder order)
+    : host_(host), order_(std::move(order)), life_(host) {}
 
 TablePreviewRun::~TablePreviewRun() {
   control_.RequestStop();
@@ -38,6 +39,8 @@ void TablePreviewRun::Start() { life_.StartWorker([this] { Run(); }); }
 void TablePreviewRun::Run() {
   end_ = RunToEnd([this] {
     if (order_.listsAgain) ListAgain();
+    // The preview shows while the count, another pass, goes on; the worker leaves it alone.
+    if (preview_ && order_.countsReadBetter) life_.Post([this] { host_.PreviewFound(); });
     if (order_.countsReadBetter) {
       FixedReferenceEncoder references(order_.encoding);
       cellsReadBetter_ = CountCellsReadBetter(order_.path, order_.offset, *order_.countsReadBetter, &control_,

@@ -29,11 +29,21 @@ struct TablePreviewOrder {
   std::optional<ColumnChoice> countsReadBetter;
 };
 
+// The window a preview is found for.
+class TablePreviewHost : public RunHost {
+ public:
+  // The preview was listed again and is there (Preview()), while the hint's count goes on.
+  virtual void PreviewFound() = 0;
+
+ protected:
+  ~TablePreviewHost() = default;
+};
+
 // A new selection stops the last run and starts its own; a stop tells nobody. Everything but
 // the worker runs on the window's thread.
 class TablePreviewRun {
  public:
-  TablePreviewRun(RunHost& host, TablePreviewOrder order);
+  TablePreviewRun(TablePreviewHost& host, TablePreviewOrder order);
   // Stops a run that has not ended, without telling the host.
   ~TablePreviewRun();
   TablePreviewRun(const TablePreviewRun&) = delete;
@@ -43,7 +53,8 @@ class TablePreviewRun {
   bool HasEnded() const { return life_.HasEnded(); }
   const TablePreviewOrder& Order() const { return order_; }
 
-  // Valid once ended: the table's preview, when it was listed again and found; the count of
+  // Valid once found or ended: the table's preview, when it was listed again and found. Valid
+  // once ended: the count of
   // cells read better, when it was asked; the message of an error, empty when none came.
   const std::optional<std::vector<std::vector<std::string>>>& Preview() const { return preview_; }
   std::int64_t CellsReadBetter() const { return cellsReadBetter_; }
@@ -53,6 +64,7 @@ class TablePreviewRun {
   void Run();
   void ListAgain();
 
+  TablePreviewHost& host_;
   const TablePreviewOrder order_;
   RunControl control_;
   // Written by the worker before it posts its end, read by the window after.

@@ -41,6 +41,15 @@ class PaneView {
   virtual void TakeBack() = 0;
   virtual std::unique_ptr<PaneTextReader> ReadText() const = 0;
 
+  // A run that puts new text in place of the whole text (BeginInsertion and Insert after this)
+  // first sets the old text aside (PaneModel::SetTextAside): the text goes, as the run keeps a
+  // copy, and its undo steps and the selection wait; the pane is then empty. BringTextBack
+  // leaves the pane as it was before, whatever came in since, the text taken from oldText;
+  // DropTextAside lets the rest go once the new text is whole.
+  virtual void SetTextAside() = 0;
+  virtual void BringTextBack(const PaneStretches& oldText) = 0;
+  virtual void DropTextAside() = 0;
+
   // Removes the whole text.
   virtual void Clear() = 0;
   // The selection, and a new one, shown where it stands; positions count UTF-16 units of the

@@ -12,7 +12,6 @@
 #include "form/chosen_path.h"
 #include "form/clipboard_html.h"
 #include "form/input_choice.h"
-#include "form/pane_recoding.h"
 #include "text/pane_text.h"
 #include "xlsx/excel_copy.h"
 
@@ -311,6 +310,7 @@ void FormPresenter::SaveKey() {
 void FormPresenter::Stop() {
   if (convertJob_ != nullptr) convertJob_->Stop();
   if (saveJob_ != nullptr) saveJob_->Stop();
+  if (recodeJob_ != nullptr) recodeJob_->Stop();
 }
 
 void FormPresenter::FindKey() { view_.ShowFindBar(); }
@@ -362,20 +362,30 @@ void FormPresenter::Close() {
 void FormPresenter::AbandonRuns() {
   convertJob_.reset();
   saveJob_.reset();
+  recodeJob_.reset();
 }
 
 void FormPresenter::ShowPaneIn(PaneEncoding encoding) {
   // A run holds the pane: its text is not shown anew under it.
-  if (locked_) return;
+  if (locked_ || encoding == paneEncoding_) return;
   Guarded([&] {
-    if (encoding == paneEncoding_) return;
-    // Throws, changing nothing, when typed text cannot be written in the pane's encoding.
+    endedRecode_.reset();
     // The text shown anew is the same text: changed or not, as before.
-    const bool modified = pane_.Modified();
-    ::ShowPaneIn(pane_, paneEncoding_, encoding);
-    pane_.SetModified(modified);
-    paneEncoding_ = encoding;
+    modifiedBeforeRun_ = pane_.Modified();
+    recodingTo_ = encoding;
+    recodeJob_ = std::make_unique<RecodeJob>(pane_, tasks_, paneEncoding_, encoding, [this] { RecodeEnded(); });
+    LockControls(recodeJob_->Control());
+    recodeJob_->Start();
   });
+}
+
+void FormPresenter::RecodeEnded() {
+  endedRecode_ = std::move(recodeJob_);
+  UnlockControls();
+  pane_.SetModified(modifiedBeforeRun_);
+  if (endedRecode_->Shown()) paneEncoding_ = recodingTo_;
+  // Text the pane's encoding cannot hold refuses the switch, changing nothing.
+  if (!endedRecode_->ErrorMessage().empty()) view_.ShowError(endedRecode_->ErrorMessage());
 }
 
 void FormPresenter::AllColumnsToggled() {

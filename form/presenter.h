@@ -14,6 +14,7 @@
 #include "form/form_tasks.h"
 #include "form/form_view.h"
 #include "form/pane_view.h"
+#include "form/recode_job.h"
 #include "form/run_progress.h"
 #include "form/save_job.h"
 #include "form/table_list_presenter.h"
@@ -76,7 +77,8 @@ class FormPresenter {
   // The window goes without closing: a run ends without telling anyone.
   void AbandonRuns();
 
-  // While Convert or Save runs, the controls take no input, a dropped file included.
+  // While Convert, Save or the encoding menu's run goes, the controls take no input, a dropped
+  // file included.
   bool Running() const { return locked_; }
   // The pane's encoding, which the pane reads as it copies and pastes; it lives as long as
   // the presenter.
@@ -85,13 +87,15 @@ class FormPresenter {
   std::vector<EncodingChoice> EncodingMenu() const { return ::EncodingMenu(paneEncoding_); }
   // すべての列 was ticked or unticked: the eight boxes are greyed while it is ticked.
   void AllColumnsToggled();
-  // Shows the bytes the pane would save again in `encoding`, which the pane keeps.
+  // Shows the bytes the pane would save again in `encoding`, which the pane keeps, in the
+  // background as Convert runs; a stop or a failure leaves the pane as it was.
   void ShowPaneIn(PaneEncoding encoding);
 
  private:
   void TakeClipboard(const ClipboardContent& content);
   void ConvertEnded();
   void SaveEnded();
+  void RecodeEnded();
   void RememberChoices();
   void LockControls(const RunControl& control);
   void UnlockControls();
@@ -129,9 +133,12 @@ class FormPresenter {
   RunProgress progress_;
   std::unique_ptr<ConvertJob> convertJob_;  // while Convert runs
   std::unique_ptr<SaveJob> saveJob_;        // while Save runs
+  std::unique_ptr<RecodeJob> recodeJob_;    // while the encoding menu's choice is shown
   // A run ends inside a call of its own: it is kept until the next one starts.
   std::unique_ptr<ConvertJob> endedConvert_;
   std::unique_ptr<SaveJob> endedSave_;
+  std::unique_ptr<RecodeJob> endedRecode_;
+  PaneEncoding recodingTo_ = PaneEncoding::kUtf8;  // what the encoding menu's run shows
   bool locked_ = false;
   bool saveBeforeClear_ = false;  // 保存 could be pressed when 消去 was, last
   bool closesAfterSave_ = false;  // 保存 was the answer to closing

@@ -37,10 +37,13 @@ std::string HintText(std::int64_t cells) {
 
 }  // namespace
 
-class TableListPresenter::PreviewHost : public RunHost {
+class TableListPresenter::PreviewHost : public TablePreviewHost {
  public:
   explicit PreviewHost(TableListPresenter& presenter) : presenter_(presenter) {}
   void Post(std::function<void()> task) override { presenter_.tasks_.Post(std::move(task)); }
+  void PreviewFound() override {
+    if (presenter_.view_ != nullptr) presenter_.ShowPreview(*presenter_.preview_->Preview());
+  }
   void Ended() override { presenter_.PreviewEnded(); }
 
  private:
@@ -175,7 +178,7 @@ void TableListPresenter::PreviewEnded() {
     view_->ShowStatus(run.ErrorMessage());
     return;
   }
-  if (run.Preview()) ShowPreview(*run.Preview());
+  if (run.Preview() && !run.Order().countsReadBetter) ShowPreview(*run.Preview());
   if (run.Order().countsReadBetter && run.CellsReadBetter() > 0) view_->ShowHint(HintText(run.CellsReadBetter()), true);
 }
 

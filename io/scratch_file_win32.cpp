@@ -21,4 +21,6 @@ ScratchFile::ScratchFile() {
     ::DeleteFileW(name);
     ThrowCannotCreate(FolderName(), SystemReason(error));
   }
+  // It is written and read a megabyte at a time: the C library's buffer would only add a copy.
+  std::setvbuf(file_.get(), nullptr, _IONBF, 0);
 }

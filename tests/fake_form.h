@@ -195,6 +195,9 @@ class FakeFormPane : public PaneView {
   bool modified = false;  // typing sets it as the test types
   PaneRange selection;
   std::size_t stretchUnits = 5;
+  // While a run puts new text in its place, the selection set aside with the old text, which
+  // the run keeps.
+  std::optional<PaneRange> aside;
 
   bool IsEmpty() const override { return text.empty(); }
   bool EndsWithLineBreak() const override { return text.empty() || text.back() == u'\n'; }
@@ -207,6 +210,16 @@ class FakeFormPane : public PaneView {
   }
   void TakeBack() override { text.resize(insertedAt_); }
   std::unique_ptr<PaneTextReader> ReadText() const override { return std::make_unique<Reader>(text, stretchUnits); }
+  void SetTextAside() override {
+    text.clear();
+    aside = std::exchange(selection, {});
+  }
+  void BringTextBack(const PaneStretches& oldText) override {
+    text.clear();
+    while (const auto stretch = oldText()) text += *stretch;
+    selection = *std::exchange(aside, std::nullopt);
+  }
+  void DropTextAside() override { aside.reset(); }
   void Clear() override { text.clear(); }
   PaneRange Selection() const override { return selection; }
   void Select(PaneRange range) override { selection = range; }

@@ -16,6 +16,8 @@
 namespace {
 
 constexpr std::size_t kBlock = PaneModel::kBlockUnits;
+// A block counts its line breaks per span of this many units, and finds a line in its span.
+constexpr std::size_t kSpan = BlockLines::kSpanUnits;
 const std::u16string kPair = u"\U00020BB7";  // 𠮷, a surrogate pair
 const std::u16string kMark(1, kCodeMarks[0]);
 
@@ -58,7 +60,7 @@ struct LinesCase {
 
 class PaneModelLines : public testing::TestWithParam<LinesCase> {};
 
-TEST_P(PaneModelLines, EveryQueryHoldsAtEveryBlockEdge) {
+TEST_P(PaneModelLines, EveryQueryHoldsAtEveryBlockAndSpanEdge) {
   const std::u16string& text = GetParam().text;
   // In pieces of an odd size, so piece ends and block edges fall apart.
   std::vector<std::u16string> pieces;
@@ -69,6 +71,8 @@ TEST_P(PaneModelLines, EveryQueryHoldsAtEveryBlockEdge) {
   EXPECT_EQ(model.LineCount(), static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
   for (std::size_t edge = 0; edge <= text.size() + kBlock; edge += kBlock)
     for (std::size_t at = edge < 2 ? 0 : edge - 2; at <= std::min(edge + 2, text.size()); ++at) ExpectLinesAt(model, text, at);
+  for (std::size_t edge = kSpan; edge < text.size(); edge += kSpan)
+    for (const std::size_t at : {edge - 1, edge, edge + 1}) ExpectLinesAt(model, text, std::min(at, text.size()));
   EXPECT_EQ(model.LineStart(model.LineCount() + 5), text.size());
   EXPECT_EQ(model.LineLength(model.LineCount() + 5), 0u);
 }
@@ -78,6 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LinesCase{"empty", u""}, LinesCase{"one_line_without_break", u"abc"},
                     LinesCase{"short_lines", Lines(3 * kBlock + 77, {3, 0, 11})},
                     LinesCase{"lines_of_a_block", Lines(4 * kBlock, {kBlock - 1})},
+                    LinesCase{"breaks_closing_spans", Lines(2 * kBlock, {kSpan - 1})},
+                    LinesCase{"breaks_opening_spans", Lines(2 * kBlock + kSpan, {kSpan - 1, kSpan, kSpan + 1})},
                     LinesCase{"one_long_line", std::u16string(3 * kBlock + 5, u'x')},
                     LinesCase{"only_breaks", std::u16string(2 * kBlock + 3, u'\n')}),
     CaseName());
@@ -118,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"across_two_pieces", {u"ab\n", u"cd\n"}, 2, 4, u"\n"},
         EditCase{"at_a_block_edge", {kBig}, kBlock, kBlock, u"edge\n"},
         EditCase{"a_break_removed_at_a_block_edge", {kBig}, kBlock - 1, kBlock + 1, u""},
+        EditCase{"breaks_across_a_span_edge", {kBig}, 3 * kSpan - 2, 5 * kSpan + 3, u"\n\nz\n"},
         EditCase{"across_every_block", {kBig}, 3, kBig.size() - 3, u"y"},
         EditCase{"more_than_a_block_inserted", {u"a\nb"}, 2, 2, Lines(kBlock + 500, {9})},
         EditCase{"the_whole_text", {kBig}, 0, kBig.size(), u"new"}),
@@ -251,6 +258,49 @@ TEST(PaneModelUndo, AStoppedConversionTakesItsStepWithIt) {
   ASSERT_TRUE(model.Undo());
   EXPECT_EQ(model.Text(), u"");
   EXPECT_FALSE(model.CanUndo());
+}
+
+// The encoding menu's run: the old text's steps and selection aside while the new text comes
+// in, then the old text brought back, in stretches cut anywhere, with them, or they let go.
+TEST(PaneModelUndo, TextSetAsideComesBackAsItWasOrGoes) {
+  const std::u16string rows = Lines(3 * kBlock, {40, 7});
+  for (const bool brought : {true, false}) {
+    PaneModel model;
+    model.Append(rows);
+    model.EndAppending();
+    model.Replace(0, 0, u"typed", PaneEdit::kTyping);
+    model.Replace(0, 5, u"");
+    ASSERT_TRUE(model.Undo());
+    model.Select(3, 2 * kBlock);
+    const std::size_t longest = model.LongestLineSeen();
+    model.SetTextAside();
+    EXPECT_EQ(model.Length(), 0u);
+    EXPECT_FALSE(model.CanUndo() || model.CanRedo());
+    for (std::size_t from = 0; from < rows.size(); from += 999) model.Append(rows.substr(from, 999) + u"x");
+    if (!brought) {
+      model.DropTextAside();
+      EXPECT_EQ(model.Length(), rows.size() + (rows.size() + 998) / 999);
+      continue;
+    }
+    const std::u16string old = u"typed" + rows;
+    std::size_t given = 0;
+    model.BringTextBack([&]() -> std::optional<std::u16string> {
+      if (given >= old.size()) return std::nullopt;
+      given += 7777;
+      return old.substr(given - 7777, 7777);
+    });
+    EXPECT_EQ(model.Text(), old);
+    EXPECT_EQ(model.LineCount(), static_cast<std::size_t>(std::count(rows.begin(), rows.end(), u'\n')) + 1);
+    EXPECT_EQ(model.LineStart(2), rows.find(u'\n', rows.find(u'\n') + 1) + 6);
+    EXPECT_EQ(model.Selection(), (PaneRange{3, 2 * kBlock}));
+    EXPECT_EQ(model.LongestLineSeen(), longest);
+    ASSERT_TRUE(model.Redo());  // the delete of the typing
+    EXPECT_EQ(model.Text(), rows);
+    ASSERT_TRUE(model.Undo());
+    ASSERT_TRUE(model.Undo());  // the typing
+    ASSERT_TRUE(model.Undo());  // the conversion
+    EXPECT_EQ(model.Length(), 0u);
+  }
 }
 
 TEST(PaneModelUndo, StaysBoundedButKeepsItsNewestStep) {

@@ -112,6 +112,27 @@ class PresenterTest : public testing::Test {
     presenter->Convert();
     ASSERT_TRUE(presenter->Running());
   }
+  // The encoding menu's choice, run to its end.
+  void ShowPaneIn(PaneEncoding encoding) {
+    presenter->ShowPaneIn(encoding);
+    WaitUntilIdle();
+  }
+  // A Shift-JIS pane of many pieces, something typed in it and selected (textBefore), and the
+  // menu's switch to UTF-8 going: the worker waits until the test runs the window's tasks.
+  void StartLongSwitch() {
+    WriteBytes(folder / "long.csv", ShiftJisRows(3000));
+    Choose(Scratch("long.csv"));
+    Tick({1});
+    Convert();
+    pane->text += u"typed";
+    pane->stretchUnits = 97;
+    textBefore = pane->text;
+    pane->modified = true;
+    pane->selection = {3, 7};
+    presenter->ShowPaneIn(PaneEncoding::kUtf8);
+    ASSERT_TRUE(presenter->Running());
+  }
+  void NewTextComingIn() { ASSERT_TRUE(form->RunUntil([&] { return pane->aside && !pane->text.empty(); })); }
   // Lets the pane take a piece or two.
   void TakeSomePieces() { ASSERT_TRUE(form->RunUntil([&] { return !pane->text.empty(); })); }
 
@@ -120,6 +141,7 @@ class PresenterTest : public testing::Test {
   std::unique_ptr<FakeForm> form;
   std::unique_ptr<FakeFormPane> pane;
   std::unique_ptr<FormPresenter> presenter;
+  std::u16string textBefore;
 };
 
 TEST_F(PresenterTest, AFirstStartLooksAsTheFormWasDesigned) {
@@ -899,15 +921,16 @@ TEST_F(PresenterTest, TheMenuShowsTheBytesAgainInAnotherEncoding) {
   EXPECT_EQ(menu, (std::vector<std::string>{"UTF-8", "Shift-JIS ticked", "EUC-JP"}));
   const std::string bytes = "\"\x95\\\",\"\x83\\\x83t\x83g\"\n\"\x94\\\",\"\x8F\\\"\n";
 
-  presenter->ShowPaneIn(PaneEncoding::kUtf8);
+  ShowPaneIn(PaneEncoding::kUtf8);
   EXPECT_EQ(presenter->Encoding(), PaneEncoding::kUtf8);
   EXPECT_EQ(pane->text, BytesToPaneText(bytes, PaneEncoding::kUtf8));
   EXPECT_TRUE(pane->undoForgotten);
+  EXPECT_FALSE(pane->aside);
   // What 保存 writes as is stays the bytes.
   Save(Scratch("out.csv"));
   EXPECT_EQ(Bytes(folder / "out.csv"), "\"\x95\\\",\"\x83\\\x83t\x83g\"\r\n\"\x94\\\",\"\x8F\\\"\r\n");
 
-  presenter->ShowPaneIn(PaneEncoding::kShiftJis);
+  ShowPaneIn(PaneEncoding::kShiftJis);
   EXPECT_EQ(pane->text, shown);
   EXPECT_TRUE(form->errors.empty());
 }
@@ -918,12 +941,107 @@ TEST_F(PresenterTest, TextTheEncodingCannotHoldRefusesTheSwitch) {
   Convert();
   pane->text += u"x😀";
   const std::u16string before = pane->text;
-  presenter->ShowPaneIn(PaneEncoding::kUtf8);
+  ShowPaneIn(PaneEncoding::kUtf8);
   EXPECT_EQ(form->errors, std::vector<std::string>{"3 行目の「😀」は Shift-JIS で保存できません"});
   EXPECT_EQ(pane->text, before);
+  EXPECT_FALSE(pane->aside || pane->readOnly || pane->undoForgotten);
   EXPECT_EQ(presenter->Encoding(), PaneEncoding::kShiftJis);
   EXPECT_TRUE(presenter->EncodingMenu()[1].ticked);
 }
+
+// A character and its code mark, or a surrogate pair's halves, read in stretches that part them,
+// come back whole: a pane shown in another encoding and back shows the text converted.
+TEST_F(PresenterTest, TheMenusSwitchKeepsCharactersWholeWhereverItsStretchesEnd) {
+  // 髙 and 﨑 under their NEC-selected codes, which a Shift-JIS pane marks; 𠮷, a pair, in UTF-8.
+  const std::pair<std::string, PaneEncoding> inputs[] = {{"\xEE\xE0\xED\x95,x\n\xEE\xE0\n", PaneEncoding::kUtf8},
+                                                         {"\xF0\xA0\xAE\xB7,x\n\xF0\xA0\xAE\xB7\n", PaneEncoding::kShiftJis}};
+  for (const auto& [bytes, other] : inputs) {
+    WriteBytes(folder / "input.csv", bytes);
+    Choose(Scratch("input.csv"));
+    Tick({1});
+    for (const std::size_t units : {1, 2, 3, 7}) {
+      SCOPED_TRACE(units);
+      presenter->Clear();
+      pane->stretchUnits = units;
+      Convert();
+      const std::u16string converted = pane->text;
+      const PaneEncoding encoding = presenter->Encoding();
+      ShowPaneIn(other);
+      ShowPaneIn(encoding);
+      EXPECT_EQ(pane->text, converted);
+      EXPECT_TRUE(form->errors.empty());
+    }
+  }
+}
+
+// The line named is counted over every stretch the pane's text was read in.
+TEST_F(PresenterTest, ARefusalFarDownNamesItsLine) {
+  WriteBytes(folder / "long.csv", ShiftJisRows(3000));
+  Choose(Scratch("long.csv"));
+  Tick({1});
+  Convert();
+  pane->text += u"x\U0001F600";
+  ShowPaneIn(PaneEncoding::kEucJp);
+  EXPECT_EQ(form->errors, std::vector<std::string>{"3003 行目の「😀」は Shift-JIS で保存できません"});
+  EXPECT_EQ(presenter->Encoding(), PaneEncoding::kShiftJis);
+}
+
+// The switch runs as Convert does: the window locked but for the pane and 中止, its progress
+// shown after half a second, the pane's new text coming in a piece at a time.
+TEST_F(PresenterTest, TheMenusSwitchRunsInTheBackgroundWithTheWindowLocked) {
+  StartLongSwitch();
+  for (const FormRole role : {FormRole::kInputGroup, FormRole::kColumnGroup, FormRole::kStandardReading,
+                              FormRole::kConvert, FormRole::kSave, FormRole::kClear})
+    EXPECT_FALSE(form->enabled[role]) << static_cast<int>(role);
+  EXPECT_TRUE(pane->readOnly && form->enabled[FormRole::kCancel]);
+  NewTextComingIn();
+  form->Advance(500ms);
+  EXPECT_TRUE(form->panelShown);
+  presenter->Clear();
+  presenter->ShowPaneIn(PaneEncoding::kEucJp);
+  EXPECT_EQ(presenter->Encoding(), PaneEncoding::kShiftJis);
+
+  WaitUntilIdle();
+  EXPECT_EQ(presenter->Encoding(), PaneEncoding::kUtf8);
+  EXPECT_EQ(pane->text, BytesToPaneText(PaneTextToBytes(textBefore, PaneEncoding::kShiftJis, LineBreak::kLf),
+                                        PaneEncoding::kUtf8));
+  EXPECT_FALSE(pane->aside || pane->readOnly);
+  EXPECT_TRUE(pane->modified && pane->undoForgotten);
+  EXPECT_TRUE(form->enabled[FormRole::kConvert] && form->enabled[FormRole::kSave] && form->enabled[FormRole::kClear]);
+  EXPECT_TRUE(form->errors.empty());
+}
+
+// 中止 or the window closing, before the pane changed or once its new text is coming in.
+struct SwitchStopCase {
+  const char* name;
+  bool newTextComing;
+  std::function<void(FormPresenter&)> stop;
+};
+
+class SwitchStop : public PresenterTest, public testing::WithParamInterface<SwitchStopCase> {};
+
+TEST_P(SwitchStop, LeavesThePaneAsItWas) {
+  const SwitchStopCase& c = GetParam();
+  StartLongSwitch();
+  if (c.newTextComing) NewTextComingIn();
+  c.stop(*presenter);
+  EXPECT_FALSE(presenter->Running());
+  EXPECT_EQ(pane->text, textBefore);
+  EXPECT_EQ(pane->selection, (PaneRange{3, 7}));
+  EXPECT_TRUE(pane->modified);
+  EXPECT_FALSE(pane->aside || pane->readOnly || pane->undoForgotten);
+  EXPECT_EQ(presenter->Encoding(), PaneEncoding::kShiftJis);
+  EXPECT_TRUE(form->errors.empty());
+  // Steps the run posted before it stopped change nothing.
+  form->RunUntil([&] { return true; });
+  EXPECT_EQ(pane->text, textBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, SwitchStop,
+                         testing::Values(SwitchStopCase{"while_read", false, [](FormPresenter& p) { p.Stop(); }},
+                                         SwitchStopCase{"new_text_coming", true, [](FormPresenter& p) { p.Stop(); }},
+                                         SwitchStopCase{"window_closes", true, [](FormPresenter& p) { p.Close(); }}),
+                         CaseName());
 
 TEST_F(PresenterTest, TheUsersChoicesComeBackAtTheNextStart) {
   fs::create_directory(folder / "in");

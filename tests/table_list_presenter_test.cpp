@@ -244,13 +244,14 @@ TEST_F(TableListPresenterTest, ShowsTheFirstTablesAtOnceAndTheProgressAfterAWhil
   EXPECT_EQ(dialog.selected, 0u);
   EXPECT_EQ(dialog.preview, (TablePreview{{"1"}}));
   EXPECT_FALSE(dialog.progressShown);
-  tasks.Advance(600ms);
-  if (dialog.status.empty()) {
-    EXPECT_TRUE(dialog.progressShown);
-    ASSERT_TRUE(dialog.progress.has_value());
-    EXPECT_GE(*dialog.progress, 0);
-    EXPECT_LE(*dialog.progress, kProgressSteps);
-  }
+  tasks.Advance(400ms);
+  EXPECT_FALSE(dialog.progressShown);
+  // The listing has not ended as the window sees it: its end waits among the tasks.
+  tasks.Advance(200ms);
+  EXPECT_TRUE(dialog.progressShown);
+  ASSERT_TRUE(dialog.progress.has_value());
+  EXPECT_GE(*dialog.progress, 0);
+  EXPECT_LE(*dialog.progress, kProgressSteps);
   ListAll();
   EXPECT_EQ(dialog.rowCount, 200000u);
   EXPECT_EQ(list->Rows().Row(199999).text, "200000");

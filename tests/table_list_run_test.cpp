@@ -31,9 +31,10 @@ class FakeList : public TableListHost, public FakeWindow {
   std::vector<PaneEncoding> declared;
 };
 
-class FakePreviewHost : public RunHost, public FakeWindow {
+class FakePreviewHost : public TablePreviewHost, public FakeWindow {
  public:
   void Post(std::function<void()> task) override { PostTask(std::move(task)); }
+  void PreviewFound() override { Record("found"); }
   void Ended() override { Record("ended"); }
 };
 
@@ -123,17 +124,25 @@ TEST(TableListRun, AFileThatChangesWhileListedIsReportedAsConvertReportsIt) {
   EXPECT_LT(host.tables.size(), 1000000u);
 }
 
-// A table whose preview was not kept is found by listing again, and only its preview is kept.
+// A table whose preview was not kept is found by listing again, and only its preview is kept;
+// when the hint's count follows, the preview is handed over first.
 TEST(TablePreviewRun, ListsAgainAsFarAsTheTable) {
   const ScratchPage page(Tables(500));
-  FakePreviewHost host;
-  TablePreviewRun run(host, {.path = page.Path(), .reading = ListReading::kClassic, .number = 321, .listsAgain = true,
-                             .countsReadBetter = std::nullopt});
-  run.Start();
-  ASSERT_TRUE(host.RunUntilEnded());
-  EXPECT_TRUE(run.ErrorMessage().empty());
-  ASSERT_TRUE(run.Preview().has_value());
-  EXPECT_EQ(*run.Preview(), (std::vector<std::vector<std::string>>{{"321", "x"}}));
+  struct Order {
+    std::optional<ColumnChoice> counts;
+    HostEvents events;
+  };
+  for (const Order& order : {Order{std::nullopt, {"ended"}}, Order{ColumnChoice::All(), {"found", "ended"}}}) {
+    FakePreviewHost host;
+    TablePreviewRun run(host, {.path = page.Path(), .reading = ListReading::kClassic, .number = 321,
+                               .offset = 0, .listsAgain = true, .countsReadBetter = order.counts});
+    run.Start();
+    ASSERT_TRUE(host.RunUntilEnded());
+    EXPECT_TRUE(run.ErrorMessage().empty());
+    ASSERT_TRUE(run.Preview().has_value());
+    EXPECT_EQ(*run.Preview(), (std::vector<std::vector<std::string>>{{"321", "x"}}));
+    EXPECT_EQ(host.Events(), order.events);
+  }
 }
 
 TEST(TablePreviewRun, AFileGoneSinceItWasListedIsReported) {

@@ -230,8 +230,8 @@ class Unit1Test : public QObject {
     WaitUntilIdle();
     return seen;
   }
-  // Opens the pane's context menu and picks `encoding` in its "文字コード" submenu; returns
-  // the encoding that was ticked before.
+  // Opens the pane's context menu and picks `encoding` in its "文字コード" submenu, and waits
+  // until the pane shows it; returns the encoding that was ticked before.
   QString ChooseEncoding(const QString& encoding) {
     QString ticked;
     auto* timer = new QTimer(form);
@@ -255,6 +255,7 @@ class Unit1Test : public QObject {
     QContextMenuEvent click(QContextMenuEvent::Mouse, where, Memo1()->viewport()->mapToGlobal(where));
     QApplication::sendEvent(Memo1()->viewport(), &click);
     delete timer;
+    WaitUntilIdle();
     return ticked;
   }
   void ConvertCsv(const QByteArray& bytes) {

@@ -14,10 +14,11 @@ namespace {
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// Offsets of the line breaks in text, each plus `shift`, added to breaks. Runs of units are
-// first tested whole, in a loop the compiler turns into vector compares: a line of a table is
-// some tens of units, so most runs hold no break.
-void AddBreaks(std::u16string_view text, std::size_t shift, std::vector<std::uint32_t>& breaks) {
+// Calls onBreak with the offset of every line break in text. Runs of units are first tested
+// whole, in a loop the compiler turns into vector compares: a line of a table is some tens of
+// units, so most runs hold no break.
+template <typename OnBreak>
+void ForEachBreak(std::u16string_view text, OnBreak onBreak) {
   constexpr std::size_t kRun = 32;
   std::size_t k = 0;
   for (; k + kRun <= text.size(); k += kRun) {
@@ -25,15 +26,15 @@ void AddBreaks(std::u16string_view text, std::size_t shift, std::vector<std::uin
     for (std::size_t j = 0; j < kRun; ++j) any |= text[k + j] == u'\n';
     if (!any) continue;
     for (std::size_t j = 0; j < kRun; ++j)
-      if (text[k + j] == u'\n') breaks.push_back(static_cast<std::uint32_t>(k + j + shift));
+      if (text[k + j] == u'\n') onBreak(k + j);
   }
   for (; k < text.size(); ++k)
-    if (text[k] == u'\n') breaks.push_back(static_cast<std::uint32_t>(k + shift));
+    if (text[k] == u'\n') onBreak(k);
 }
 
 std::size_t BreaksIn(const PaneModel::Fragment& fragment) {
   std::size_t count = 0;
-  for (const PaneModel::Block& block : fragment.blocks) count += block.breaks.size();
+  for (const PaneModel::Block& block : fragment.blocks) count += block.lines.Count();
   return count;
 }
 
@@ -60,7 +61,7 @@ std::size_t PaneModel::BlockOfPosition(std::size_t at) const {
 std::size_t PaneModel::BlockOfBreak(std::size_t lineBreak) const {
   const std::size_t cached = lastBlock_.load(std::memory_order_relaxed);
   if (cached < blocks_.size() && blocks_[cached].firstLine <= lineBreak &&
-      lineBreak < blocks_[cached].firstLine + blocks_[cached].breaks.size())
+      lineBreak < blocks_[cached].firstLine + blocks_[cached].lines.Count())
     return cached;
   const auto after =
       std::upper_bound(blocks_.begin(), blocks_.end(), lineBreak,
@@ -74,7 +75,7 @@ std::size_t PaneModel::LineStart(std::size_t line) const {
   if (line == 0) return 0;
   if (line > lineBreaks_) return length_;
   const Block& block = blocks_[BlockOfBreak(line - 1)];
-  return block.start + block.breaks[line - 1 - block.firstLine] + 1;
+  return block.start + block.lines.Offset(block.text, line - 1 - block.firstLine) + 1;
 }
 
 std::size_t PaneModel::LineLength(std::size_t line) const {
@@ -82,7 +83,7 @@ std::size_t PaneModel::LineLength(std::size_t line) const {
   std::size_t end = length_;
   if (line < lineBreaks_) {
     const Block& block = blocks_[BlockOfBreak(line)];
-    end = block.start + block.breaks[line - block.firstLine];
+    end = block.start + block.lines.Offset(block.text, line - block.firstLine);
   }
   return end - LineStart(line);
 }
@@ -90,9 +91,7 @@ std::size_t PaneModel::LineLength(std::size_t line) const {
 std::size_t PaneModel::LineOf(std::size_t at) const {
   at = std::min(at, length_);
   const Block& block = blocks_[BlockOfPosition(at)];
-  const auto offset = static_cast<std::uint32_t>(at - block.start);
-  return block.firstLine +
-         static_cast<std::size_t>(std::lower_bound(block.breaks.begin(), block.breaks.end(), offset) - block.breaks.begin());
+  return block.firstLine + block.lines.Before(block.text, at - block.start);
 }
 
 PaneLineColumn PaneModel::LineColumnOf(std::size_t at) const {
@@ -213,7 +212,7 @@ void PaneModel::Renumber(std::size_t fromBlock) {
   }
   for (std::size_t k = fromBlock; k < blocks_.size(); ++k) {
     blocks_[k].start = BlockEnd(blocks_[k - 1]);
-    blocks_[k].firstLine = blocks_[k - 1].firstLine + blocks_[k - 1].breaks.size();
+    blocks_[k].firstLine = blocks_[k - 1].firstLine + blocks_[k - 1].lines.Count();
   }
 }
 
@@ -245,12 +244,12 @@ std::size_t PaneModel::SplitAt(std::size_t at) {
   Block& whole = blocks_[k];
   Block tail;
   tail.text.assign(whole.text, offset);
-  const auto cut = std::lower_bound(whole.breaks.begin(), whole.breaks.end(), static_cast<std::uint32_t>(offset));
-  for (auto it = cut; it != whole.breaks.end(); ++it) tail.breaks.push_back(*it - static_cast<std::uint32_t>(offset));
-  whole.breaks.erase(cut, whole.breaks.end());
+  tail.lines.Reserve(tail.text.size());
+  tail.lines.Recount(tail.text, 0);
   whole.text.resize(offset);
+  whole.lines.Recount(whole.text, offset);
   tail.start = at;
-  tail.firstLine = whole.firstLine + whole.breaks.size();
+  tail.firstLine = whole.firstLine + whole.lines.Count();
   blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(k + 1), std::move(tail));
   return k + 1;
 }
@@ -265,11 +264,11 @@ void PaneModel::MergeAround(std::size_t k) {
     return;
   }
   if (!block.text.empty() && before.text.size() + block.text.size() > kBlockUnits) return;
-  before.text.reserve(before.text.size() + block.text.size());
-  before.breaks.reserve(before.breaks.size() + block.breaks.size());
-  const auto shift = static_cast<std::uint32_t>(before.text.size());
+  const std::size_t joined = before.text.size();
+  before.text.reserve(joined + block.text.size());
+  before.lines.Reserve(joined + block.text.size());
   before.text += block.text;
-  for (const std::uint32_t lineBreak : block.breaks) before.breaks.push_back(lineBreak + shift);
+  before.lines.Recount(before.text, joined);
   blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(k));
 }
 
@@ -285,14 +284,12 @@ PaneModel::Fragment PaneModel::Cut(std::size_t from, std::size_t to) {
     const std::size_t offset = from - block.start;
     Block part;
     part.text.assign(block.text, offset, cut.length);
-    const auto first = std::lower_bound(block.breaks.begin(), block.breaks.end(), static_cast<std::uint32_t>(offset));
-    const auto last = std::lower_bound(first, block.breaks.end(), static_cast<std::uint32_t>(offset + cut.length));
-    for (auto it = first; it != last; ++it) part.breaks.push_back(*it - static_cast<std::uint32_t>(offset));
-    for (auto it = last; it != block.breaks.end(); ++it) *it -= static_cast<std::uint32_t>(cut.length);
-    block.breaks.erase(first, last);
+    part.lines.Reserve(part.text.size());
+    part.lines.Recount(part.text, 0);
     block.text.erase(offset, cut.length);
+    block.lines.Recount(block.text, offset);
     length_ -= cut.length;
-    lineBreaks_ -= part.breaks.size();
+    lineBreaks_ -= part.lines.Count();
     cut.blocks.push_back(std::move(part));
     Renumber(k + 1);
     MergeAround(k + 1);
@@ -348,7 +345,7 @@ std::size_t PaneModel::Fill(std::u16string_view text, std::size_t room) {
 }
 
 void PaneModel::StartBlock() {
-  blocks_.back().breaks.shrink_to_fit();
+  blocks_.back().lines.ShrinkToFit();
   Block next;
   next.start = length_;
   next.firstLine = lineBreaks_;
@@ -368,21 +365,17 @@ void PaneModel::AppendUnits(std::u16string_view text) {
     Block& last = blocks_.back();
     const std::size_t offset = last.text.size();
     if (offset + take > last.text.capacity()) last.text.reserve(std::max(kBlockUnits, offset + take));
-    const std::size_t breaksBefore = last.breaks.size();
-    try {
-      AddBreaks(text.substr(0, take), offset, last.breaks);
-    } catch (...) {
-      last.breaks.resize(breaksBefore);
-      throw;
-    }
+    last.lines.Reserve(std::max(kBlockUnits, offset + take));
+    const std::size_t breaksBefore = last.lines.Count();
     last.text.append(text.substr(0, take));  // into the room reserved above
-    for (std::size_t b = breaksBefore; b < last.breaks.size(); ++b) {
-      const std::size_t lineBreak = last.start + last.breaks[b];
+    last.lines.Recount(last.text, offset);
+    ForEachBreak(text.substr(0, take), [&](std::size_t at) {
+      const std::size_t lineBreak = last.start + offset + at;
       longestLine_ = std::max(longestLine_, lineBreak - lineStart);
       lineStart = lineBreak + 1;
-    }
+    });
     length_ += take;
-    lineBreaks_ += last.breaks.size() - breaksBefore;
+    lineBreaks_ += last.lines.Count() - breaksBefore;
     text.remove_prefix(take);
   }
   longestLine_ = std::max(longestLine_, length_ - lineStart);
@@ -428,15 +421,12 @@ void PaneModel::PutText(std::size_t at, std::u16string_view text) {
   Block& block = blocks_[k];
   const std::size_t offset = at - block.start;
   // Everything that takes memory comes first, so that running out leaves the block as it was.
-  std::vector<std::uint32_t> added;
-  AddBreaks(text, offset, added);
-  block.breaks.reserve(block.breaks.size() + added.size());
+  block.lines.Reserve(block.text.size() + text.size());
+  const std::size_t breaksBefore = block.lines.Count();
   block.text.insert(offset, text);
-  const auto cut = std::lower_bound(block.breaks.begin(), block.breaks.end(), static_cast<std::uint32_t>(offset));
-  for (auto it = cut; it != block.breaks.end(); ++it) *it += static_cast<std::uint32_t>(text.size());
-  block.breaks.insert(cut, added.begin(), added.end());
+  block.lines.Recount(block.text, offset);
   length_ += text.size();
-  lineBreaks_ += added.size();
+  lineBreaks_ += block.lines.Count() - breaksBefore;
   Renumber(k + 1);
   if (block.text.size() > 2 * kBlockUnits) {
     const std::size_t middle = PieceBoundaryBefore(block.start + block.text.size() / 2);
@@ -551,6 +541,36 @@ void PaneModel::TakeBackTo(std::size_t length) {
   const std::size_t breaksRemoved = BreaksIn(Cut(length, length_));
   Select(anchor_, caret_);
   Tell({length, removed, 0, firstLine, breaksRemoved, 0});
+}
+
+void PaneModel::SetTextAside() {
+  const std::size_t removed = length_;
+  const std::size_t breaksRemoved = lineBreaks_;
+  Aside aside{.undo = std::exchange(undo_, {}),
+              .redo = std::exchange(redo_, {}),
+              .anchor = anchor_,
+              .caret = caret_,
+              .longestLine = longestLine_};
+  aside_ = std::move(aside);
+  Cut(0, length_);
+  longestLine_ = 0;
+  Select(0, 0);
+  Tell({0, removed, 0, 0, breaksRemoved, 0});
+}
+
+void PaneModel::BringTextBack(const PaneStretches& next) {
+  if (!aside_) return;
+  const std::size_t removed = length_;
+  const std::size_t breaksRemoved = lineBreaks_;
+  Cut(0, length_);
+  while (const std::optional<std::u16string> stretch = next()) AppendUnits(*stretch);
+  Aside aside = std::move(*aside_);
+  aside_.reset();
+  undo_ = std::move(aside.undo);
+  redo_ = std::move(aside.redo);
+  longestLine_ = aside.longestLine;
+  Select(aside.anchor, aside.caret);
+  Tell({0, removed, length_, 0, breaksRemoved, lineBreaks_});
 }
 
 // Undoes or redoes a step, giving the step that goes the other way.

@@ -5,20 +5,26 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "text/block_lines.h"
+
 // The text is the pane's UTF-16 text as the windows show it (text/pane_text.h): a line break
 // is one unit, u'\n', as BytesToPaneText gives it and PaneTextToBytes takes it; a CR of the
 // bytes is its stand-in. Positions count UTF-16 units from the start of the text.
 //
-// The text lives in blocks of at most some tens of thousands of units, each with the offsets of
+// The text lives in blocks of at most some tens of thousands of units, each with the count of
 // its line breaks and its place in the whole text, as KDE's text editor keeps its blocks: the
 // block of a line or of a position is found by a binary search (with the last one found tried
-// first), and an edit copies at most a block. Memory per line is the four bytes of its break's
-// offset beyond the text.
+// first), the line inside it by scanning a span of it (text/block_lines.h), and an edit copies
+// at most a block. Beyond the text, a block costs a few hundred bytes whatever its lines.
+
+// Text handed over a stretch at a time: nothing once the whole text has been given.
+using PaneStretches = std::function<std::optional<std::u16string>()>;
 
 // A stretch of the text, from <= to.
 struct PaneRange {
@@ -76,9 +82,9 @@ class PaneModel {
   // nothing.
   struct Block {
     std::u16string text;
-    std::vector<std::uint32_t> breaks;  // offsets of the line breaks in text
-    std::size_t start = 0;              // position of text's first unit in the model
-    std::size_t firstLine = 0;          // line breaks before the block
+    BlockLines lines;           // where its line breaks are
+    std::size_t start = 0;      // position of text's first unit in the model
+    std::size_t firstLine = 0;  // line breaks before the block
   };
   struct Fragment {
     std::vector<Block> blocks;
@@ -184,6 +190,16 @@ class PaneModel {
   // pane as before: the open insertion's step goes with it.
   void TakeBackTo(std::size_t length);
 
+  // A run that puts new text in place of the whole text (the encoding menu) first sets the old
+  // text aside: the model lets the text itself go, as the run keeps a copy where it costs no
+  // memory, and keeps its undo and redo steps and the selection; it is then empty, with nothing
+  // to undo. BringTextBack takes the old text back from `next`, which gives it a stretch at a
+  // time and nothing at its end, and leaves everything as it was before, whatever came in
+  // since; DropTextAside lets the rest go once the new text is whole.
+  void SetTextAside();
+  void BringTextBack(const PaneStretches& next);
+  void DropTextAside() { aside_.reset(); }
+
   // Whether the text changed, by any edit, insertion, take-back, undo or redo, since the flag
   // was last cleared: an editor's "modified", which closing asks about.
   bool Modified() const { return modified_; }
@@ -211,6 +227,13 @@ class PaneModel {
     PaneEdit kind = PaneEdit::kOther;
     bool open = false;  // typing or a conversion may still add to it
     bool appending = false;
+  };
+  struct Aside {
+    std::deque<Step> undo;
+    std::deque<Step> redo;
+    std::size_t anchor = 0;
+    std::size_t caret = 0;
+    std::size_t longestLine = 0;
   };
 
   static Fragment MakeFragment(std::u16string_view text);
@@ -253,5 +276,6 @@ class PaneModel {
   std::deque<Step> undo_;
   std::deque<Step> redo_;
   PaneModelObserver* observer_ = nullptr;
+  std::optional<Aside> aside_;
   bool modified_ = false;
 };

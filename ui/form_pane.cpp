@@ -52,6 +52,12 @@ void FormPane::BeginInsertion() {
 
 std::unique_ptr<PaneTextReader> FormPane::ReadText() const { return std::make_unique<Reader>(pane_->Model()); }
 
+void FormPane::SetTextAside() { pane_->Model().SetTextAside(); }
+
+void FormPane::BringTextBack(const PaneStretches& oldText) { pane_->Model().BringTextBack(oldText); }
+
+void FormPane::DropTextAside() { pane_->Model().DropTextAside(); }
+
 void FormPane::Clear() { pane_->Clear(); }
 
 PaneRange FormPane::Selection() const { return pane_->Model().Selection(); }

@@ -20,6 +20,9 @@ class FormPane : public PaneView {
   void Insert(const std::u16string& piece) override { insertion_->Insert(piece); }
   void TakeBack() override { insertion_->TakeBack(); }
   std::unique_ptr<PaneTextReader> ReadText() const override;
+  void SetTextAside() override;
+  void BringTextBack(const PaneStretches& oldText) override;
+  void DropTextAside() override;
   void Clear() override;
   PaneRange Selection() const override;
   void Select(PaneRange range) override;

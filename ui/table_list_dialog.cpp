@@ -109,7 +109,7 @@ TTableList::TTableList(QWidget* form, TableListPresenter& presenter)
   ui->ListView1->verticalHeader()->setDefaultSectionSize(ui->ListView1->fontMetrics().height() + 2);
   QHeaderView* header = ui->ListView1->horizontalHeader();
   header->setStretchLastSection(true);
-  for (const auto& [column, width] : {std::pair{TableListColumn::kNumber, 56}, std::pair{TableListColumn::kRows, 48},
+  for (const auto& [column, width] : {std::pair{TableListColumn::kNumber, 64}, std::pair{TableListColumn::kRows, 48},
                                       std::pair{TableListColumn::kColumns, 40}, std::pair{TableListColumn::kDepth, 40}})
     header->resizeSection(static_cast<int>(column), width);
   preview_ = new TablePreviewModel(this);

@@ -44,6 +44,12 @@ void FormPane::TakeBack() { CutPaneAt(pane_, lengthBefore_); }
 
 std::unique_ptr<PaneTextReader> FormPane::ReadText() const { return std::make_unique<Reader>(pane_); }
 
+void FormPane::SetTextAside() { SetPaneTextAside(pane_); }
+
+void FormPane::BringTextBack(const PaneStretches& oldText) { BringPaneTextBack(pane_, oldText); }
+
+void FormPane::DropTextAside() { DropPaneTextAside(pane_); }
+
 // One step that Undo brings back.
 void FormPane::Clear() { ClearPane(pane_); }
 

@@ -161,6 +161,9 @@ class PaneControl {
   void SetText(std::u16string_view text);
   void Truncate(std::size_t length);
   void Clear();
+  void SetTextAside();
+  void BringTextBack(const PaneStretches& oldText);
+  void DropTextAside() { model_.DropTextAside(); }
   void SetCodeMarksJoin(bool join) { model_.SetCodeMarksJoin(join); }
 
  private:
@@ -296,6 +299,22 @@ void PaneControl::Clear() {
   left_ = 0;
   UpdateScrollBars();
   PlaceCaret();
+  ::InvalidateRect(window_, nullptr, TRUE);
+}
+
+void PaneControl::SetTextAside() {
+  model_.SetTextAside();
+  topLine_ = 0;
+  left_ = 0;
+  UpdateScrollBars();
+  PlaceCaret();
+  ::InvalidateRect(window_, nullptr, TRUE);
+}
+
+void PaneControl::BringTextBack(const PaneStretches& oldText) {
+  model_.BringTextBack(oldText);
+  UpdateScrollBars();
+  Select(model_.Anchor(), model_.Caret());
   ::InvalidateRect(window_, nullptr, TRUE);
 }
 
@@ -856,5 +875,11 @@ void EndPaneAppending(HWND pane) { ControlOf(pane)->EndAppending(); }
 void TruncatePaneText(HWND pane, std::size_t length) { ControlOf(pane)->Truncate(length); }
 
 void ClearPane(HWND pane) { ControlOf(pane)->Clear(); }
+
+void SetPaneTextAside(HWND pane) { ControlOf(pane)->SetTextAside(); }
+
+void BringPaneTextBack(HWND pane, const PaneStretches& oldText) { ControlOf(pane)->BringTextBack(oldText); }
+
+void DropPaneTextAside(HWND pane) { ControlOf(pane)->DropTextAside(); }
 
 void SetPaneCodeMarksJoin(HWND pane, bool join) { ControlOf(pane)->SetCodeMarksJoin(join); }

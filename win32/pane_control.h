@@ -35,6 +35,11 @@ void EndPaneAppending(HWND pane);
 void TruncatePaneText(HWND pane, std::size_t length);
 // Empties the pane as one step that Undo brings back.
 void ClearPane(HWND pane);
+// The whole text aside while new text takes its place, then back as it was, or let go
+// (PaneModel::SetTextAside).
+void SetPaneTextAside(HWND pane);
+void BringPaneTextBack(HWND pane, const PaneStretches& oldText);
+void DropPaneTextAside(HWND pane);
 // In a Shift-JIS or EUC-JP pane a character and its code marks are one for the caret,
 // Backspace and Delete (text/pane_code_mark.h); in a UTF-8 pane the marks are characters.
 void SetPaneCodeMarksJoin(HWND pane, bool join);

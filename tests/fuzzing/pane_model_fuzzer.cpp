@@ -1,7 +1,8 @@
-// Fuzzes the pane model against a plain string: random edits, appends, clears, undo and redo
-// leave the same text, lines, pieces and matches in both.
+// Fuzzes the pane model against a plain string: random edits, appends, clears, undo and redo,
+// and new text in place of the old, leave the same text, lines, pieces and matches in both.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,13 +27,14 @@ class Choices {
   Choices(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
   bool AtEnd() const { return at_ >= size_; }
   unsigned Byte() { return at_ < size_ ? data_[at_++] : 0; }
-  // A position in [0, limit], near a block's edge one time in four, where the model is most
-  // likely to go wrong.
+  // A position in [0, limit], near a block's edge one time in four and near the edge of a
+  // block's span of line counts one time in four, where the model is most likely to go wrong.
   std::size_t Position(std::size_t limit) {
     const unsigned kind = Byte();
     const std::size_t value = Byte() << 8 | Byte();
-    if (kind % 4 == 0) {
-      const std::size_t edge = (value % 8) * PaneModel::kBlockUnits + (kind / 4 % 5) - 2;
+    if (kind % 4 < 2) {
+      const std::size_t unit = kind % 4 == 0 ? PaneModel::kBlockUnits : BlockLines::kSpanUnits;
+      const std::size_t edge = (value % (8 * PaneModel::kBlockUnits / unit)) * unit + (kind / 4 % 5) - 2;
       return std::min(edge, limit);
     }
     return limit == 0 ? 0 : value * 131 % (limit + 1);
@@ -158,7 +160,7 @@ void CompareFind(const PaneModel& model, const std::u16string& text, Choices& ch
 
 void Edit(PaneModel& model, Reference& reference, Choices& choices, const Check& check) {
   std::u16string& text = reference.text;
-  switch (choices.Byte() % 9) {
+  switch (choices.Byte() % 10) {
     case 0:
     case 1: {  // typing or any other replacement
       const bool typing = choices.Byte() % 2 == 0;
@@ -215,8 +217,38 @@ void Edit(PaneModel& model, Reference& reference, Choices& choices, const Check&
       reference.Step();
       text.clear();
       return;
-    case 6:
+    case 6: {  // the encoding menu: new text in place of the old, kept or taken back
+      const std::u16string old = text;
+      model.SetTextAside();
+      check.That(model.Length() == 0 && !model.CanUndo() && !model.CanRedo(), "set aside");
+      std::u16string shown;
+      for (int piece = choices.Byte() % 3; piece > 0; --piece) {
+        shown += choices.Byte() % 4 == 0 && shown.size() < kMostUnits ? choices.LongText() : choices.Text(16);
+        model.Append(std::u16string_view(shown).substr(model.Length()));
+      }
+      CompareLines(model, shown, choices, check);
+      if (choices.Byte() % 2 == 0) {
+        std::size_t given = 0;
+        const std::size_t stretch = choices.Byte() + 1;
+        model.BringTextBack([&]() -> std::optional<std::u16string> {
+          if (given >= old.size()) return std::nullopt;
+          given += stretch;
+          return old.substr(given - stretch, stretch);
+        });
+        check.That(model.CanUndo() == !reference.undo.empty() && model.CanRedo() == !reference.redo.empty(),
+                   "steps brought back");
+        return;
+      }
+      model.DropTextAside();
+      model.ForgetUndo();
+      reference.undo.clear();
+      reference.redo.clear();
+      reference.typingOpen = reference.appendingOpen = false;
+      text = shown;
+      return;
+    }
     case 7:
+    case 8:
       check.That(model.Undo() == !reference.undo.empty(), "can undo");
       if (!reference.undo.empty()) {
         reference.redo.push_back(text);

@@ -334,8 +334,8 @@ class Unit1Test : public testing::Test {
                    MAKELPARAM(pane.left + 20, pane.top + 20));
     EXPECT_TRUE(shown);
   }
-  // Picks an encoding under "文字コード", the menu's last item, or only looks when it is
-  // empty; returns the encoding checked when the menu opened.
+  // Picks an encoding under "文字コード", the menu's last item, and waits until the pane shows
+  // it, or only looks when it is empty; returns the encoding checked when the menu opened.
   std::wstring ChooseEncoding(const std::wstring& encoding) {
     std::vector<MenuKey> keys;
     if (encoding.empty()) {
@@ -350,6 +350,7 @@ class Unit1Test : public testing::Test {
     }
     PaneMenu menu;
     UsePaneMenu(keys, &menu);
+    WaitUntilIdle();
     return menu.checkedEncoding;
   }
   void ConvertCsv(const std::string& bytes) {
