@@ -58,13 +58,16 @@ void CopyPlainRun(const ByteKernels& kernels, const std::string& bytes) {
   sunk = sunk + static_cast<std::size_t>(p - bytes.data());
 }
 
-// A block at a time, as the standard reading marks them.
-void MarkUnplain(const ByteKernels& kernels, const std::string& bytes) {
-  static std::vector<std::uint64_t> bits(UnplainRoom(kBlock));
+// A block at a time, as the standard readings mark them.
+void Mark(ByteMarking marking, const std::string& bytes) {
+  static std::vector<std::uint64_t> bits(MarkedRoom(kBlock));
   const std::size_t size = bytes.size() - kKernelSlack;
-  for (std::size_t at = 0; at < size; at += kBlock) kernels.markUnplain(bytes.data() + at, std::min(kBlock, size - at), bits.data());
+  for (std::size_t at = 0; at < size; at += kBlock) marking(bytes.data() + at, std::min(kBlock, size - at), bits.data());
   sunk = sunk + bits[0];
 }
+
+void MarkUnplain(const ByteKernels& kernels, const std::string& bytes) { Mark(kernels.markUnplain, bytes); }
+void MarkEscapes(const ByteKernels& kernels, const std::string& bytes) { Mark(kernels.markEscapes, bytes); }
 
 void FirstNonAscii(const ByteKernels& kernels, const std::string& bytes) {
   const char* p = bytes.data();
@@ -99,7 +102,7 @@ int main(int argc, char** argv) {
   // About a gigabyte of work per round.
   const std::size_t repeats = (std::size_t{1} << 30) / bytes.size() + 1;
   const Job jobs[] = {{"scanMarks", ScanMarks}, {"copyWithCrLf", CopyWithCrLf}, {"copyPlainRun", CopyPlainRun},
-                      {"markUnplain", MarkUnplain},
+                      {"markUnplain", MarkUnplain}, {"markEscapes", MarkEscapes},
                       {"firstNonAscii", FirstNonAscii}, {"firstBelow", FirstBelow}};
   std::printf("| kernel | variant | MB/s |\n|---|---|---:|\n");
   for (const Job& job : jobs) {

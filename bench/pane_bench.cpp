@@ -4,8 +4,9 @@
 // cost; "cancel" stops a conversion after two seconds; "long-line" converts a file of one long
 // line and types a key at its end; "decode" only turns the conversion's bytes into the pane's
 // text, in the encoding they choose; "figures" converts into the empty pane until the last row is
-// reachable and a key answered, types keys at the top, the middle and the end, saves in every
-// code, times the encoder alone over the pane's text, and converts twice more; "menu" does the
+// reachable and a key answered, types keys at the top, the middle and the end, undoes them and
+// saves in every code (SAVEFOLDER/saved-CODE.txt), times the encoder alone over the pane's text,
+// and converts twice more; "menu" does the
 // same up to the encoder and then shows the pane in another encoding and back. Prints lines,
 // milliseconds, peak memory.
 #include <sys/resource.h>
@@ -34,6 +35,7 @@
 #include "ui/Unit1.h"
 #include "ui/pane_widget.h"
 #include "convert/convert_command.h"
+#include "engine/encoded_blocks.h"
 #include "tests/modal_answers.h"
 #include "text/pane_append.h"
 #include "text/pane_encoding.h"
@@ -230,6 +232,7 @@ int Figures(const QString& csvPath, const QString& saveFolder, int columns, bool
   QElapsedTimer usable;
   usable.start();
   PressAndWait(form, "Button2");
+  const std::size_t converted = pane->Model().Length();
   pane->setFocus();
   const qint64 end = KeyDrawn(pane, Qt::Key_End, Qt::ControlModifier);
   KeyDrawn(pane, Qt::Key_X);
@@ -248,13 +251,18 @@ int Figures(const QString& csvPath, const QString& saveFolder, int columns, bool
   const qint64 endAgain = KeyDrawn(pane, Qt::Key_End, Qt::ControlModifier);
   std::printf("keys top_us=%lld middle_us=%lld end_us=%lld ctrl_end_us=%lld\n", static_cast<long long>(top),
               static_cast<long long>(middle), static_cast<long long>(bottom), static_cast<long long>(endAgain));
-  for (const char* code : {"元のまま", "Shift_JIS (Excel 用)", "UTF-8 (BOM 付き)", "UTF-8"}) {
-    AnswerFileDialog(&form, saveFolder + "/saved.txt", QString::fromUtf8(code));
+  // The keys undone, the pane holds the conversion's text again: each code's file can be held
+  // against tabuvex-convert's bytes.
+  for (int typed = 0; typed < 8 && pane->Model().Length() != converted; ++typed) KeyDrawn(pane, Qt::Key_Z, Qt::ControlModifier);
+  for (const SaveEncoding code : kSaveEncodings) {
+    const QString saved = saveFolder + "/saved-" + QString::fromUtf8(SaveEncodingKey(code)) + ".txt";
+    const std::string label(SaveEncodingLabel(code));
+    AnswerFileDialog(&form, saved, QString::fromStdString(label));
     const long cpu = CpuMilliseconds();
     const qint64 elapsed = PressAndWait(form, "Button3");
-    std::printf("save code=%s ms=%lld cpu_ms=%ld bytes=%lld peak_mib=%ld\n", code, static_cast<long long>(elapsed),
-                CpuMilliseconds() - cpu, static_cast<long long>(QFileInfo(saveFolder + "/saved.txt").size()),
-                PeakMemoryMiB());
+    std::printf("save code=%s ms=%lld cpu_ms=%ld bytes=%lld peak_mib=%ld\n", label.c_str(),
+                static_cast<long long>(elapsed), CpuMilliseconds() - cpu,
+                static_cast<long long>(QFileInfo(saved).size()), PeakMemoryMiB());
   }
   // The encoder alone over the model's pieces, on this thread: the check (only a device or a FIFO
   // has its text checked before it is written), then the writing.
@@ -266,7 +274,9 @@ int Figures(const QString& csvPath, const QString& saveFolder, int columns, bool
     const qint64 checked = timer.restart();
     SaveEncoder encoder(PaneEncoding::kShiftJis, code);
     std::size_t bytes = 0;
-    for (PaneModel::Pieces pieces = pane->Model().Read(); !pieces.AtEnd();) bytes += encoder.Encode(pieces.Next()).size();
+    EncodedBlocks blocks(encoder, [&bytes](std::string_view block) { bytes += block.size(); });
+    for (PaneModel::Pieces pieces = pane->Model().Read(); !pieces.AtEnd();) blocks.Encode(pieces.Next());
+    blocks.Flush();
     std::printf("encoder code=%s check_ms=%lld encode_ms=%lld bytes=%zu\n", std::string(SaveEncodingKey(code)).c_str(),
                 static_cast<long long>(checked), static_cast<long long>(timer.elapsed()), bytes);
   }

@@ -3,13 +3,14 @@
 # 5 of its 8 columns, the standard reading): Convert into the empty pane until the last row is
 # reachable and a key answered, its CPU and peak memory, keys at the top, the middle and the
 # end, Ctrl+End, Save in every code, a second and a third Convert, the encoding menu; beside
-# tabuvex-convert writing the same bytes in each code, and mousepad opening the result. Three
-# rounds, each command in turn, on one core (CPU, default 9). MOUSEPAD_DISPLAY, an X display,
-# also times mousepad opening the result (it takes minutes).
+# tabuvex-convert writing the same bytes in each code (cmp holds each saved file against them),
+# and mousepad opening the result. Three rounds, each command in turn, on one core (CPU,
+# default 9). MOUSEPAD_DISPLAY, an X display, also times mousepad opening the result (it takes
+# minutes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target tabuvex-pane-bench tabuvex-convert --parallel 6 >/dev/null
+cmake --build build --target tabuvex-pane-bench tabuvex-convert --parallel 4 >/dev/null
 
 csv=bench/data/table.csv
 sjis=bench/data/table-sjis.csv
@@ -35,6 +36,7 @@ for round in 1 2 3; do
     taskset -c "$core" build/cli/tabuvex-convert csv "$sjis" --columns 1,2,3,4,5 --standard "${option[@]}" \
       > "$folder/cli.txt"
     echo "tabuvex-convert code=$code ms=$((($(date +%s%N) - start) / 1000000)) bytes=$(stat -c %s "$folder/cli.txt")"
+    cmp "$folder/saved-$code.txt" "$folder/cli.txt" && echo "saved code=$code same bytes as tabuvex-convert"
   done
 done
 

@@ -1,7 +1,8 @@
 // tabuvex-win32-pane-bench: times the Windows result pane under Wine or on Windows. "control"
 // puts a conversion's text into a bare edit control of one kind, a piece at a time as the pane
 // does, then types a key and a Backspace at its top; "window" presses Convert in the real
-// window three times, and after the first types keys, saves and switches the encoding. Prints
+// window three times, and after the first types keys, saves, times a save's encoding and its
+// file apart, and switches the encoding. Prints
 // milliseconds, CPU time and memory.
 #include <algorithm>
 #include <chrono>
@@ -16,10 +17,13 @@
 #include <richedit.h>
 
 #include "convert/convert_command.h"
+#include "engine/encoded_blocks.h"
+#include "io/save_bytes.h"
 #include "tests/win32/modal_answers.h"
 #include "text/pane_append.h"
 #include "text/pane_encoding.h"
 #include "text/pane_text.h"
+#include "text/save_encoding.h"
 #include "win32/Unit1.h"
 #include "win32/pane_control.h"
 #include "win32/wide_text.h"
@@ -167,13 +171,15 @@ long long WorkingSetMiB() {
 }
 
 // Clicks a button of the window and waits until the window takes input again and the pane is
-// drawn; returns the milliseconds.
-long long PressAndWait(HWND window, const wchar_t* button) {
+// drawn; returns the milliseconds, and in clicked those until the click returned (a dialog it
+// opened answered).
+long long PressAndWait(HWND window, const wchar_t* button, long long* clicked = nullptr) {
   const auto start = Clock::now();
   ::PostMessageW(ControlNamed(window, button), BM_CLICK, 0, 0);
   do {
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     Pump();
+    if (clicked != nullptr && *clicked < 0) *clicked = MillisecondsSince(start);
   } while (!::IsWindowEnabled(ControlNamed(window, L"Button1")));
   ::UpdateWindow(ControlNamed(window, L"Memo1"));
   Pump();
@@ -242,11 +248,37 @@ void ControlKey(HWND pane, const char* name, WPARAM key) {
   std::printf("%s_us=%lld\n", name, drawn);
 }
 
+// A save's two parts apart, on this thread: the encoder over the pane's pieces in each code, its
+// bytes dropped; then the file alone, as many bytes in blocks of a mebibyte through a temporary
+// file that replaces saveFolder\\parts.html, its writes and its commit (the sync and the move).
+void SaveParts(HWND pane, const std::wstring& saveFolder) {
+  std::size_t asIs = 0;
+  for (const SaveEncoding code : kSaveEncodings) {
+    const auto start = Clock::now();
+    SaveEncoder encoder(PaneEncoding::kShiftJis, code);
+    std::size_t bytes = 0;
+    EncodedBlocks blocks(encoder, [&bytes](std::string_view block) { bytes += block.size(); });
+    for (PaneModel::Pieces pieces = PaneTextOf(pane).Read(); !pieces.AtEnd();) blocks.Encode(pieces.Next());
+    blocks.Flush();
+    if (code == SaveEncoding::kAsIs) asIs = bytes;
+    std::printf("encoder code=%s ms=%lld bytes=%zu\n", std::string(SaveEncodingKey(code)).c_str(),
+                MillisecondsSince(start), bytes);
+  }
+  const std::string block(std::size_t{1} << 20, 'x');
+  const auto start = Clock::now();
+  SaveStream file(Narrow(saveFolder + L"\\parts.html"));
+  for (std::size_t left = asIs; left > 0; left -= std::min(left, block.size()))
+    file.Write(std::string_view(block).substr(0, std::min(left, block.size())));
+  const long long writes = MillisecondsSince(start);
+  file.Commit();
+  std::printf("file bytes=%zu writes_ms=%lld commit_ms=%lld\n", asIs, writes, MillisecondsSince(start) - writes);
+}
+
 // The real window: the file chosen, the first `columns` columns ticked, the standard reading,
 // Convert pressed three times; after the first, keys typed at the top, middle and end of the
-// pane, Ctrl+End, Save into savePath in the pane's own code, and the pane shown in UTF-8 and
-// back as the encoding menu does.
-int RealWindow(const std::string& csvPath, int columns, const std::wstring& savePath) {
+// pane, Ctrl+End, Save in every code into saveFolder (saved-CODE.html), and the pane shown in
+// UTF-8 and back as the encoding menu does.
+int RealWindow(const std::string& csvPath, int columns, const std::wstring& saveFolder) {
   // A settings file in a folder that is not there: the window starts as on a first run and
   // remembers nothing of the benchmark.
   TForm1 form(false, std::filesystem::temp_directory_path().wstring() + L"tabuvex-bench-none\\tabuvex.ini");
@@ -278,11 +310,17 @@ int RealWindow(const std::string& csvPath, int columns, const std::wstring& save
     // The save dialog alone, opened and cancelled, to tell its time from the save's.
     answers.CancelFileDialog();
     std::printf("save_dialog ms=%lld\n", PressAndWait(window, L"Button3"));
-    answers.AnswerFileDialog(savePath);
-    const long long saveMs = PressAndWait(window, L"Button3");
-    std::error_code noSize;
-    std::printf("save ms=%lld bytes=%lld unanswered=%d\n", saveMs,
-                static_cast<long long>(std::filesystem::file_size(savePath, noSize)), answers.Unanswered());
+    for (const SaveEncoding code : kSaveEncodings) {
+      const std::wstring saved = saveFolder + L"\\saved-" + Wide(SaveEncodingKey(code)) + L".html";
+      answers.AnswerFileDialog(saved, Wide(SaveEncodingLabel(code)));
+      long long dialogMs = -1;
+      const long long saveMs = PressAndWait(window, L"Button3", &dialogMs);
+      std::error_code noSize;
+      std::printf("save code=%s ms=%lld after_dialog_ms=%lld bytes=%lld unanswered=%d\n",
+                  std::string(SaveEncodingKey(code)).c_str(), saveMs, saveMs - dialogMs,
+                  static_cast<long long>(std::filesystem::file_size(saved, noSize)), answers.Unanswered());
+    }
+    SaveParts(pane, saveFolder);
     // Down from the menu's top to the encoding under 文字コード, its last item.
     for (const auto& [to, downs] : {std::pair{PaneEncoding::kUtf8, 0}, std::pair{PaneEncoding::kShiftJis, 1}}) {
       long long longestGap = 0;
@@ -306,6 +344,6 @@ int wmain(int argc, wchar_t** argv) {
       if (Narrow(argv[2]) == kind.name) return BareControl(kind, Narrow(argv[3]));
   std::fprintf(stderr,
                "usage: tabuvex-win32-pane-bench control edit|riched20|msftedit CSVFILE\n"
-               "       tabuvex-win32-pane-bench window CSVFILE COLUMNS SAVEFILE\n");
+               "       tabuvex-win32-pane-bench window CSVFILE COLUMNS SAVEFOLDER\n");
   return 2;
 }

@@ -22,6 +22,8 @@ class ByteBuffer {
     return data_.get() + size_;
   }
   void Commit(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
+  // The end of the room made so far, for a writer that checks it itself.
+  char* RoomEnd() { return data_.get() + capacity_; }
 
   void Append(std::string_view bytes) {
     char* out = Room(bytes.size());

@@ -15,6 +15,12 @@ constexpr std::string_view kCellOpen = "<td>";
 constexpr std::string_view kCellClose = "</td>";
 // The most one byte of a field becomes.
 constexpr std::size_t kLongestEscape = 6;
+// Fields with nothing to escape are copied this many bytes at a time after a first copy of
+// kFirstCopy, which holds most of them whole; the block's padding covers what is read past a
+// field, and what is written past it is written over next.
+constexpr std::size_t kCopyChunk = 16;
+constexpr std::size_t kFirstCopy = 32;
+static_assert(kFirstCopy <= kMarkGroup);
 
 // What a byte of a field is written as, for the bytes HTML gives a meaning to.
 std::string_view EscapeOf(char c) {
@@ -43,6 +49,17 @@ char* PutText(char* out, const char* text, std::size_t length, PlainRunCopy copy
   }
 }
 
+}  // namespace
+
+// Most markup is a cell's closing and the next one's opening: the first chunk is copied alone.
+inline char* StandardCsvTableBuilder::PutMarkup(char* out, const Markup& markup) {
+  std::memcpy(out, markup.bytes, kCopyChunk);
+  if (markup.size > kCopyChunk) std::memcpy(out + kCopyChunk, markup.bytes + kCopyChunk, kMarkupRoom - kCopyChunk);
+  return out + markup.size;
+}
+
+namespace {
+
 bool StartsLikeByteOrderMark(const ScannedBlock& block) {
   return std::string_view(block.bytes, block.size) == kByteOrderMark.substr(0, block.size);
 }
@@ -64,16 +81,17 @@ StandardCsvTableBuilder::StandardCsvTableBuilder(const ColumnChoice& columnSelec
     return made;
   };
   for (std::size_t k = 0; k <= LastState; ++k) {
-    const std::string closing(selected(k) ? kCellClose : "");
-    AtComma.push_back(markup(closing + std::string(selected(k + 1) ? kCellOpen : "")));
-    Takes.push_back(selected(k));
-    AtRecordEnd.push_back(markup(EndOfRecordMarkup(static_cast<unsigned>(k))));
+    FieldState& state = States.emplace_back();
+    state.takes = selected(k);
+    const std::string closing(state.takes ? kCellClose : "");
+    state.atComma = markup(closing + std::string(selected(k + 1) ? kCellOpen : ""));
+    state.atRecordEnd = markup(EndOfRecordMarkup(static_cast<unsigned>(k)));
   }
   RowOpening = markup("<tr>" + std::string(selected(0) ? kCellOpen : ""));
 }
 
 std::string StandardCsvTableBuilder::EndOfRecordMarkup(unsigned state) const {
-  std::string end(Takes[state] ? kCellClose : "");
+  std::string end(States[state].takes ? kCellClose : "");
   if (!ColumnSelected.TakesAll())
     for (std::size_t missing = state + 1; missing < LastState; ++missing)
       if (ColumnSelected.Takes(static_cast<std::int64_t>(missing) + 1)) end += "<td></td>";
@@ -110,9 +128,12 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
   // open runs up to it, not over it.
   const std::size_t quotedEnd = block.last ? size - 1 : size;
   const std::uint32_t* next = block.positions;  // separators and line feeds
-  const std::uint8_t* const takes = Takes.data();
+  const FieldState* const states = States.data();
   const unsigned lastState = LastState;
   const PlainRunCopy copyPlainRun = block.kernels->copyPlainRun;
+  escapes_.resize(MarkedRoom(size));
+  block.kernels->markEscapes(bytes, size, escapes_.data());
+  const std::uint64_t* const escapes = escapes_.data();
 
   Field field = field_;
   unsigned column = column_;
@@ -130,19 +151,16 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
     }
   };
   const auto putText = [&](const char* text, std::size_t length) {
-    if (takes[column] == 0) return;
+    if (!states[column].takes) return;
     ensure(kLongestEscape * length + kKernelSlack);
     out = PutText(out, text, length, copyPlainRun);
   };
-  const auto putMarkup = [&](const Markup& markup) {
-    std::memcpy(out, markup.bytes, kMarkupRoom);
-    out += markup.size;
-  };
+  const auto putMarkup = [&](const Markup& markup) { out = PutMarkup(out, markup); };
   const auto endRecord = [&] {
     ensure(2 * kMarkupRoom);
     if (recordOpen) {
-      if (AtRecordEnd[column].size != SIZE_MAX) {
-        putMarkup(AtRecordEnd[column]);
+      if (states[column].atRecordEnd.size != SIZE_MAX) {
+        putMarkup(states[column].atRecordEnd);
       } else {
         const std::string end = EndOfRecordMarkup(column);
         ensure(end.size() + 2 * kMarkupRoom);
@@ -169,7 +187,19 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
 
   while (at < size) {
     switch (field) {
-      case Field::kStart:
+      case Field::kStart: {
+        // Most fields are simple: taken as long as they are, then the one that is not here.
+        Walk walk{at, next, out, room, rowStart, recordStart, column, recordOpen};
+        SimpleFields(walk, block, escapes);
+        at = walk.at;
+        next = walk.next;
+        out = walk.out;
+        room = walk.room;
+        rowStart = walk.rowStart;
+        recordStart = walk.recordStart;
+        column = walk.column;
+        recordOpen = walk.recordOpen;
+        if (at >= size) break;
         if (bytes[at] != '\n') recordOpen = true;
         if (bytes[at] == '"') {
           field = Field::kQuoted;
@@ -178,6 +208,7 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
         }
         field = Field::kPlain;
         [[fallthrough]];
+      }
       case Field::kPlain: {
         while (*next < at) ++next;
         const std::size_t end = *next;
@@ -190,7 +221,7 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
         ++next;
         if (bytes[end] == separator_) {
           ensure(kMarkupRoom);
-          putMarkup(AtComma[column]);
+          putMarkup(states[column].atComma);
           column = std::min(column + 1, lastState);
           field = Field::kStart;
         } else {
@@ -244,6 +275,78 @@ void StandardCsvTableBuilder::BuildBlock(const ScannedBlock& block, std::size_t 
     rowStart = 0;
   }
   rowStart_ = rowStart;
+}
+
+// Fields that end in the block they start in and hold nothing to escape, plainly or in quotes
+// that hold no quote, one after another, each in one step with its text copied inline; the walk
+// stops at the first field that is not such, or whose record's end is not the common one, for
+// the states to read it. In a function of its own, so that its locals stay in registers.
+void StandardCsvTableBuilder::SimpleFields(Walk& walk, const ScannedBlock& block, const std::uint64_t* escapes) {
+  const char* const bytes = block.bytes;
+  const std::size_t size = block.size;
+  std::size_t at = walk.at;
+  const std::uint32_t* next = walk.next;
+  char* out = walk.out;
+  char* room = walk.room;
+  // The field's state, which stops at the last.
+  const FieldState* state = States.data() + walk.column;
+  const FieldState* const lastState = States.data() + LastState;
+  // Each field passes its own separator or line feed: the next is then the next field's.
+  while (*next < at) ++next;
+  for (;;) {
+    const std::size_t end = *next;
+    if (end >= size) break;
+    // Whether a field is quoted varies from field to field: the quotes are counted off rather
+    // than branched on. A field in quotes that its end closes is looked at inside them; any
+    // other with its quotes, which the look then finds.
+    const bool enclosed = (bytes[at] == '"') & (end - at >= 2) & (bytes[end - (end != at)] == '"');
+    if (AnyMarked(escapes, at + enclosed, end - enclosed)) break;
+    // The positions are of separators and line feeds only.
+    const bool atSeparator = bytes[end] != '\n';
+    // A wholly empty line, and markup too long for its room, are the states' to write.
+    if (!atSeparator && ((!walk.recordOpen && end == at) || state->atRecordEnd.size == SIZE_MAX)) break;
+    const std::size_t length = end - at - 2 * enclosed;
+    if (static_cast<std::size_t>(room - out) < length + kFirstCopy + 2 * kMarkupRoom) [[unlikely]] {
+      out = MakeRoom(out, length + kFirstCopy + 2 * kMarkupRoom);
+      room = out_.get() + outSize_;
+    }
+    if (state->takes) {
+      const char* const text = bytes + at + enclosed;
+      std::memcpy(out, text, kFirstCopy);
+      for (std::size_t done = kFirstCopy; done < length; done += kCopyChunk)
+        std::memcpy(out + done, text + done, kCopyChunk);
+      out += length;
+    }
+    at = end + 1;
+    ++next;
+    if (atSeparator) [[likely]] {
+      out = PutMarkup(out, state->atComma);
+      state += state != lastState;
+      walk.recordOpen = true;
+      continue;
+    }
+    out = PutMarkup(out, state->atRecordEnd);
+    const auto rowStart = static_cast<std::size_t>(out - out_.get());
+    out = PutMarkup(out, RowOpening);
+    state = States.data();
+    walk.recordOpen = false;
+    recordBytes_ = 0;
+    walk.rowStart = rowStart;
+    walk.recordStart = at;
+    // Long rows go out as soon as they end, not a block's worth at a time.
+    if (rowStart >= kHandOverBytes) {
+      walk.rowStart = 0;
+      sink_.AppendLines({out_.get(), rowStart});
+      const std::size_t opened = static_cast<std::size_t>(out - out_.get()) - rowStart;
+      std::memmove(out_.get(), out_.get() + rowStart, opened);
+      out = out_.get() + opened;
+    }
+  }
+  walk.at = at;
+  walk.next = next;
+  walk.out = out;
+  walk.room = room;
+  walk.column = static_cast<unsigned>(state - States.data());
 }
 
 char* StandardCsvTableBuilder::MakeRoom(char* out, std::size_t length) {

@@ -36,7 +36,22 @@ class StandardCsvTableBuilder {
     std::size_t size;
   };
 
+  // Where a walk over a block stands: at a field's start, the first separator or line feed
+  // not passed, the output, and the record.
+  struct Walk {
+    std::size_t at;
+    const std::uint32_t* next;
+    char* out;
+    char* room;
+    std::size_t rowStart;
+    std::size_t recordStart;
+    unsigned column;
+    bool recordOpen;
+  };
+  // Writes markup whose size fits its room; returns the end of it.
+  static char* PutMarkup(char* out, const Markup& markup);
   void BuildBlock(const ScannedBlock& block, std::size_t from);
+  void SimpleFields(Walk& walk, const ScannedBlock& block, const std::uint64_t* escapes);
   // Makes room for `length` more bytes behind out, which may move; returns where out is now.
   char* MakeRoom(char* out, std::size_t length);
 
@@ -47,9 +62,12 @@ class StandardCsvTableBuilder {
   // closing of field k, an empty cell for every selected column the record does not reach
   // and the row closing (written by EndOfRecordMarkup where it does not fit a Markup). Then
   // RowOpening opens the next row and its first cell.
-  std::vector<Markup> AtComma;
-  std::vector<Markup> AtRecordEnd;
-  std::vector<std::uint8_t> Takes;  // whether the field of state k is selected
+  struct FieldState {
+    Markup atComma;
+    Markup atRecordEnd;
+    bool takes;  // whether the field is selected
+  };
+  std::vector<FieldState> States;
   Markup RowOpening;
   std::string EndOfRecordMarkup(unsigned state) const;
   const ColumnChoice ColumnSelected;
@@ -62,6 +80,9 @@ class StandardCsvTableBuilder {
   unsigned column_ = 0;          // 0 for the first field; stops at LastState
   bool recordOpen_ = false;      // a byte of the record other than its line feed has been read
   std::size_t recordBytes_ = 0;  // of the record, in the blocks before this one
+
+  // The bytes of the block that HTML writes otherwise.
+  std::vector<std::uint64_t> escapes_;
 
   // The finished rows of a block, handed over together, then the row being built.
   std::unique_ptr<char[]> out_;

@@ -189,11 +189,12 @@ std::size_t CsvTableBuilder::BuildRows(const char* bytes, std::size_t size,
   char* out = outEnd_;
   const std::uint32_t* next = positions;  // the first position not passed yet
   while (*next < from) ++next;
-  // Columns past the 64th are rare enough to be asked of the choice itself.
-  const std::uint64_t selected = ColumnSelected.FirstBits();
+  // Columns past the 32nd are rare enough to be asked of the choice itself; the first are told
+  // by a word that a 32-bit program too holds in one register.
+  const auto firstSelected = static_cast<std::uint32_t>(ColumnSelected.FirstBits());
   const std::uint32_t columnsToSplit = ColumnsToSplit;
   const auto takes = [&](std::uint32_t column) {
-    return column < 64 ? ((selected >> column) & 1) != 0 : ColumnSelected.Takes(std::int64_t{column} + 1);
+    return column < 32 ? ((firstSelected >> column) & 1) != 0 : ColumnSelected.Takes(std::int64_t{column} + 1);
   };
   std::size_t lineStart = from;
   for (;;) {

@@ -62,11 +62,14 @@ class HtmlTableListTree {
     if (aloneTree_->LinesWaiting()) aloneTree_->DropLines();
     return effect;
   }
-  // Here, as it runs for nearly every cell: a cell with its text goes to the one table being
-  // read, its text left out past the preview.
-  bool WholeCell(std::string_view text) {
-    return aloneTree_ != nullptr && aloneTree_->WholeCell(aloneTakesText_ ? text : text.substr(0, 0));
+  // Here, as they run for nearly every cell: cells with their texts go to the one table being
+  // read, their texts left out past the preview.
+  bool TakesWholeCells() const { return aloneTree_ != nullptr && aloneTree_->TakesWholeCells(); }
+  TableGrid::WholeCells StartWholeCells() { return aloneTree_->StartWholeCells(); }
+  void PutWholeCell(TableGrid::WholeCells& cells, std::string_view text) {
+    aloneTree_->PutWholeCell(cells, aloneTakesText_ ? text : text.substr(0, 0));
   }
+  void EndWholeCells(const TableGrid::WholeCells& cells) { aloneTree_->EndWholeCells(cells); }
   void Finish();
   bool Going() const { return true; }
   bool Capturing() const { return capturing_; }

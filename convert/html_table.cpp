@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 #include "convert/convert_error.h"
 #include "convert/tag_words.h"
 #include "convert/trim.h"
 #include "kernels/byte_kernels.h"
+#include "kernels/lowest_bit.h"
 #include "kernels/swar.h"
 
 namespace {
@@ -21,9 +23,10 @@ constexpr std::size_t kHeadSize = 8;
 constexpr std::size_t kTagSpan = 16;
 static_assert(kTagSpan <= LineReader::kMaxKeep);
 // Cell texts are copied this many bytes at a time after a first copy of kFirstCopy, which holds
-// most of them whole; the block's padding covers what is read past a text.
+// most of them whole; the block's padding covers what is read past a text. A 32-bit program
+// copies through its general registers, four bytes a move, and copies less at first.
 constexpr std::size_t kChunk = 16;
-constexpr std::size_t kFirstCopy = 32;
+constexpr std::size_t kFirstCopy = sizeof(std::uintptr_t) >= sizeof(std::uint64_t) ? 32 : 16;
 static_assert(kFirstCopy <= kMarkGroup);
 
 struct TagAction {
@@ -79,11 +82,21 @@ bool IsCaption(const char (&head)[kHeadSize]) {
 template <typename... Bytes>
 std::size_t FirstOf(std::uint64_t word, Bytes... bytes) {
   const std::uint64_t found = (EqualTops(word, bytes) | ...);
-  return found != 0 ? static_cast<std::size_t>(std::countr_zero(found)) / 8 : 8;
+  return found != 0 ? static_cast<std::size_t>(LowestSetBit(found)) / 8 : 8;
 }
 
 // The first three bytes of a word, for a tag told by its name and a blank or its ">".
 constexpr std::uint32_t kFirstThree = 0x00FFFFFF;
+
+// The number of the column after `column`. A count narrower than 64 bits stops at its largest
+// value, which then stands for every column past it, rather than wrap round to the first ones.
+std::size_t NextColumn(std::size_t column) {
+  if constexpr (sizeof column < sizeof(std::uint64_t)) {
+    return column + (column != SIZE_MAX);
+  } else {
+    return column + 1;
+  }
+}
 
 // Whether one of bytes 1 to 3 of the word is a line feed: a "<" with three bytes or fewer
 // left on its line starts no tag.
@@ -141,20 +154,22 @@ std::size_t HtmlTableExtractor::ScanBlock(const ScannedBlock& block) {
   char* cellStart = base + cellStart_;
 
   const std::int64_t tableNumber = TableNumber;
-  // Past the last column taken nothing is looked up: for the boxes, past the eighth.
+  // Past the last column taken nothing is looked up: for the boxes, past the eighth. Columns are
+  // counted and told in words of the processor's width, which a 32-bit program holds in one
+  // register each; the first 32 by one bit, which every column has when all are taken.
   const bool takesAll = ColumnSelected.TakesAll();
-  const std::int64_t lastTaken = takesAll ? INT64_MAX : ColumnSelected.Last();
-  const std::uint64_t selected = ColumnSelected.FirstBits();
+  const std::size_t lastTaken = takesAll ? SIZE_MAX : ColumnSelected.Last();
+  const auto firstSelected = static_cast<std::uint32_t>(ColumnSelected.FirstBits());
   const std::uint64_t* const words = ColumnSelected.Words();
-  const auto skips = [&](std::int64_t column) {
+  const auto skips = [&](std::size_t column) {
     if (column > lastTaken) return true;
-    if (takesAll) return false;
-    return column <= 64 ? ((selected >> (column - 1)) & 1) == 0 : !ColumnChoice::Bit(words, column);
+    if (column <= 32) return ((firstSelected >> (column - 1)) & 1) == 0;
+    return !takesAll && !ColumnChoice::Bit(words, column);
   };
   std::int64_t tableCount = TableCount;
   bool inTable = InTable;
   bool rowOpen = RowOpen;
-  std::int64_t cellIndex = CellIndex;
+  std::size_t cellIndex = CellIndex;
   bool capturing = inTable && (kListing || tableCount == tableNumber);
   // A listed cell is marked by a byte no cell text holds.
   constexpr char kQuote = kListing ? '<' : '"';
@@ -163,7 +178,10 @@ std::size_t HtmlTableExtractor::ScanBlock(const ScannedBlock& block) {
   char quote = quote_;
   std::size_t keep = 0;
   std::size_t pos = 0;
-  std::size_t next = 0;  // index of the first position not passed yet
+  const std::uint32_t* next = positions;  // the first position not passed yet
+  // Whether a tag at `at` is decided here: a "<" close to the end of a block waits for the next.
+  const std::size_t decidedBelow = block.last ? SIZE_MAX : n >= kTagSpan ? n - kTagSpan + 1 : 0;
+  const auto decidable = [&](std::size_t at) { return at < decidedBelow; };
   // A list notes where each table's tag starts: the "<" of the tag being read, or npos where it
   // stood in a block before (ltOffset_).
   std::size_t tagLt = std::string_view::npos;
@@ -172,8 +190,8 @@ std::size_t HtmlTableExtractor::ScanBlock(const ScannedBlock& block) {
   // The first "<" or line feed at or after `from`. Walking a list, rather than searching the
   // bits again, lets the processor fetch the next position before this tag is decided.
   const auto nextMark = [&](std::size_t from) -> std::size_t {
-    while (positions[next] < from) ++next;
-    return positions[next];
+    while (*next < from) ++next;
+    return std::size_t{*next};
   };
 
   // Emits the row and empties RowText. Checked when the row ends, not when its cells were taken.
@@ -239,8 +257,6 @@ std::size_t HtmlTableExtractor::ScanBlock(const ScannedBlock& block) {
       std::memcpy(out + done, from + done, kChunk);
     out += length;
   };
-  // Whether a tag at `at` is decided here: a "<" close to the end of a block waits for the next.
-  const auto decidable = [&](std::size_t at) { return at + kTagSpan <= n || block.last; };
   // The text of a cell runs to the next "<" or to the end of its line, and loses the blanks at
   // its ends. Returns false when it runs to the end of the block and goes on in the next.
   // Cells mostly follow each other as "</td><td>": the closing tag and the next opening are
@@ -278,7 +294,7 @@ std::size_t HtmlTableExtractor::ScanBlock(const ScannedBlock& block) {
       ++next;
       from = pos + 4;
       pos = from;
-      ++cellIndex;
+      cellIndex = NextColumn(cellIndex);
       if (skips(cellIndex)) return true;
       *out++ = kQuote;
       cellStart = out;
@@ -288,7 +304,7 @@ std::size_t HtmlTableExtractor::ScanBlock(const ScannedBlock& block) {
   const auto cellOpening = [&](std::size_t from) {
     pos = from;
     if (!capturing) return true;
-    ++cellIndex;
+    cellIndex = NextColumn(cellIndex);
     if (skips(cellIndex)) return true;
     *out++ = kQuote;
     cellStart = out;
@@ -421,13 +437,13 @@ std::size_t HtmlTableExtractor::ScanBlock(const ScannedBlock& block) {
       pos = lt + 1;
       continue;
     }
-    if (n - lt < kTagSpan && !block.last) {
+    if (!decidable(lt)) {
       keep = n - lt;
       break;
     }
     // The mark after this "<" tells whether a line feed can be close; mostly it cannot.
     ++next;
-    if (positions[next] <= lt + 3 && LineEndsWithinThree(word)) {
+    if (*next <= lt + 3 && LineEndsWithinThree(word)) {
       pos = lt + 1;
       continue;
     }

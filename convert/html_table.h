@@ -50,7 +50,7 @@ class HtmlTableExtractor {
   std::int64_t TableCount = 0;
   bool InTable = false;
   bool RowOpen = false;
-  std::int64_t CellIndex = 0;
+  std::size_t CellIndex = 0;
 
   Resume resume_ = Resume::Text;
   char quote_ = 0;  // the quote that is open inside a tag, or 0

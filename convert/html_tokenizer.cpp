@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "convert/html_list_tree.h"
 #include "convert/tag_words.h"
@@ -37,7 +38,7 @@ std::string_view RawTextName(HtmlName name) {
   if (length == 0) return true;
   if (length > longest) return false;
   if (p[0] == ' ' || lt[-1] == ' ' || p[0] == '\xA0') return false;
-  return !AnyUnplain(unplain, static_cast<std::size_t>(p - block), static_cast<std::size_t>(lt - block));
+  return !AnyMarked(unplain, static_cast<std::size_t>(p - block), static_cast<std::size_t>(lt - block));
 }
 
 }  // namespace
@@ -49,7 +50,7 @@ void HtmlTokenizerOf<Tree>::Begin(const ScannedBlock& block) {
   end_ = block.bytes + block.size;
   blockBytes_ = block.bytes;
   marks_ = block.positions;
-  unplain_.resize(UnplainRoom(block.size));
+  unplain_.resize(MarkedRoom(block.size));
   block.kernels->markUnplain(block.bytes, block.size, unplain_.data());
   nextMark_ = 0;
   learnFrom_ = nullptr;
@@ -105,12 +106,10 @@ const char* HtmlTokenizerOf<Tree>::Data(const char* p, const char* end) {
       }
     }
     if (lt == end) return end;
-    const char* after = end - lt >= wholeCellRoom_ ? WholeCell(lt, end) : nullptr;
-    if (after == nullptr && end - lt >= commonTagRoom_) {
-      after = CommonTag(lt, end);
-      // A long row's line goes out as soon as it ends (a whole cell ends no row).
-      if (after != nullptr && tree_.LinesWaiting()) return after;
-    }
+    const char* after = end - lt >= wholeCellRoom_ ? WholeCells(lt, end) : nullptr;
+    if (after == nullptr && end - lt >= commonTagRoom_) after = CommonTag(lt, end);
+    // A long row's line goes out as soon as it ends.
+    if (after != nullptr && tree_.LinesWaiting()) return after;
     if (after == nullptr) {
       state_ = State::kTagOpen;
       tagLt_ = lt;
@@ -134,30 +133,93 @@ const char* HtmlTokenizerOf<Tree>::NextLt(const char* p) {
   return blockBytes_ + marks_[k];
 }
 
-// A cell written plainly, start tag, text and end tag, taken in one step where the tree can
-// take it so; null where it cannot. The block's padding covers what the tree reads past the text.
+// Cells written plainly, start tag, text and end tag, one after another in rows the tree
+// writes straight, each taken in one step, and the end tag of a row with the next row's start
+// tag behind it (alone, or after a line feed); null where the first tag cannot be taken so. A
+// plain text holds no "<" and no line feed, so the marks of a whole cell are those of its
+// start tag and the "<" of its end tag: the end tag is found by counting marks, not by a
+// search. The block's padding covers what the tree reads past the text. Kept out of the text
+// loop, which is flattened: there its locals would not find registers.
 static_assert(TableGrid::kReadPast <= kMarkGroup);
 template <typename Tree>
-const char* HtmlTokenizerOf<Tree>::WholeCell(const char* lt, const char* end) {
-  const std::uint32_t fold12 = Load4(lt) | kFold12;
-  const char* text;
-  if (fold12 == Word("<td>") || fold12 == Word("<th>")) {
-    text = lt + 4;
-  } else if ((fold12 == Word("<td ") || fold12 == Word("<th ")) && knownLength_ != 0 &&
-             knownColspan_ == 1 && knownRowspan_ == 1 &&
-             static_cast<std::size_t>(end - lt) >= 3 + knownLength_ && KnownAttributesAt(lt + 3)) {
-    text = lt + 3 + knownLength_;
+[[gnu::noinline]] const char* HtmlTokenizerOf<Tree>::WholeCells(const char* lt, const char* end) {
+  if (!tree_.TakesWholeCells()) return nullptr;
+  NextLt(lt);
+  const std::uint32_t* marks = marks_ + nextMark_;  // lt's own
+  const char* const block = blockBytes_;
+  const std::uint64_t* const unplain = unplain_.data();
+  TableGrid::WholeCells cells = tree_.StartWholeCells();
+  bool cellsPut = false;        // since StartWholeCells
+  const char* taken = nullptr;  // behind the last tag taken
+  const std::ptrdiff_t wholeCellRoom = wholeCellRoom_;
+  while (end - lt >= wholeCellRoom) {
+    const std::uint32_t fold12 = Load4(lt) | kFold12;
+    const char* text;
+    std::size_t tagMarks;  // past the start tag's "<"
+    if (fold12 == Word("<td>") || fold12 == Word("<th>")) {
+      text = lt + 4;
+      tagMarks = 0;
+    } else if ((fold12 == Word("<td ") || fold12 == Word("<th ")) && knownLength_ != 0 &&
+               knownColspan_ == 1 && knownRowspan_ == 1 &&
+               static_cast<std::size_t>(end - lt) >= 3 + knownLength_ && KnownAttributesAt(lt + 3)) {
+      text = lt + 3 + knownLength_;
+      tagMarks = knownMarks_;
+    } else {
+      const char* row = lt + 5 + (lt[5] == '\n');
+      if (lt[4] != '>' || (Load4(lt) | kFold23) != Word("</tr") || end - row < commonTagRoom_ ||
+          end - row < wholeCellRoom || (Load4(row) | kFold12) != Word("<tr>"))
+        break;
+      if (cellsPut) tree_.EndWholeCells(cells);
+      cellsPut = false;
+      const bool nextRow = NextRow();
+      taken = lt + 5;
+      marks += 1 + (row != taken);
+      lt = taken;
+      if (!nextRow) break;
+      taken = row + 4;
+      lt = taken;
+      ++marks;
+      if (!tree_.TakesWholeCells() || *lt != '<') break;
+      cells = tree_.StartWholeCells();
+      continue;
+    }
+    // The end tag of the cell's own kind: "</td" or "</th" from "<td" or "<th".
+    const std::uint32_t endTag = ((fold12 << 8) & 0xFFFF0000) | (Word("</td") & 0xFFFF);
+    const char* close = block + marks[1 + tagMarks];
+    // A text behind a start tag is plain as IsPlainText tells it, and an A0 at its start
+    // follows no C2.
+    if (text[0] == ' ' || close[-1] == ' ' ||
+        AnyMarked(unplain, static_cast<std::size_t>(text - block), static_cast<std::size_t>(close - block)) ||
+        end - close < 5 || close[4] != '>' || (Load4(close) | kFold23) != endTag)
+      break;
+    tree_.PutWholeCell(cells, {text, static_cast<std::size_t>(close - text)});
+    cellsPut = true;
+    lt = close + 5;
+    marks += 2 + tagMarks;
+    taken = lt;
+    // Cells mostly follow each other, as "</td><td>" does; lt is then the next mark's.
+    if (*lt != '<') break;
+  }
+  if (cellsPut) tree_.EndWholeCells(cells);
+  if (taken == nullptr) return nullptr;
+  text_.Restart();
+  nextMark_ = static_cast<std::size_t>(marks - marks_);
+  return taken;
+}
+
+// A row's end tag and the next row's start tag right behind it, between whole cells: in one
+// step where the tree has one for them, else through its row entries; false, behind the end
+// tag, where the lines ended wait to be taken.
+template <typename Tree>
+bool HtmlTokenizerOf<Tree>::NextRow() {
+  if constexpr (std::is_same_v<Tree, HtmlTableTree>) {
+    return tree_.NextRow();
   } else {
-    return nullptr;
+    Apply(tree_.EndRowOrCell(HtmlName::kTr));
+    if (tree_.LinesWaiting()) return false;
+    Apply(tree_.StartRowOrCell(HtmlName::kTr, 1, 1));
+    return true;
   }
-  const bool th = (fold12 & 0xFF0000) == (Word("<th>") & 0xFF0000);
-  const char* close = NextLt(text);
-  if (IsPlainText(text, close, SIZE_MAX, blockBytes_, unplain_.data()) && end - close >= 5 && close[4] == '>' && (Load4(close) | kFold23) == (th ? Word("</th") : Word("</td")) &&
-      tree_.WholeCell({text, static_cast<std::size_t>(close - text)})) {
-    text_.Restart();
-    return close + 5;
-  }
-  return nullptr;
 }
 
 // A start or end tag of a row or cell written plainly, or a cell's start tag whose attributes
@@ -388,6 +450,8 @@ void HtmlTokenizerOf<Tree>::Learn(const char* after) {
   if (length > kKnownAttributes) return;
   std::memcpy(knownAttributes_, after - length, length);
   knownLength_ = length;
+  knownMarks_ = static_cast<std::size_t>(std::count(knownAttributes_, knownAttributes_ + length, '<') +
+                                         std::count(knownAttributes_, knownAttributes_ + length, '\n'));
   knownColspan_ = tag_.Colspan();
   knownRowspan_ = tag_.Rowspan();
 }

@@ -84,7 +84,8 @@ class HtmlTokenizerOf {
   const char* Step(const char* p, const char* end);
   [[gnu::flatten]] const char* Data(const char* p, const char* end);
   const char* NextLt(const char* p);
-  const char* WholeCell(const char* lt, const char* end);
+  const char* WholeCells(const char* lt, const char* end);
+  bool NextRow();
   const char* CommonTag(const char* lt, const char* end);
   bool KnownAttributesAt(const char* p) const;
   void Learn(const char* after);
@@ -132,6 +133,7 @@ class HtmlTokenizerOf {
   static constexpr std::size_t kKnownAttributes = 32;
   char knownAttributes_[kKnownAttributes] = {};
   std::size_t knownLength_ = 0;
+  std::size_t knownMarks_ = 0;  // the "<" and line feeds among them
   std::uint32_t knownColspan_ = 1;
   std::uint32_t knownRowspan_ = 1;
   const char* learnFrom_ = nullptr;  // the blank behind a td or th being read, in this block

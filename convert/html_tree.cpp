@@ -322,6 +322,15 @@ void HtmlTableTree::EndRow() {
   linesWaiting_ = ReadyLength() >= kHandOverBytes;
 }
 
+bool HtmlTableTree::NextRow() {
+  EndRow();
+  if (linesWaiting_) return false;
+  inCaption_ = false;
+  if (group_ == Group::kNone) group_ = Group::kBody;
+  grid_.StartRow();
+  return true;
+}
+
 void HtmlTableTree::DropLines() {
   const std::size_t ready = ReadyLength();
   grid_.DropLines(ready);

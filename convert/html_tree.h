@@ -50,13 +50,17 @@ class HtmlTableTree {
   // table's rules at once.
   unsigned StartRowOrCell(HtmlName name, std::uint32_t colspan, std::uint32_t rowspan);
   unsigned EndRowOrCell(HtmlName name);
-  // A td or th start tag with no spans, its text (nothing in it to collapse or escape) and its
-  // end tag, taken at once; false, with nothing done, where the tree is not in the plain state
-  // of a row between cells of the wanted table that this needs. Here, as it runs for nearly
-  // every cell of a table.
-  bool WholeCell(std::string_view text) {
-    return plainInside_ && !cellOpen_ && grid_.RowOpen() && grid_.WholeCell(text);
-  }
+  // Whether td and th start tags with no spans, their texts (nothing in them to collapse or
+  // escape) and their end tags can be taken at once, by the grid's WholeCells: in the plain
+  // state of a row between cells of the wanted table, a row the grid writes straight.
+  bool TakesWholeCells() const { return plainInside_ && !cellOpen_ && grid_.RowOpen() && grid_.Straight(); }
+  // A row's end tag and the next row's start tag right behind it, where TakesWholeCells(): what
+  // EndRowOrCell and StartRowOrCell do with them, in one step. False, behind the end tag, where
+  // the lines ended wait to be taken.
+  bool NextRow();
+  TableGrid::WholeCells StartWholeCells() { return grid_.StartWholeCells(); }
+  void PutWholeCell(TableGrid::WholeCells& cells, std::string_view text) { grid_.PutWholeCell(cells, text); }
+  void EndWholeCells(const TableGrid::WholeCells& cells) { grid_.EndWholeCells(cells); }
   // The end of the input ends every open element.
   void Finish();
   // Takes up the reading of another tree that has not met its table yet, as it stands: the

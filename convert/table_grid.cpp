@@ -113,7 +113,7 @@ void TableGrid::EndCell() {
 
 // The row stays open until its line is whole: where memory runs out on the way, what was
 // written of it is no line, and the lines before it stand.
-void TableGrid::EndRow() {
+void TableGrid::EndAnyRow() {
   if (!rowOpen_) return;
   if (!rowHasCell_ || !choice_.TakesAny()) {
     rowOpen_ = false;

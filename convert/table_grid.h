@@ -46,29 +46,69 @@ class TableGrid {
   // The text of the cell placed last, its double quotes to be doubled by the writer.
   std::string& CellText() { return text_; }
   void EndCell();
-  // Bytes that may be read past the end of a cell's text handed to WholeCell.
+  // Cells of one column and one row in a row written straight, each with its text, taken whole
+  // one after another (as nearly every cell of a table is) by a caller that keeps where the
+  // writing stands in its own locals: held in the grid's members, they would be loaded again
+  // behind every byte stored. StartWholeCells only where the row is open and Straight();
+  // EndWholeCells once one or more cells were put. kReadPast bytes behind each text must be
+  // readable: the text is copied sixteen bytes at a time.
   static constexpr std::size_t kReadPast = 16;
-  // A cell of one column and one row with its text, in a row written straight; false, with
-  // nothing done, in any other row. Here, as it runs for nearly every cell of a table: the
-  // text is copied sixteen bytes at a time, and kReadPast bytes behind it must be readable.
-  bool WholeCell(std::string_view text) {
-    if (!straight_) return false;
-    rowHasCell_ = true;
-    if (next_ < width_ && Selected(next_)) {
-      written_ = next_;
-      char* out = OpenField(text.size());
-      for (std::size_t done = 0; done < text.size(); done += 16) std::memcpy(out + done, text.data() + done, 16);
+  struct WholeCells {
+    char* out;   // the end of the open row's line
+    char* room;  // the end of the room made behind it
+    std::uint32_t next;
+    std::uint32_t width;
+    std::uint32_t firstSelected;
+    std::uint64_t firstBits;
+  };
+  bool Straight() const { return straight_; }
+  WholeCells StartWholeCells() {
+    return {lines_.Data() + lines_.size(), lines_.RoomEnd(), next_, width_, firstSelected_, firstBits_};
+  }
+  void PutWholeCell(WholeCells& cells, std::string_view text) {
+    const std::uint32_t column = cells.next;
+    // A selected column is one laid out.
+    if (column < 64 ? (cells.firstBits >> column) & 1
+                    : column < cells.width && choice_.Takes(std::int64_t{column} + 1)) {
+      char* out = cells.out;
+      if (static_cast<std::size_t>(cells.room - out) < text.size() + 3 + kReadPast) {
+        lines_.Commit(out);
+        out = lines_.Room(text.size() + 3 + kReadPast);
+        cells.room = lines_.RoomEnd();
+      }
+      // The first selected column has no comma before it.
+      *out = ',';
+      out += cells.firstSelected < column;
+      *out++ = '"';
+      std::memcpy(out, text.data(), 16);
+      for (std::size_t done = 16; done < text.size(); done += 16) std::memcpy(out + done, text.data() + done, 16);
       out += text.size();
       *out++ = '"';
-      lines_.Commit(out);
+      cells.out = out;
     }
-    next_ = std::min(next_ + 1, width_ + 1);
+    cells.next = std::min(column + 1, cells.width + 1);
+  }
+  void EndWholeCells(const WholeCells& cells) {
+    lines_.Commit(cells.out);
+    rowHasCell_ = true;
+    next_ = cells.next;
     written_ = std::min(next_, width_);
-    return true;
   }
   // Ends the row's line when the row holds a cell and a column is selected, and drops it
   // otherwise. Throws OutOfMemoryError, the row left open, for a line longer than kLongestRow.
-  void EndRow();
+  void EndRow() {
+    // A row written straight whose every field is written, as most rows are, needs only its
+    // line's end.
+    const std::uint32_t end = choice_.TakesAll() ? std::min(next_, width_) : width_;
+    if (rowOpen_ && rowHasCell_ && straight_ && choice_.TakesAny() && written_ >= end) {
+      ++rowsWritten_;
+      widestRow_ = std::max(widestRow_, end);
+      lines_.Push('\n');
+      rowOpen_ = false;
+      return;
+    }
+    EndAnyRow();
+  }
   static constexpr std::size_t kLongestRow = std::size_t{256} << 20;
   // How many bytes at the start of the lines are whole lines: an open row may be written in
   // part behind them.
@@ -94,6 +134,7 @@ class TableGrid {
   };
   static constexpr std::uint32_t kToGroupEnd = UINT32_MAX;
 
+  void EndAnyRow();
   bool Selected(std::uint32_t column) const {
     return column < 64 ? (firstBits_ >> column) & 1 : choice_.Takes(std::int64_t{column} + 1);
   }

@@ -20,12 +20,6 @@ constexpr std::size_t kOldTextBytes = std::size_t{4} << 20;
 
 bool IsLineBreak(char16_t unit) { return unit == u'\n' || unit == 0x2029; }
 
-// Whether the pane's text may be cut between two units (text/pane_cut.h).
-bool MayCutBetween(char16_t before, char16_t after) {
-  const char16_t around[] = {before, after};
-  return MayCutBefore(std::u16string_view(around, 2), 1);
-}
-
 // The last place inside text where it may be cut, 0 when there is none.
 std::size_t LastCut(std::u16string_view text) {
   std::size_t cut = text.empty() ? 0 : text.size() - 1;

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "text/pane_model.h"
+#include "text/pane_reader.h"
 
 // Every call but Post comes on the window's thread.
 class RunHost {
@@ -36,13 +38,10 @@ class ConvertHost : public RunHost {
 // The pane a Save writes out.
 class SaveHost : public RunHost {
  public:
-  // The pane's text a stretch at a time, from its start, lines separated by u'\n' or U+2029;
-  // a stretch may end anywhere, even inside a character; nothing once the whole text has been
-  // given. The pane does not change meanwhile.
-  virtual std::optional<std::u16string> NextPaneStretch() = 0;
-  // The next stretch is the first of the text again: a save reads it twice, to check it and
-  // then to write it.
-  virtual void ReadPaneFromStart() = 0;
+  // A reader of the pane's text from its start, which the run's worker thread then uses alone;
+  // the pane does not change until the run has ended. A save reads the text once or twice
+  // (to check it, then to write it), a reader each time.
+  virtual std::unique_ptr<PaneTextReader> ReadPane() = 0;
 
  protected:
   ~SaveHost() = default;
@@ -52,7 +51,9 @@ class SaveHost : public RunHost {
 // text goes in, and brought back when the run does not finish.
 class RecodeHost : public RunHost {
  public:
-  // As SaveHost's: the pane's text a stretch at a time, from its start, nothing at its end.
+  // The pane's text a stretch at a time, from its start, lines separated by u'\n' or U+2029; a
+  // stretch may end anywhere, even inside a character; nothing once the whole text has been
+  // given.
   virtual std::optional<std::u16string> NextPaneStretch() = 0;
   // The text goes (the run keeps a copy), its undo steps and the selection aside; the pane is
   // empty.

@@ -10,17 +10,7 @@
 #include <string_view>
 
 #include "text/pane_model.h"
-
-// The pane's text from its start, a stretch at a time, lines separated by u'\n' or U+2029: what
-// a reader holds stays bounded by a stretch. A stretch may end anywhere, even inside a
-// character (text/pane_cut.h cuts the text where it may). An empty pane gives one empty
-// stretch. The pane must not change while it is read.
-class PaneTextReader {
- public:
-  virtual ~PaneTextReader() = default;
-  // Nothing once the whole text has been given.
-  virtual std::optional<std::u16string> Next() = 0;
-};
+#include "text/pane_reader.h"
 
 class PaneView {
  public:

@@ -36,7 +36,7 @@ std::string ClipboardRefusal(ClipboardKind kind) {
 std::string ReadablePaneText(const PaneView& pane, const PaneEncoding& encoding) {
   std::u16string text;
   const std::unique_ptr<PaneTextReader> reader = pane.ReadText();
-  while (const std::optional<std::u16string> stretch = reader->Next()) text += *stretch;
+  while (const std::optional<std::u16string_view> stretch = reader->Next()) text += *stretch;
   return PaneTextToBytes(ReadableText(text, encoding), PaneEncoding::kUtf8);
 }
 

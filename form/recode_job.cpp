@@ -1,6 +1,8 @@
 // One run of the pane's encoding menu for the window: the engine's host over the result pane.
 #include "form/recode_job.h"
 
+#include <cstddef>
+#include <string_view>
 #include <utility>
 
 RecodeJob::RecodeJob(PaneView& pane, FormTasks& tasks, PaneEncoding from, PaneEncoding to,
@@ -10,6 +12,20 @@ RecodeJob::RecodeJob(PaneView& pane, FormTasks& tasks, PaneEncoding from, PaneEn
       text_(pane.ReadText()),
       ended_(std::move(ended)),
       run_(*this, from, to, pane.Length(), pane.PieceBytes()) {}
+
+// The reader gives the model's blocks, some tens of thousands of units: a stretch gathers them
+// up to a mebibyte of units, so that the hand-offs between the threads are few.
+std::optional<std::u16string> RecodeJob::NextPaneStretch() {
+  constexpr std::size_t kStretchUnits = std::size_t{1} << 20;
+  std::optional<std::u16string> stretch;
+  while (!stretch || stretch->size() < kStretchUnits) {
+    const std::optional<std::u16string_view> piece = text_->Next();
+    if (!piece) break;
+    if (!stretch) stretch.emplace();
+    stretch->append(*piece);
+  }
+  return stretch;
+}
 
 void RecodeJob::SetTextAside() {
   // The old text is read whole: its reader goes before the pane changes.

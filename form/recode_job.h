@@ -30,7 +30,7 @@ class RecodeJob : private RecodeHost {
 
  private:
   void Post(std::function<void()> task) override { tasks_.Post(std::move(task)); }
-  std::optional<std::u16string> NextPaneStretch() override { return text_->Next(); }
+  std::optional<std::u16string> NextPaneStretch() override;
   void SetTextAside() override;
   void InsertPiece(const std::u16string& piece) override { pane_.Insert(piece); }
   void BringTextBack(const PaneStretches& oldText) override { pane_.BringTextBack(oldText); }

@@ -29,6 +29,5 @@ SaveJob::SaveJob(const PaneView& pane, FormTasks& tasks, PaneEncoding encoding, 
                  std::string path, SaveFormat format, std::function<void()> ended)
     : pane_(pane),
       tasks_(tasks),
-      text_(pane.ReadText()),
       ended_(std::move(ended)),
       run_(*this, encoding, target, std::move(path), pane.Length(), format) {}

@@ -9,8 +9,8 @@
 #include "form/form_tasks.h"
 #include "form/pane_view.h"
 
-// The pane's text goes out a stretch at a time; the pane must not change until the run has
-// ended. A stop, like a failure, leaves the old file whole and no temporary file behind.
+// The run's worker reads the pane's text a stretch at a time; the pane must not change until
+// the run has ended. A stop, like a failure, leaves the old file whole and no temporary file behind.
 // Where a save goes and in what: a name ending in .xlsx, in any case, or the workbook type
 // chosen in the dialog, is a workbook. Chosen in the dialog for a name without that ending,
 // the name gets it, in place of the ending the dialog gave it (defaultExt) if it did.
@@ -38,13 +38,11 @@ class SaveJob : private SaveHost {
 
  private:
   void Post(std::function<void()> task) override { tasks_.Post(std::move(task)); }
-  std::optional<std::u16string> NextPaneStretch() override { return text_->Next(); }
-  void ReadPaneFromStart() override { text_ = pane_.ReadText(); }
+  std::unique_ptr<PaneTextReader> ReadPane() override { return pane_.ReadText(); }
   void Ended() override { ended_(); }
 
   const PaneView& pane_;
   FormTasks& tasks_;
-  std::unique_ptr<PaneTextReader> text_;
   const std::function<void()> ended_;
-  SaveRun run_;  // last: it stops before the pane's reader goes
+  SaveRun run_;  // last: its worker stops before the rest goes
 };

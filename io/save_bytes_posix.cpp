@@ -251,6 +251,9 @@ void SyncFolder(const std::string& target) {
 // is renamed over the target only when complete, so a failure or a stop at
 // any point leaves the old content whole. Anything else is written in place.
 struct SaveStream::Target {
+  // Every this many bytes, the disk starts taking what a temporary file got so far.
+  static constexpr off_t kWriteBackBytes = off_t{8} << 20;
+
   const RunControl* control = nullptr;
   std::string path;    // as the user named it, for messages
   std::string target;  // the file itself, links followed
@@ -258,8 +261,11 @@ struct SaveStream::Target {
   struct stat existing {};
   std::unique_ptr<TemporaryFile> temp;
   std::unique_ptr<FileDescriptor> inPlace;
+  off_t written = 0;      // to the temporary file
+  off_t writtenBack = 0;  // of those, the bytes the disk was asked to take
 
   int fd() const { return temp ? temp->fd() : inPlace->get(); }
+  void StartWriteBack(std::size_t count);
   void KeepWhatTheFileCarried();
   void WriteOverLinkedFile();
 };
@@ -302,6 +308,18 @@ void SaveStream::Write(std::string_view bytes) {
   std::optional<PipeSignalHeld> held;
   if (target_->inPlace) held.emplace();
   if (!WriteAll(target_->fd(), bytes, target_->control)) WriteFailed(target_->path, errno);
+  if (target_->temp) target_->StartWriteBack(bytes.size());
+}
+
+// The sync before the rename would otherwise start writing the whole file only then and wait
+// for all of it: asked as the bytes come, the disk takes them while the rest is encoded, and
+// the sync waits for the last few mebibytes. Only a start, which may fail unnoticed: the sync
+// tells of any failure to write.
+void SaveStream::Target::StartWriteBack(std::size_t count) {
+  written += static_cast<off_t>(count);
+  if (written - writtenBack < kWriteBackBytes) return;
+  ::sync_file_range(temp->fd(), writtenBack, written - writtenBack, SYNC_FILE_RANGE_WRITE);
+  writtenBack = written;
 }
 
 void SaveStream::Commit() {

@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include "kernels/bit_offsets.h"
+#include "kernels/lowest_bit.h"
 #include "kernels/variants.h"
 
 namespace {
@@ -32,6 +33,12 @@ struct Bytes {
   KERNEL Bytes operator|(Bytes other) const { return {_mm256_or_si256(v, other.v)}; }
   KERNEL unsigned Bits() const { return static_cast<unsigned>(_mm256_movemask_epi8(v)); }
   KERNEL bool Any() const { return !_mm256_testz_si256(v, v); }
+  // The packing works within each half of the vectors: the quarters are put back in order.
+  KERNEL static Bytes LowBytes(Bytes first, Bytes second) {
+    const __m256i low = _mm256_set1_epi16(0xFF);
+    const __m256i packed = _mm256_packus_epi16(_mm256_and_si256(first.v, low), _mm256_and_si256(second.v, low));
+    return {_mm256_permute4x64_epi64(packed, 0xD8)};
+  }
 };
 
 // Marks are a vector of bytes too.
@@ -60,4 +67,5 @@ KERNEL [[gnu::always_inline]] inline std::uint32_t* ListGroup(std::uint32_t* at,
 }  // namespace
 
 extern const ByteKernels kAvx2Kernels = {"avx2", avx2::ScanMarks, avx2::CopyWithCrLf, avx2::CopyPlainRun,
-                                         avx2::FirstNonAscii, avx2::FirstBelow, avx2::MarkUnplain};
+                                         avx2::FirstNonAscii, avx2::FirstBelow, avx2::MarkUnplain,
+                                         avx2::MarkEscapes, avx2::CopyAsciiUnits};

@@ -1,40 +1,95 @@
 // The byte kernels for processors with AVX-512 (its byte instructions and VBMI2 among them): a
-// group of sixty-four bytes at a time, tested into mask registers, and a group's marks listed
-// by packing the offsets of its set bits in one instruction. Built function by function.
+// group of sixty-four bytes at a time (half a group in a 32-bit program), tested into mask
+// registers, and a group's marks listed by packing the offsets of its set bits. Built function
+// by function.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include <immintrin.h>
 
+#include "kernels/lowest_bit.h"
 #include "kernels/variants.h"
 
 namespace {
 namespace avx512 {
 
-#define KERNEL [[gnu::target("avx512f,avx512bw,avx512vbmi2,bmi,bmi2,popcnt")]]
+#define KERNEL [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi2,bmi,bmi2,popcnt")]]
 
-struct Marks {
+// A 64-bit program tests a whole group at once. A 32-bit one tests half a group at a time, into
+// masks that one of its registers holds: a 64-bit mask goes between a mask register and a pair
+// of general ones through memory, and the wide load that takes two halves back waits for both
+// stores (the mark scan ran at 6.7 GB/s so, and at 20.7 by halves).
+constexpr bool kWideRegisters = sizeof(std::uintptr_t) >= sizeof(std::uint64_t);
+
+struct WholeMarks {
   std::uint64_t bits;
 
-  static Marks None() { return {0}; }
-  Marks operator|(Marks other) const { return {bits | other.bits}; }
+  static WholeMarks None() { return {0}; }
+  WholeMarks operator|(WholeMarks other) const { return {bits | other.bits}; }
   std::uint64_t Bits() const { return bits; }
   bool Any() const { return bits != 0; }
 };
 
-struct Bytes {
+struct WholeBytes {
   static constexpr std::size_t kWidth = 64;
   __m512i v;
 
-  KERNEL static Bytes Load(const char* p) { return {_mm512_loadu_si512(p)}; }
+  KERNEL static WholeBytes Load(const char* p) { return {_mm512_loadu_si512(p)}; }
   KERNEL void Store(char* p) const { _mm512_storeu_si512(p, v); }
-  KERNEL Marks Equal(char c) const { return {_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(c))}; }
-  KERNEL Marks Below(unsigned char limit) const {
+  KERNEL WholeMarks Equal(char c) const { return {_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(c))}; }
+  KERNEL WholeMarks Below(unsigned char limit) const {
     return {_mm512_cmplt_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(limit)))};
   }
-  KERNEL Marks NonAscii() const { return {_mm512_movepi8_mask(v)}; }
+  KERNEL WholeMarks NonAscii() const { return {_mm512_movepi8_mask(v)}; }
+  // The packing works within each quarter of the vectors: their eighths are put back in order.
+  KERNEL static WholeBytes LowBytes(WholeBytes first, WholeBytes second) {
+    const __m512i low = _mm512_set1_epi16(0xFF);
+    const __m512i packed = _mm512_maskz_packus_epi16(~__mmask64{0}, _mm512_and_si512(first.v, low),
+                                                     _mm512_and_si512(second.v, low));
+    // The forms that zero what they do not write, as below.
+    return {_mm512_maskz_permutexvar_epi64(0xFF, _mm512_set_epi64(7, 5, 3, 1, 6, 4, 2, 0), packed)};
+  }
 };
+
+// GCC 12 otherwise goes on with the bits in mask registers, where the 64-bit words the standard
+// reading's bit map is made of lose their top halves in a 32-bit program: the bits are held in
+// a general register once they leave the mask.
+struct HalfMarks {
+  __mmask32 mask;
+
+  static HalfMarks None() { return {0}; }
+  KERNEL HalfMarks operator|(HalfMarks other) const { return {_kor_mask32(mask, other.mask)}; }
+  KERNEL std::uint32_t Bits() const {
+    std::uint32_t bits = _cvtmask32_u32(mask);
+    asm("" : "+r"(bits));
+    return bits;
+  }
+  KERNEL bool Any() const { return _kortestz_mask32_u8(mask, mask) == 0; }
+};
+
+struct HalfBytes {
+  static constexpr std::size_t kWidth = 32;
+  __m256i v;
+
+  KERNEL static HalfBytes Load(const char* p) { return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))}; }
+  KERNEL void Store(char* p) const { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  KERNEL HalfMarks Equal(char c) const { return {_mm256_cmpeq_epi8_mask(v, _mm256_set1_epi8(c))}; }
+  KERNEL HalfMarks Below(unsigned char limit) const {
+    return {_mm256_cmplt_epu8_mask(v, _mm256_set1_epi8(static_cast<char>(limit)))};
+  }
+  KERNEL HalfMarks NonAscii() const { return {_mm256_movepi8_mask(v)}; }
+  // The packing works within each half of the vectors: their quarters are put back in order.
+  KERNEL static HalfBytes LowBytes(HalfBytes first, HalfBytes second) {
+    const __m256i low = _mm256_set1_epi16(0xFF);
+    const __m256i packed = _mm256_packus_epi16(_mm256_and_si256(first.v, low), _mm256_and_si256(second.v, low));
+    return {_mm256_permute4x64_epi64(packed, 0xD8)};
+  }
+};
+
+using Bytes = std::conditional_t<kWideRegisters, WholeBytes, HalfBytes>;
+using Marks = std::conditional_t<kWideRegisters, WholeMarks, HalfMarks>;
 
 // The offsets of a group's bytes, 0 to 63, to be packed by the bits.
 alignas(64) constexpr unsigned char kOffsets[64] = {
@@ -52,7 +107,7 @@ KERNEL [[gnu::always_inline]] inline void StoreSixteen(std::uint32_t* at, __m128
 
 // The offsets of the set bits are packed into the low bytes of a vector; the first sixteen are
 // widened and stored whatever the group holds, and further ones only where a group has them.
-KERNEL [[gnu::always_inline]] inline std::uint32_t* ListGroup(std::uint32_t* at, std::uint64_t bits,
+KERNEL [[gnu::always_inline]] inline std::uint32_t* ListWhole(std::uint32_t* at, std::uint64_t bits,
                                                                std::size_t base) {
   const __m512i packed = _mm512_maskz_compress_epi8(bits, _mm512_load_si512(kOffsets));
   const __m512i first = _mm512_set1_epi32(static_cast<int>(base));
@@ -68,6 +123,27 @@ KERNEL [[gnu::always_inline]] inline std::uint32_t* ListGroup(std::uint32_t* at,
   return at + found;
 }
 
+// The same for half a group, from a mask that one register holds.
+KERNEL [[gnu::always_inline]] inline std::uint32_t* ListHalf(std::uint32_t* at, std::uint32_t bits, std::size_t base) {
+  const __m256i packed = _mm256_maskz_compress_epi8(_cvtu32_mask32(bits), _mm256_load_si256(reinterpret_cast<const __m256i*>(kOffsets)));
+  const __m512i first = _mm512_set1_epi32(static_cast<int>(base));
+  const auto found = static_cast<unsigned>(std::popcount(bits));
+  StoreSixteen(at, _mm256_castsi256_si128(packed), first);
+  if (found > 16) StoreSixteen(at + 16, _mm256_extracti128_si256(packed, 1), first);
+  return at + found;
+}
+
+// A 32-bit program lists a group by halves, each packed from the register that holds its bits.
+KERNEL [[gnu::always_inline]] inline std::uint32_t* ListGroup(std::uint32_t* at, std::uint64_t bits,
+                                                               std::size_t base) {
+  if constexpr (kWideRegisters) {
+    return ListWhole(at, bits, base);
+  } else {
+    at = ListHalf(at, static_cast<std::uint32_t>(bits), base);
+    return ListHalf(at, static_cast<std::uint32_t>(bits >> 32), base + 32);
+  }
+}
+
 #include "kernels/generic_kernels.h"
 
 #undef KERNEL
@@ -75,5 +151,6 @@ KERNEL [[gnu::always_inline]] inline std::uint32_t* ListGroup(std::uint32_t* at,
 }  // namespace avx512
 }  // namespace
 
-extern const ByteKernels kAvx512Kernels = {"avx512", avx512::ScanMarks, avx512::CopyWithCrLf,
-                                           avx512::CopyPlainRun, avx512::FirstNonAscii, avx512::FirstBelow, avx512::MarkUnplain};
+extern const ByteKernels kAvx512Kernels = {"avx512", avx512::ScanMarks, avx512::CopyWithCrLf, avx512::CopyPlainRun,
+                                           avx512::FirstNonAscii, avx512::FirstBelow, avx512::MarkUnplain,
+                                           avx512::MarkEscapes, avx512::CopyAsciiUnits};

@@ -37,30 +37,32 @@ using PlainRunCopy = std::size_t (*)(char* out, const char* text, std::size_t le
 using ByteSearch = const char* (*)(const char* p, const char* end);
 using ByteBelowSearch = const char* (*)(const char* p, const char* end, unsigned char limit);
 
-// Sets a bit for each byte below size that keeps a cell's text of the standard reading from
-// going into the cell as it stands: every byte below 0x21 but a space (the other blanks, line
-// ends, controls, NUL), '&', '"', a space right behind a space, and A0 right behind C2 (a UTF-8
-// no-break space; in Japanese UTF-8 text an A0 is more often the last byte of another
-// character). Bit k % 64 of bits[k / 64] stands for byte k; bits needs UnplainRoom(size) words. Reads up to the next whole group past size, as the mark scan does: one call a block,
-// and a text is then told plain without a call.
-using UnplainMarking = void (*)(const char* bytes, std::size_t size, std::uint64_t* bits);
+// Copies UTF-16 units below 0x80 but line feeds as their bytes, up to the first other unit;
+// returns how many units came before it, `length` when there is none. Reads only the units
+// given; may write past the copy a byte for each unit the text holds after it, up to a vector's
+// width (64).
+using AsciiUnitsCopy = std::size_t (*)(const char16_t* text, std::size_t length, char* out);
 
-// One word more than the bits, for the whole words AnyUnplain reads.
-constexpr std::size_t UnplainRoom(std::size_t size) { return size / 64 + 2; }
+// Sets a bit for each byte below size that a test finds: bit k % 64 of bits[k / 64] stands for
+// byte k; bits needs MarkedRoom(size) words. Reads up to the next whole group past size, as the
+// mark scan does: one call a block, and a run of bytes is then told by AnyMarked without a call.
+using ByteMarking = void (*)(const char* bytes, std::size_t size, std::uint64_t* bits);
 
-// Whether a bit from `from` up to `to` is set in what an UnplainMarking wrote. Eight bytes of
-// the bits are read where the first of them stands, which covers 56 bits and more: most texts
-// are told in one step, whatever bits they start and end at, with no branch on them.
-inline bool AnyUnplain(const std::uint64_t* bits, std::size_t from, std::size_t to) {
-  constexpr std::size_t kStep = 56;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(bits);
-  for (;; from += kStep) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + from / 8, sizeof word);
-    word >>= from % 8;
-    if (to - from <= kStep) return (word & ((std::uint64_t{1} << (to - from)) - 1)) != 0;
-    if ((word & ((std::uint64_t{1} << kStep) - 1)) != 0) return true;
-  }
+// One word more than the bits, for the whole words AnyMarked reads.
+constexpr std::size_t MarkedRoom(std::size_t size) { return size / 64 + 2; }
+
+// Whether a bit from `from` up to `to` is set in what a ByteMarking wrote. Eight bytes of
+// the bits are read where the first of them stands, which covers 56 bits and more: most runs
+// are told in one step, whatever bits they start and end at, with no branch on them; a longer
+// one goes on out of line, so that the registers of the loops it is in stay theirs.
+constexpr std::size_t kMarkedStep = 56;
+bool AnyMarkedFar(const std::uint64_t* bits, std::size_t from, std::size_t to);
+inline bool AnyMarked(const std::uint64_t* bits, std::size_t from, std::size_t to) {
+  std::uint64_t word;
+  std::memcpy(&word, reinterpret_cast<const unsigned char*>(bits) + from / 8, sizeof word);
+  word >>= from % 8;
+  if (to - from > kMarkedStep) [[unlikely]] return AnyMarkedFar(bits, from, to);
+  return (word & ((std::uint64_t{1} << (to - from)) - 1)) != 0;
 }
 
 // One variant of every kernel, all built for the same instruction set.
@@ -71,7 +73,14 @@ struct ByteKernels {
   PlainRunCopy copyPlainRun;
   ByteSearch firstNonAscii;
   ByteBelowSearch firstBelow;
-  UnplainMarking markUnplain;
+  // The bytes that keep a cell's text of the standard reading from going into the cell as it
+  // stands: every byte below 0x21 but a space (the other blanks, line ends, controls, NUL), '&',
+  // '"', a space right behind a space, and A0 right behind C2 (a UTF-8 no-break space; in
+  // Japanese UTF-8 text an A0 is more often the last byte of another character).
+  ByteMarking markUnplain;
+  // The bytes that HTML writes otherwise, & < > ", for the standard CSV reading's fields.
+  ByteMarking markEscapes;
+  AsciiUnitsCopy copyAsciiUnits;
 };
 
 // The set that runs fastest on this processor, chosen on the first call.

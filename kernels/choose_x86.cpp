@@ -17,17 +17,13 @@ bool HasAvx2() {
 
 bool HasAvx512() {
   return HasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("avx512vbmi2");
+         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi2");
 }
 
 }  // namespace
 
-// A 32-bit program holds a group's 64-bit masks in pairs of registers, which costs the AVX-512
-// set more than it gains there.
-constexpr bool kWideRegisters = sizeof(void*) == 8;
-
 const ByteKernels& FastestKernels() {
-  static const ByteKernels& chosen = kWideRegisters && HasAvx512() ? kAvx512Kernels
+  static const ByteKernels& chosen = HasAvx512() ? kAvx512Kernels
                                      : HasAvx2() ? kAvx2Kernels
                                      : HasSse2() ? kSse2Kernels
                                                  : kPortableKernels;

@@ -4,8 +4,9 @@
 // instruction set, then includes this file inside its own namespace. No include here, and no
 // include guard: each variant includes it once.
 //
-// Bytes gives Load and Store of kWidth bytes, and Equal(c), Below(limit) and NonAscii(), each
-// the Marks of the bytes it finds. Marks gives None(), | between two, Bits() (a bit per marked
+// Bytes gives Load and Store of kWidth bytes, Equal(c), Below(limit) and NonAscii(), each the
+// Marks of the bytes it finds, and LowBytes(first, second), the low byte of each UTF-16 unit of
+// two vectors, in order. Marks gives None(), | between two, Bits() (a bit per marked
 // byte, bit k for byte k) and Any(), whether it marks one. ListGroup(at, bits, base) appends
 // base plus the offset of each set bit of a group's bits, and may write up to sixteen positions
 // past them.
@@ -38,7 +39,7 @@ KERNEL char* CopyWithCrLf(const char* from, const char* end, char* out) {
   // The second load reads up to a vector past the one copied.
   while (static_cast<std::size_t>(end - from) >= 2 * kWidth) {
     const Bytes chunk = Bytes::Load(from);
-    const std::uint64_t found = chunk.Equal('\n').Bits();
+    const auto found = chunk.Equal('\n').Bits();
     if ((found & (found - 1)) != 0) {
       // Lines this short are rare: byte by byte.
       for (std::size_t k = 0; k < kWidth; ++k) {
@@ -48,7 +49,7 @@ KERNEL char* CopyWithCrLf(const char* from, const char* end, char* out) {
       from += kWidth;
       continue;
     }
-    const std::size_t lineFeed = found != 0 ? static_cast<std::size_t>(std::countr_zero(found)) : kWidth;
+    const std::size_t lineFeed = found != 0 ? static_cast<std::size_t>(LowestSetBit(found)) : kWidth;
     chunk.Store(out);
     Bytes::Load(from + lineFeed).Store(out + lineFeed + 1);
     out[lineFeed] = '\r';
@@ -68,11 +69,10 @@ KERNEL std::size_t CopyPlainRun(char* out, const char* text, std::size_t length)
   for (std::size_t done = 0;; done += Bytes::kWidth) {
     const Bytes chunk = Bytes::Load(text + done);
     chunk.Store(out + done);
-    std::uint64_t stops = (chunk.Equal('&') | chunk.Equal('<') | chunk.Equal('>') | chunk.Equal('"') |
-                           chunk.Equal('\n')).Bits();
+    auto stops = (chunk.Equal('&') | chunk.Equal('<') | chunk.Equal('>') | chunk.Equal('"') | chunk.Equal('\n')).Bits();
     const std::size_t left = length - done;
-    if (left < Bytes::kWidth) stops |= std::uint64_t{1} << left;
-    if (stops != 0) return done + static_cast<std::size_t>(std::countr_zero(stops));
+    if (left < Bytes::kWidth) stops |= decltype(stops){1} << left;
+    if (stops != 0) return done + static_cast<std::size_t>(LowestSetBit(stops));
   }
 }
 
@@ -100,10 +100,21 @@ KERNEL void MarkUnplain(const char* bytes, std::size_t size, std::uint64_t* bits
   }
 }
 
+KERNEL void MarkEscapes(const char* bytes, std::size_t size, std::uint64_t* bits) {
+  for (std::size_t group = 0; group < size; group += kMarkGroup) {
+    std::uint64_t found = 0;
+    for (std::size_t k = 0; k < kMarkGroup; k += Bytes::kWidth) {
+      const Bytes chunk = Bytes::Load(bytes + group + k);
+      found |= std::uint64_t{(chunk.Equal('&') | chunk.Equal('<') | chunk.Equal('>') | chunk.Equal('"')).Bits()} << k;
+    }
+    bits[group / kMarkGroup] = found;
+  }
+}
+
 KERNEL const char* FirstNonAscii(const char* p, const char* end) {
   for (; static_cast<std::size_t>(end - p) >= Bytes::kWidth; p += Bytes::kWidth) {
-    const std::uint64_t found = Bytes::Load(p).NonAscii().Bits();
-    if (found != 0) return p + std::countr_zero(found);
+    const auto found = Bytes::Load(p).NonAscii().Bits();
+    if (found != 0) return p + LowestSetBit(found);
   }
   while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
   return p;
@@ -111,9 +122,38 @@ KERNEL const char* FirstNonAscii(const char* p, const char* end) {
 
 KERNEL const char* FirstBelow(const char* p, const char* end, unsigned char limit) {
   for (; static_cast<std::size_t>(end - p) >= Bytes::kWidth; p += Bytes::kWidth) {
-    const std::uint64_t found = Bytes::Load(p).Below(limit).Bits();
-    if (found != 0) return p + std::countr_zero(found);
+    const auto found = Bytes::Load(p).Below(limit).Bits();
+    if (found != 0) return p + LowestSetBit(found);
   }
   while (p < end && static_cast<unsigned char>(*p) >= limit) ++p;
   return p;
+}
+
+// The bytes of a vector of UTF-16 units that keep their unit from going out as its byte: a low
+// byte above 0x7F or a line feed, a high byte that is not zero. Bit 2k or 2k + 1 for unit k.
+KERNEL std::uint64_t NotAsciiUnits(Bytes units) {
+  constexpr std::uint64_t kLowBytes = 0x5555555555555555 >> (64 - Bytes::kWidth);
+  const std::uint64_t low = std::uint64_t{(units.NonAscii() | units.Equal('\n')).Bits()} & kLowBytes;
+  const std::uint64_t high = ~std::uint64_t{units.Equal(0).Bits()} & kLowBytes << 1;
+  return low | high;
+}
+
+// A vector of units at a time: the bytes of two vectors are stored whatever they hold, and the
+// count ends at the first unit that does not go out as its byte.
+KERNEL std::size_t CopyAsciiUnits(const char16_t* text, std::size_t length, char* out) {
+  constexpr std::size_t kUnits = Bytes::kWidth;
+  static_assert(kUnits <= 64);
+  std::size_t done = 0;
+  for (; length - done >= kUnits; done += kUnits) {
+    const char* bytes = reinterpret_cast<const char*>(text + done);
+    const Bytes first = Bytes::Load(bytes);
+    const Bytes second = Bytes::Load(bytes + Bytes::kWidth);
+    Bytes::LowBytes(first, second).Store(out + done);
+    if (const std::uint64_t stops = NotAsciiUnits(first); stops != 0)
+      return done + static_cast<std::size_t>(std::countr_zero(stops)) / 2;
+    if (const std::uint64_t stops = NotAsciiUnits(second); stops != 0)
+      return done + kUnits / 2 + static_cast<std::size_t>(std::countr_zero(stops)) / 2;
+  }
+  for (; done < length && text[done] < 0x80 && text[done] != u'\n'; ++done) out[done] = static_cast<char>(text[done]);
+  return done;
 }

@@ -12,11 +12,11 @@ KERNEL [[gnu::always_inline]] inline std::uint32_t* ListGroup(std::uint32_t* at,
   const unsigned found = CountBits(bits);
   const auto offset = static_cast<std::uint32_t>(base);
   for (unsigned k = 0; k < 8; ++k) {
-    at[k] = offset + static_cast<std::uint32_t>(std::countr_zero(bits | kTop));
+    at[k] = offset + static_cast<std::uint32_t>(LowestSetBit(bits | kTop));
     bits &= bits - 1;
   }
   for (unsigned k = 8; k < found; ++k) {
-    at[k] = offset + static_cast<std::uint32_t>(std::countr_zero(bits | kTop));
+    at[k] = offset + static_cast<std::uint32_t>(LowestSetBit(bits | kTop));
     bits &= bits - 1;
   }
   return at + found;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kernels/lowest_bit.h"
 #include "kernels/swar.h"
 #include "kernels/variants.h"
 
@@ -30,6 +31,15 @@ struct Bytes {
   Bytes operator|(Bytes other) const { return {word | other.word}; }
   unsigned Bits() const { return TopsToBits(word); }
   bool Any() const { return word != 0; }
+  static Bytes LowBytes(Bytes first, Bytes second) { return {LowBytesOf(first.word) | LowBytesOf(second.word) << 32}; }
+
+ private:
+  // The low bytes of a word's four units, gathered into its low four bytes.
+  static std::uint64_t LowBytesOf(std::uint64_t units) {
+    units &= 0x00FF00FF00FF00FF;
+    units = (units | units >> 8) & 0x0000FFFF0000FFFF;
+    return (units | units >> 16) & 0xFFFFFFFF;
+  }
 };
 
 // Marks are a vector of bytes too.
@@ -43,6 +53,6 @@ using Marks = Bytes;
 }  // namespace portable
 }  // namespace
 
-extern const ByteKernels kPortableKernels = {"portable", portable::ScanMarks, portable::CopyWithCrLf,
-                                             portable::CopyPlainRun, portable::FirstNonAscii,
-                                             portable::FirstBelow, portable::MarkUnplain};
+extern const ByteKernels kPortableKernels = {"portable", portable::ScanMarks, portable::CopyWithCrLf, portable::CopyPlainRun,
+                                             portable::FirstNonAscii, portable::FirstBelow, portable::MarkUnplain,
+                                             portable::MarkEscapes, portable::CopyAsciiUnits};

@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 
 #include "kernels/bit_offsets.h"
+#include "kernels/lowest_bit.h"
 #include "kernels/variants.h"
 
 namespace {
@@ -32,6 +33,11 @@ struct Bytes {
   KERNEL Bytes operator|(Bytes other) const { return {_mm_or_si128(v, other.v)}; }
   KERNEL unsigned Bits() const { return static_cast<unsigned>(_mm_movemask_epi8(v)); }
   KERNEL bool Any() const { return _mm_movemask_epi8(v) != 0; }
+  // Each unit masked to its low byte, which the packing then takes unchanged.
+  KERNEL static Bytes LowBytes(Bytes first, Bytes second) {
+    const __m128i low = _mm_set1_epi16(0xFF);
+    return {_mm_packus_epi16(_mm_and_si128(first.v, low), _mm_and_si128(second.v, low))};
+  }
 };
 
 // Marks are a vector of bytes too.
@@ -62,4 +68,5 @@ KERNEL [[gnu::always_inline]] inline std::uint32_t* ListGroup(std::uint32_t* at,
 }  // namespace
 
 extern const ByteKernels kSse2Kernels = {"sse2", sse2::ScanMarks, sse2::CopyWithCrLf, sse2::CopyPlainRun,
-                                         sse2::FirstNonAscii, sse2::FirstBelow, sse2::MarkUnplain};
+                                         sse2::FirstNonAscii, sse2::FirstBelow, sse2::MarkUnplain,
+                                         sse2::MarkEscapes, sse2::CopyAsciiUnits};

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -101,6 +103,28 @@ TEST(ByteKernels, APlainRunEndsAtTheFirstByteToEscape) {
   }
 }
 
+// Runs of ASCII of every length up to three vectors of units, each ended (or not) by a unit of
+// each kind that stops one; text and room exactly as long as the units, so that a sanitizer
+// build sees a read or a write past them.
+TEST(ByteKernels, AnAsciiRunOfUnitsEndsAtTheFirstUnitThatIsNoByte) {
+  const char16_t stops[] = {u'\n', 0x80, 0xFF, 0x100, 0x0A0A, 0x8041, 0x3042, 0xD83D};
+  for (std::size_t size = 0; size <= 3 * 64 + 1; ++size) {
+    for (std::size_t stop = 0; stop <= size; stop += stop < 8 || stop + 8 > size ? 1 : 7) {
+      for (const char16_t unit : stops) {
+        const auto text = std::make_unique<char16_t[]>(size);
+        for (std::size_t k = 0; k < size; ++k) text[k] = static_cast<char16_t>(k == stop ? unit : 0x20 + k % 0x5F);
+        const std::size_t expected = std::min(stop, size);
+        for (const ByteKernels* kernels : RunnableKernels()) {
+          const auto out = std::make_unique<char[]>(size);
+          const std::size_t copied = kernels->copyAsciiUnits(text.get(), size, out.get());
+          ASSERT_EQ(copied, expected) << kernels->name << ", " << size << " units, stop " << stop;
+          for (std::size_t k = 0; k < copied; ++k) ASSERT_EQ(out[k], static_cast<char>(text[k])) << kernels->name;
+        }
+      }
+    }
+  }
+}
+
 // The searches are given exactly the bytes to look at, so that a sanitizer build sees any read
 // past them.
 TEST(ByteKernels, TheSearchesFindTheFirstByteOfTheirKind) {
@@ -120,26 +144,37 @@ TEST(ByteKernels, TheSearchesFindTheFirstByteOfTheirKind) {
   }
 }
 
-bool UnplainPlainly(const std::string& text, std::size_t k) {
+bool Unplain(const std::string& text, std::size_t k) {
   const auto c = static_cast<unsigned char>(text[k]);
   if (c == ' ') return k > 0 && text[k - 1] == ' ';
   if (c == 0xA0) return k > 0 && text[k - 1] == '\xC2';
   return c < 0x21 || c == '&' || c == '"';
 }
 
+bool Escaped(const std::string& text, std::size_t k) { return std::string_view("&<>\"").find(text[k]) != std::string_view::npos; }
+
+struct Marking {
+  const char* name;
+  ByteMarking ByteKernels::*kernel;
+  bool (*marks)(const std::string& text, std::size_t k);  // byte k, told plainly
+};
+
 // Every range of every text, so that ranges start and end at every bit of a word and span words.
-TEST(ByteKernels, TheUnplainBytesAreFoundInEveryRange) {
-  for (const std::string& text : Texts()) {
-    std::string padded = text + std::string(kMarkGroup, '\0');
-    for (const ByteKernels* kernels : RunnableKernels()) {
-      std::vector<std::uint64_t> bits(UnplainRoom(text.size()));
-      kernels->markUnplain(padded.data(), text.size(), bits.data());
-      for (std::size_t from = 0; from < text.size(); ++from) {
-        bool expected = false;
-        for (std::size_t to = from + 1; to <= text.size(); ++to) {
-          expected = expected || UnplainPlainly(text, to - 1);
-          ASSERT_EQ(AnyUnplain(bits.data(), from, to), expected)
-              << kernels->name << ", " << text.size() << " bytes, from " << from << " to " << to;
+TEST(ByteKernels, TheMarkedBytesAreFoundInEveryRange) {
+  for (const Marking& marking : {Marking{"markUnplain", &ByteKernels::markUnplain, Unplain},
+                                 Marking{"markEscapes", &ByteKernels::markEscapes, Escaped}}) {
+    for (const std::string& text : Texts()) {
+      std::string padded = text + std::string(kMarkGroup, '\0');
+      for (const ByteKernels* kernels : RunnableKernels()) {
+        std::vector<std::uint64_t> bits(MarkedRoom(text.size()));
+        (kernels->*marking.kernel)(padded.data(), text.size(), bits.data());
+        for (std::size_t from = 0; from < text.size(); ++from) {
+          bool expected = false;
+          for (std::size_t to = from + 1; to <= text.size(); ++to) {
+            expected = expected || marking.marks(text, to - 1);
+            ASSERT_EQ(AnyMarked(bits.data(), from, to), expected) << marking.name << ", " << kernels->name << ", "
+                                                                  << text.size() << " bytes, from " << from << " to " << to;
+          }
         }
       }
     }

@@ -26,6 +26,19 @@ const std::string kWideHtml = "<table>\n" + TwelveCells() + "\n<tr><td>a</td><td
 const std::string kSpannedHtml =
     "<table><tr><td colspan=2>x</td><td rowspan=2>y</td></tr><tr><td>z</td></tr></table>\n";
 const std::string kWideCsv = "1,2,3,4,5,6,7,8,9,10,11,12\na,b\n";
+// Seventy columns, and a choice on both sides of the 32nd and of the 64th, where the columns
+// are told by another word of bits or asked of the choice.
+std::string SeventyCells() {
+  std::string row = "<tr>";
+  for (int k = 1; k <= 70; ++k) row += "<td>" + std::to_string(k) + "</td>";
+  return row + "</tr>";
+}
+std::string SeventyFields() {
+  std::string line = "1";
+  for (int k = 2; k <= 70; ++k) line.append(",").append(std::to_string(k));
+  return line + "\n";
+}
+const ColumnChoice kAroundTheWords = ColumnChoice::Of({1, 31, 32, 33, 64, 65, 70});
 const std::string kTwelveFields = R"("1","2","3","4","5","6","7","8","9","10","11","12")";
 const std::string kTwelveCells =
     "<tr><td>1</td><td>2</td><td>3</td><td>4</td><td>5</td><td>6</td><td>7</td><td>8</td><td>9</td>"
@@ -75,6 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"StandardHtmlSpanIntoTheNinth", ikHtml, true,
                    "<table><tr><td colspan=9>w</td><td>v</td></tr></table>\n", ColumnChoice::Of({9, 10}),
                    {R"("w","v")"}},
+        ColumnCase{"ClassicHtmlAroundTheWordsOfColumns", ikHtml, false, "<table>" + SeventyCells() + "</table>\n",
+                   kAroundTheWords, {R"("1","31","32","33","64","65","70")"}},
+        ColumnCase{"ClassicCsvAroundTheWordsOfColumns", ikCsv, false, SeventyFields(), kAroundTheWords,
+                   {"<table border>", "<tr><td>1</td><td>31</td><td>32</td><td>33</td><td>64</td><td>65</td><td>70</td></tr>",
+                    "</table>"}},
         ColumnCase{"ClassicCsvAll", ikCsv, false, kWideCsv, kAll,
                    {"<table border>", kTwelveCells, "<tr><td>a</td><td>b</td></tr>", "</table>"}},
         ColumnCase{"ClassicCsvNineAndTwelve", ikCsv, false, kWideCsv, kNineAndTwelve,

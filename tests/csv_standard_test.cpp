@@ -96,6 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {"<tr><td>a,b<br>c,d<br></td><td></td><td></td></tr>"}},
         RecordCase{"ShiftJisBytesPassUnchanged", "\x95\x5C,\"\x83\x5C\x83\x74\"\n", kFirstThree,
                    {"<tr><td>\x95\x5C</td><td>\x83\x5C\x83\x74</td><td></td></tr>"}},
+        // Fields longer than a copy, plain and quoted, beside ones whose quotes do not close them.
+        RecordCase{"LongAndShortFields",
+                   "abcdefghijklmnopqrstuvwxyz0123456789ABCD,\"" + std::string(7, '-') + std::string(63, '=') +
+                       "\",x\"y,\"q\"r\n,\"\",\"z\"\n\"ab\"c,\"d\ne\"\n",
+                   kFirstThree,
+                   {"<tr><td>abcdefghijklmnopqrstuvwxyz0123456789ABCD</td><td>" + std::string(7, '-') +
+                        std::string(63, '=') + "</td><td>x&quot;y</td></tr>",
+                    "<tr><td></td><td></td><td>z</td></tr>", "<tr><td>abc</td><td>d<br>e</td><td></td></tr>"}},
         RecordCase{"NoRecords", "", kFirstThree, {}},
         RecordCase{"OnlyAByteOrderMark", "\xEF\xBB\xBF", kFirstThree, {}}),
     CaseName());

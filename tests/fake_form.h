@@ -238,10 +238,10 @@ class FakeFormPane : public PaneView {
   class Reader : public PaneTextReader {
    public:
     Reader(std::u16string text, std::size_t units) : text_(std::move(text)), units_(units) {}
-    std::optional<std::u16string> Next() override {
+    std::optional<std::u16string_view> Next() override {
       if (given_ && at_ >= text_.size()) return std::nullopt;
       given_ = true;
-      std::u16string stretch = text_.substr(at_, units_);
+      const std::u16string_view stretch = std::u16string_view(text_).substr(at_, units_);
       at_ += stretch.size();
       return stretch;
     }

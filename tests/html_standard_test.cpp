@@ -131,6 +131,16 @@ INSTANTIATE_TEST_SUITE_P(
         StandardCase{"EmptyRowsGiveNoLine", "<table><tr></tr><tr><td></td></tr></table>", 1, kFirst, "\"\"\n"},
         StandardCase{"NoColumnNoLine", "<table><tr><td>a</td></table>", 1, ColumnFlags{}, ""},
         StandardCase{"TagsInEitherCase", "<TaBle><TR><Td>a</tD></TABLE>", 1, kFirst, "\"a\"\n"},
+        StandardCase{"RowsOfWholeCells",
+                     "<table><TR><TD>a</TD><th>b</th></TR>\n<tr></tr>\n<tr><td></td></Tr><tR><TH>c</TH><td>d</th>"
+                     "e</td></tr>\n\n<tr><td>f</td></tr><tr>g<td>h</td></tr></table>",
+                     1, kFirstThree,
+                     "\"a\",\"b\",\"\"\n\"\",\"\",\"\"\n\"c\",\"de\",\"\"\n\"f\",\"\",\"\"\n\"h\",\"\",\"\"\n"},
+        // Repeated attributes are passed over whole, whatever they hold.
+        StandardCase{"RepeatedAttributesHoldingTagsAndLines",
+                     "<table><tr><td title=\"</td>\n\">a</td><td title=\"</td>\n\">b</td></tr>\n"
+                     "<tr><td title=\"</td>\n\">c</td><td title=\"</td>\n\"> d</td></tr></table>",
+                     1, kFirstThree, "\"a\",\"b\",\"\"\n\"c\",\"d\",\"\"\n"},
         StandardCase{"NestedOuter", kNested, 1, kFirstThree,
                      "\"r1\",\"\",\"\"\n\"r2a\",\"x in1 in2 in3 y\",\"r2c\"\n\"r3\",\"\",\"\"\n"},
         StandardCase{"NestedInner", kNested, 2, kFirstThree, "\"in1\",\"in2\",\"\"\n\"in3\",\"\",\"\"\n"},
@@ -189,6 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
         StandardCase{"LiteralNoBreakSpaceIsABlank",
                      "<table><tr><td>\xC2\xA0" "a\xC2\xA0 \xC2\xA0" "b\xC2\xA0</td><td>\xC2 \xA0|\xA0|\xC2</table>", 1,
                      kFirstThree, "\"a b\",\"\xC2 \xA0|\xA0|\xC2\",\"\"\n"},
+        // A C2 at the end of one cell and an A0 at the start of the next are no no-break space.
+        StandardCase{"NoBreakSpaceIsNotSplitBetweenCells",
+                     "<table><tr><td>a\xC2</td><td>\xA0" "b</td><td>\xA0</td></tr></table>", 1, kFirstThree,
+                     "\"a\xC2\",\"\xA0" "b\",\"\xA0\"\n"},
         StandardCase{"ReaderDropsReturnsAndStopsAt26", "<table><tr><td>a\r\nb</td></tr>\r\n<tr><td>c\x1a</table>",
                      1, kFirst, "\"a b\"\n\"c\"\n"}),
     CaseName());
@@ -212,6 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
                      1, kAll, "\"a\",\"b\",\"b\",\"c\",\"d\",\"d\",\"e\",\"e\"\n"},
         StandardCase{"SpannedTextInUnselectedStart", "<table><tr><td colspan=2>a<td>b</table>", 1, kSecond,
                      "\"a\"\n"},
+        StandardCase{"WholeCellsBesideACellFromAbove",
+                     "<table><tr><td>a</td><td rowspan=2>b</td></tr>\n<tr><td>c</td><td>d</td></tr>\n"
+                     "<tr><td>e</td></tr></table>",
+                     1, kFirstThree, "\"a\",\"b\",\"\"\n\"c\",\"b\",\"d\"\n\"e\",\"\",\"\"\n"},
         StandardCase{"RowCoveredFromAboveHoldsACell", "<table><tr><td rowspan=2>a</tr><tr></tr></table>", 1,
                      kFirst, "\"a\"\n\"a\"\n"},
         StandardCase{"CellsPastTheEighth",

@@ -2,6 +2,7 @@
 #include "text/pane_cut.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -48,6 +49,27 @@ TEST_P(Cut, TheCutterGivesTheTextInPartsThatEndAtCuts) {
     EXPECT_TRUE(first + second + rest == text) << split;
     for (const std::size_t end : {first.size(), first.size() + second.size()})
       EXPECT_TRUE(end == 0 || end == text.size() || MayCutBefore(text, end)) << split << " " << end;
+  }
+}
+
+// In three stretches, cut anywhere: Cut gives in two parts what Take gives in one, the second
+// a view into the stretch.
+TEST_P(Cut, CutGivesWhatTakeGivesWithoutCopyingTheStretch) {
+  const std::u16string_view text = GetParam().text;
+  for (std::size_t first = 0; first <= text.size(); ++first) {
+    for (std::size_t second = first; second <= text.size(); ++second) {
+      PaneTextCutter taking;
+      PaneTextCutter cutting;
+      for (const std::u16string_view stretch :
+           {text.substr(0, first), text.substr(first, second - first), text.substr(second)}) {
+        const PaneTextCutter::Parts parts = cutting.Cut(stretch);
+        EXPECT_EQ(std::u16string(parts.joined) + std::u16string(parts.rest), taking.Take(stretch))
+            << first << " " << second;
+        EXPECT_TRUE(parts.rest.empty() || (parts.rest.data() >= stretch.data() &&
+                                           parts.rest.data() + parts.rest.size() <= stretch.data() + stretch.size()));
+      }
+      EXPECT_EQ(cutting.Rest(), taking.Rest()) << first << " " << second;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // the code cannot hold.
 #include "text/save_encoding.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,6 +129,19 @@ TEST_P(Save, WritesTheChosenCodeOrRefusesBeforeWriting) {
   try {
     for (const std::u16string& piece : pieces) saved += encoder.Encode(piece);
     EXPECT_EQ(saved, c.saved);
+  } catch (const UnencodableText& error) {
+    EXPECT_EQ(error.what(), c.refusal);
+  }
+
+  // Written at a cursor, each piece in no more room than MostBytes makes for it.
+  SaveEncoder writer(c.pane, c.target);
+  std::string written;
+  try {
+    for (const std::u16string& piece : pieces) {
+      const auto room = std::make_unique<char[]>(SaveEncoder::MostBytes(piece.size()));
+      written.append(room.get(), writer.Encode(piece, room.get()));
+    }
+    EXPECT_EQ(written, c.saved);
   } catch (const UnencodableText& error) {
     EXPECT_EQ(error.what(), c.refusal);
   }

@@ -144,9 +144,7 @@ TEST_F(SaveRunTest, ARefusalInTheOneWalkLeavesTheOldFileAndNoTemporaryFile) {
     run.Start();
     ASSERT_TRUE(pane.RunUntilEnded());
     EXPECT_EQ(run.ErrorMessage(), c.message);
-    EXPECT_EQ(std::count(pane.Events().begin(), pane.Events().end(), "from start"), 0);
-    EXPECT_LE(std::count(pane.Events().begin(), pane.Events().end(), "stretch"),
-              static_cast<std::ptrdiff_t>(c.stretches.size()));
+    EXPECT_LE(pane.StretchesRead(), static_cast<int>(c.stretches.size()));
     EXPECT_EQ(Saved(), "old");
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"out.txt"});
   }
@@ -166,7 +164,7 @@ TEST_F(SaveRunTest, WritesTheWorkbookOfThePanesLines) {
   EXPECT_EQ(Saved(), expected);
 }
 
-enum class StopAt { kAtOnce, kWhileWaitingForStretches };
+enum class StopAt { kAtOnce, kInTheWalk };
 
 struct StopCase {
   const char* name;
@@ -179,10 +177,10 @@ class SaveStopping : public SaveRunTest, public testing::WithParamInterface<Stop
 TEST_P(SaveStopping, LeavesTheOldFileAndNoTemporaryFile) {
   FakePane pane({u"a", u"b", u"c", u"d"});
   SaveRun run(pane, PaneEncoding::kUtf8, SaveEncoding::kAsIs, Target(), 4, GetParam().format);
+  pane.HoldAt(2, [&run] { return run.Control().StopRequested(); });
   run.Start();
-  // Two stretches went with the start; the worker asks for more through the window.
-  if (GetParam().at == StopAt::kWhileWaitingForStretches) {
-    ASSERT_TRUE(pane.WaitForPosts(2));
+  if (GetParam().at == StopAt::kInTheWalk) {
+    ASSERT_TRUE(pane.HeldOnce());
   }
   run.Stop();
   pane.RunWaiting();
@@ -196,19 +194,17 @@ TEST_P(SaveStopping, LeavesTheOldFileAndNoTemporaryFile) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, SaveStopping,
                          testing::Values(StopCase{"AtOnce", StopAt::kAtOnce, SaveFormat::kText},
-                                         StopCase{"WhileWaitingForStretches", StopAt::kWhileWaitingForStretches,
-                                                  SaveFormat::kText},
+                                         StopCase{"InTheWalk", StopAt::kInTheWalk, SaveFormat::kText},
                                          // The workbook's rows are made on a thread of its own.
                                          StopCase{"WorkbookAtOnce", StopAt::kAtOnce, SaveFormat::kWorkbook},
-                                         StopCase{"WorkbookWhileWaitingForStretches",
-                                                  StopAt::kWhileWaitingForStretches, SaveFormat::kWorkbook}),
+                                         StopCase{"WorkbookInTheWalk", StopAt::kInTheWalk, SaveFormat::kWorkbook}),
                          CaseName());
 
 // Memory that runs out on either thread ends the save as a stop does, with its message.
 struct MemoryCase {
   const char* name;
+  int failingReader;
   int failingStretch;
-  int failingPost;
 };
 
 class SaveOutOfMemory : public SaveRunTest, public testing::WithParamInterface<MemoryCase> {};
@@ -216,8 +212,8 @@ class SaveOutOfMemory : public SaveRunTest, public testing::WithParamInterface<M
 TEST_P(SaveOutOfMemory, LeavesTheOldFileAndSaysSo) {
   const MemoryCase& c = GetParam();
   FakePane pane({u"a", u"b", u"c", u"d"});
+  pane.FailReader(c.failingReader);
   pane.FailStretch(c.failingStretch);
-  pane.FailPost(c.failingPost);
   SaveRun run(pane, PaneEncoding::kUtf8, SaveEncoding::kAsIs, Target(), 4);
   run.Start();
   ASSERT_TRUE(pane.RunUntilEnded());
@@ -229,30 +225,43 @@ TEST_P(SaveOutOfMemory, LeavesTheOldFileAndSaysSo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, SaveOutOfMemory,
-                         testing::Values(MemoryCase{"AtTheStart", 1, 0},
-                                         // Two stretches go with the start; the worker asks for more.
-                                         MemoryCase{"InTheWindowsHandOn", 3, 0},
-                                         MemoryCase{"InTheWorkersCall", 0, 1}),
+                         testing::Values(MemoryCase{"InTheWindowsFirstReader", 1, 0},
+                                         MemoryCase{"InTheWindowsSecondReader", 2, 0},
+                                         MemoryCase{"AtTheWorkersFirstStretch", 0, 1},
+                                         MemoryCase{"InTheWorkersWalk", 0, 3}),
                          CaseName());
+
+// The end, posted when the window's queue finds no memory, is posted again until it goes.
+TEST_F(SaveRunTest, AnEndThatFindsNoMemoryComesLater) {
+  FakePane pane({u"new"});
+  pane.FailPost(1);
+  SaveRun run(pane, PaneEncoding::kUtf8, SaveEncoding::kAsIs, Target(), 3);
+  run.Start();
+  ASSERT_TRUE(pane.RunUntilEnded());
+  EXPECT_EQ(run.ErrorMessage(), "");
+  EXPECT_EQ(Saved(), "new");
+}
 
 // A stop that comes after the file is written, before the window hears of it, finds it saved.
 TEST_F(SaveRunTest, AStopAfterTheWorkerEndedFindsTheFileSaved) {
   FakePane pane({u"new"});
   SaveRun run(pane, PaneEncoding::kUtf8, SaveEncoding::kAsIs, Target(), 3);
   run.Start();
-  // The text written, calling for more, then the end posted.
-  ASSERT_TRUE(pane.WaitForPosts(2));
+  // The end posted: the text is written.
+  ASSERT_TRUE(pane.WaitForPosts(1));
   run.Stop();
   pane.RunWaiting();
-  EXPECT_EQ(pane.Events(), (HostEvents{"stretch", "ended"}));
+  EXPECT_EQ(pane.Events(), (HostEvents{"ended"}));
   EXPECT_EQ(Saved(), "new");
 }
 
 TEST_F(SaveRunTest, ARunDestroyedMidwayTellsNobodyAndLeavesTheOldFile) {
   FakePane pane({u"a", u"b", u"c"});
   auto run = std::make_unique<SaveRun>(pane, PaneEncoding::kUtf8, SaveEncoding::kAsIs, Target(), 3);
+  const SaveRun* const held = run.get();
+  pane.HoldAt(2, [held] { return held->Control().StopRequested(); });
   run->Start();
-  ASSERT_TRUE(pane.WaitForPosts(2));
+  ASSERT_TRUE(pane.HeldOnce());
   run.reset();
   pane.RunWaiting();
   EXPECT_EQ(std::count(pane.Events().begin(), pane.Events().end(), "ended"), 0);

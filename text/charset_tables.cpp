@@ -130,6 +130,8 @@ bool CharsetTables::Encode(char32_t c, std::string& bytes) const {
     const std::lock_guard<std::mutex> hold(ConverterLock());
     if (!SystemConverter(encoding_).EncodeCharacter(std::u16string_view(pair, 2), found)) return false;
   }
+  // At most three bytes a unit, as for the codes of the BMP: the room a writer keeps for it.
+  if (found.size() > 2 * 3) return false;
   bytes += found;
   return true;
 }

@@ -44,6 +44,9 @@ class CharsetTables {
   // Appends the bytes of code point `c` and returns true, or returns false when the encoding
   // cannot hold it.
   bool Encode(char32_t c, std::string& bytes) const;
+  // The code of a BMP character, packed as length << 24 | bytes, first byte highest; 0 when
+  // the encoding cannot hold it.
+  std::uint32_t CodeOf(char16_t c) const { return bytesOf_[c]; }
   // Appends the code of `c` that `mark` names and returns true, or returns false when `c` has
   // no such code.
   bool EncodeMarked(char32_t c, char16_t mark, std::string& bytes) const;
@@ -60,8 +63,8 @@ class CharsetTables {
   std::array<bool, 256> leadsThree_{};
   std::unique_ptr<Shown[]> two_;    // by lead << 8 | trail
   std::unique_ptr<Shown[]> three_;  // by second << 8 | third, behind SS3
-  // The bytes of each BMP code point, packed: length << 24 | bytes, first byte highest; 0 when
-  // the encoding cannot hold it. No character of these encodings takes more than three bytes.
+  // The code of each BMP code point, as CodeOf gives it. No character of these encodings takes
+  // more than three bytes.
   std::unique_ptr<std::uint32_t[]> bytesOf_;
   // The marked codes, as (character << 16 | mark, packed bytes), in the order of the first.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> markedCodes_;

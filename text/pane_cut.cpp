@@ -18,9 +18,9 @@ std::size_t LineCut(std::string_view bytes, std::size_t at) {
   return lineFeed == std::string_view::npos ? bytes.size() : lineFeed + 1;
 }
 
-bool MayCutBefore(std::u16string_view text, std::size_t at) {
-  const char16_t before = text[at - 1];
-  const char16_t after = text[at];
+bool MayCutBefore(std::u16string_view text, std::size_t at) { return MayCutBetween(text[at - 1], text[at]); }
+
+bool MayCutBetween(char16_t before, char16_t after) {
   if (IsHighSurrogate(before) && IsLowSurrogate(after)) return false;
   if (before == u'\r' && after == u'\n') return false;
   return !IsCodeMark(after) || IsCodeMark(before);
@@ -43,6 +43,27 @@ std::u16string PaneTextCutter::Take(std::u16string_view stretch) {
   waiting_ = text.substr(cut);
   text.resize(cut);
   return text;
+}
+
+PaneTextCutter::Parts PaneTextCutter::Cut(std::u16string_view stretch) {
+  joined_.clear();
+  if (!waiting_.empty()) {
+    std::size_t head = 0;
+    while (head < stretch.size() && !MayCutBetween(waiting_.back(), stretch[head])) waiting_ += stretch[head++];
+    stretch.remove_prefix(head);
+    if (stretch.empty()) {
+      // The stretch belongs to the character that waits: as Take, up to the last cut.
+      joined_ = Take({});
+      return {joined_, {}};
+    }
+    joined_.swap(waiting_);
+    waiting_.clear();
+  }
+  // The end is no cut yet: what comes next may belong to the last character. The start is one.
+  std::size_t cut = stretch.empty() ? 0 : stretch.size() - 1;
+  while (cut > 0 && !MayCutBefore(stretch, cut)) --cut;
+  waiting_.assign(stretch.substr(cut));
+  return {joined_, stretch.substr(0, cut)};
 }
 
 std::u16string PaneTextCutter::Rest() { return std::exchange(waiting_, std::u16string()); }

@@ -14,6 +14,8 @@ std::size_t LineCut(std::string_view bytes, std::size_t at);
 // pair, a character from the code mark behind it, or the CR from the LF of a line break. A
 // second mark belongs to no character: a cut before it changes nothing of what is saved.
 bool MayCutBefore(std::u16string_view text, std::size_t at);
+// The same for the units either side of the cut.
+bool MayCutBetween(char16_t before, char16_t after);
 // The last cut at or before `at` (0 < at <= size, the end being a cut), or the first one after
 // it when there is none before.
 std::size_t TextCut(std::u16string_view text, std::size_t at);
@@ -23,11 +25,22 @@ std::size_t TextCut(std::u16string_view text, std::size_t at);
 // may open with its mark or its low surrogate.
 class PaneTextCutter {
  public:
-  // The text up to the last cut in what has come so far.
+  // What Cut gives: the text that waited, joined with the few units of the stretch that
+  // belong to its last character, then the rest of the stretch up to its last cut, not copied.
+  // Either may be empty; both are valid until the next call.
+  struct Parts {
+    std::u16string_view joined;
+    std::u16string_view rest;
+  };
+
+  // The text up to the last cut in what has come so far, as one part.
   std::u16string Take(std::u16string_view stretch);
+  // The same in two parts, copying no more than a character or two.
+  Parts Cut(std::u16string_view stretch);
   // What waits, once no stretch follows.
   std::u16string Rest();
 
  private:
   std::u16string waiting_;
+  std::u16string joined_;
 };

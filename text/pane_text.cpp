@@ -3,7 +3,11 @@
 #include "text/pane_text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
+#include "kernels/byte_kernels.h"
+#include "kernels/swar.h"
 #include "text/charset_tables.h"
 #include "text/invisible_character.h"
 #include "text/pane_code_mark.h"
@@ -48,9 +52,22 @@ std::size_t DecodeOne(const unsigned char* p, const unsigned char* end, char32_t
   return 0;
 }
 
+// Most of a table's bytes are ASCII: eight of them at a time, told by two tests on a word, are
+// widened to their units, up to the first byte above 0x7F or CR.
+void WidenAscii(const unsigned char*& p, const unsigned char* const end, char16_t*& out) {
+  for (; end - p >= 8; p += 8, out += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if ((word & kTops) != 0 || EqualTops(word, '\r') != 0) return;
+    for (int k = 0; k < 8; ++k) out[k] = p[k];
+  }
+}
+
 std::size_t DecodeUtf8(const unsigned char* p, const unsigned char* const end, char16_t* out) {
   char16_t* const start = out;
   while (p < end) {
+    WidenAscii(p, end, out);
+    if (p == end) break;
     if (*p < 0x80 && *p != '\r') {
       *out++ = *p++;
       continue;
@@ -78,6 +95,8 @@ std::size_t DecodeLegacy(const CharsetTables& tables, const unsigned char* p,
                          const unsigned char* const end, char16_t* out) {
   char16_t* const start = out;
   while (p < end) {
+    WidenAscii(p, end, out);
+    if (p == end) break;
     if (*p < 0x80 && *p != '\r') {
       *out++ = *p++;
       continue;
@@ -118,39 +137,108 @@ void EmitUtf8(char32_t c, Emit& emit) {
   }
 }
 
-// Where EncodePaneText's bytes go: onto the end of a string.
+// A code as CharsetTables keeps it, packed with its length, its first byte highest.
+template <typename Emit>
+void EmitCode(std::uint32_t code, Emit& emit) {
+  for (int shift = 8 * (static_cast<int>(code >> 24) - 1); shift >= 0; shift -= 8)
+    emit(static_cast<unsigned char>(code >> shift & 0xFF));
+}
+
+// Units in a machine word, four on a 64-bit processor and two on a 32-bit one, where a word of
+// 64 bits would take two registers for each of its operations.
+using UnitWord = std::uintptr_t;
+
+// A unit repeated in every unit of a word.
+constexpr UnitWord EveryUnit(std::uint16_t unit) { return static_cast<UnitWord>(-1) / 0xFFFF * unit; }
+
+// Whether any unit in a word stops a run of ASCII: a unit of 0x80 or above, or a line feed.
+// Once no unit is above 0x7F, a line feed is the only unit that the XOR makes zero, and a zero
+// unit is the only one whose subtraction borrows into its top bit.
+constexpr bool StopsAsciiRun(UnitWord units) {
+  const UnitWord x = units ^ EveryUnit(u'\n');
+  return (units & EveryUnit(0xFF80)) != 0 || ((x - EveryUnit(1)) & ~x & EveryUnit(0x8000)) != 0;
+}
+
+// The end of the run of units from `from` that are below 0x80 but for line feeds, each of
+// which goes out as its byte. Most of a table's text is such runs: eight units are told at a
+// time, a word at a time.
+std::size_t AsciiRunEnd(std::u16string_view text, std::size_t from) {
+  constexpr std::size_t kBlock = 8;
+  constexpr std::size_t kWords = kBlock * sizeof(char16_t) / sizeof(UnitWord);
+  for (; text.size() - from >= kBlock; from += kBlock) {
+    UnitWord units[kWords];
+    std::memcpy(units, text.data() + from, sizeof units);
+    bool stop = false;
+    for (const UnitWord word : units) stop |= StopsAsciiRun(word);
+    if (stop) break;
+  }
+  while (from < text.size() && text[from] < 0x80 && text[from] != u'\n') ++from;
+  return from;
+}
+
+// Where EncodePaneText's bytes go. Each emitter writes the run of ASCII from `from` (text[from]
+// is below 0x80 and no line feed) and gives its end, and takes back the run's last byte for a
+// character that turns out to carry a code mark.
+
+// Onto the end of a string.
 class AppendBytes {
  public:
   explicit AppendBytes(std::string& bytes) : bytes_(bytes) {}
   void operator()(unsigned char b) { bytes_.push_back(static_cast<char>(b)); }
-  // Units below 0x80, each its own byte.
-  void Ascii(std::u16string_view units) {
+  std::size_t AsciiRun(std::u16string_view text, std::size_t from) {
+    const std::size_t end = AsciiRunEnd(text, from + 1);
     const std::size_t at = bytes_.size();
-    bytes_.resize(at + units.size());
-    std::transform(units.begin(), units.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at),
-                   [](char16_t c) { return static_cast<char>(c); });
+    bytes_.resize(at + end - from);
+    std::transform(text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(end),
+                   bytes_.begin() + static_cast<std::ptrdiff_t>(at), [](char16_t c) { return static_cast<char>(c); });
+    return end;
   }
+  void TakeBackAscii() { bytes_.pop_back(); }
 
  private:
   std::string& bytes_;
 };
 
+// At a cursor, in room made for the most bytes the text can take: room for a byte a unit of the
+// rest of the text, all that the kernel may write past its run.
+class WriteBytes {
+ public:
+  explicit WriteBytes(char* out) : out_(out) {}
+  void operator()(unsigned char b) { *out_++ = static_cast<char>(b); }
+  std::size_t AsciiRun(std::u16string_view text, std::size_t from) {
+    const std::size_t copied = copyAsciiUnits_(text.data() + from, text.size() - from, out_);
+    out_ += copied;
+    return from + copied;
+  }
+  void TakeBackAscii() { --out_; }
+  char* End() const { return out_; }
+
+ private:
+  char* out_;
+  const AsciiUnitsCopy copyAsciiUnits_ = FastestKernels().copyAsciiUnits;
+};
+
 // Nowhere: a check only looks for what cannot be written.
 struct DropBytes {
   void operator()(unsigned char) {}
-  void Ascii(std::u16string_view) {}
+  std::size_t AsciiRun(std::u16string_view text, std::size_t from) { return AsciiRunEnd(text, from + 1); }
+  void TakeBackAscii() {}
 };
+
 
 // Shared by the check (FindUnencodable) and the writing (PaneTextToBytes), so that both agree
 // byte for byte. Returns the index of the first character the encoding cannot hold.
+// Counts the line breaks it writes into lineBreaks, which a save names a refused character's
+// line by.
 template <typename Emit>
-std::optional<std::size_t> EncodePaneText(std::u16string_view text, PaneEncoding encoding,
-                                          LineBreak lineBreak, StandIns standIns, Emit emit) {
+std::optional<std::size_t> EncodePaneText(std::u16string_view text, PaneEncoding encoding, LineBreak lineBreak,
+                                          StandIns standIns, Emit& emit, std::size_t& lineBreaks) {
   const CharsetTables* tables = encoding == PaneEncoding::kUtf8 ? nullptr : &CharsetTables::Of(encoding);
   std::string bytes;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
     if (c == u'\n' || c == 0x2029) {
+      ++lineBreaks;
       if (lineBreak == LineBreak::kCrLf) emit(static_cast<unsigned char>('\r'));
       emit(static_cast<unsigned char>('\n'));
       continue;
@@ -160,24 +248,36 @@ std::optional<std::size_t> EncodePaneText(std::u16string_view text, PaneEncoding
       emit(static_cast<unsigned char>(c - kStandInFirst));
       continue;
     }
-    // Most of a table is ASCII: a run of it goes out at once, up to a line break, but for a
-    // last character that carries a code mark.
+    // A run of ASCII goes out at once, up to a line break, but for a last character that
+    // carries a code mark.
     if (c < 0x80) {
-      std::size_t end = i + 1;
-      while (end < text.size() && text[end] < 0x80 && text[end] != u'\n') ++end;
-      if (tables != nullptr && end < text.size() && IsCodeMark(text[end])) --end;
+      std::size_t end = emit.AsciiRun(text, i);
+      if (tables != nullptr && end < text.size() && IsCodeMark(text[end])) {
+        emit.TakeBackAscii();
+        --end;
+      }
       if (end > i) {
-        emit.Ascii(text.substr(i, end - i));
         i = end - 1;
         continue;
       }
     }
     // An ASCII character may carry a code mark too: Windows' EUC-JP has a second ~ in JIS X 0212.
-    if (c < 0x80 && (tables == nullptr || i + 1 == text.size() || !IsCodeMark(text[i + 1]))) {
+    const bool marked = i + 1 < text.size() && IsCodeMark(text[i + 1]);
+    if (c < 0x80 && (tables == nullptr || !marked)) {
       emit(static_cast<unsigned char>(c));
       continue;
     }
     const std::size_t start = i;
+    // A mark that no character before it carries is refused as itself, wherever the text was
+    // cut: a second mark after it is no code of it.
+    if (tables != nullptr && IsCodeMark(c)) return start;
+    // Most characters of a legacy pane: their code straight from the table.
+    if (tables != nullptr && !marked && (c < 0xD800 || c > 0xDFFF)) {
+      const std::uint32_t code = tables->CodeOf(static_cast<char16_t>(c));
+      if (code == 0) return start;
+      EmitCode(code, emit);
+      continue;
+    }
     if (c >= 0xD800 && c <= 0xDFFF) {
       if (c > 0xDBFF || i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return start;
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
@@ -188,9 +288,6 @@ std::optional<std::size_t> EncodePaneText(std::u16string_view text, PaneEncoding
       continue;
     }
     bytes.clear();
-    // A mark that no character before it carries is refused as itself, wherever the text was
-    // cut: a second mark after it is no code of it.
-    if (IsCodeMark(c)) return start;
     if (i + 1 < text.size() && IsCodeMark(text[i + 1])) {
       // The code the mark names; a mark the character has no code for is refused as itself.
       ++i;
@@ -239,13 +336,27 @@ std::string PaneTextToBytes(std::u16string_view text, PaneEncoding encoding, Lin
   // (four) would hold four times the pane's length at once.
   std::string bytes;
   bytes.reserve(text.size());
-  if (const auto at = EncodePaneText(text, encoding, lineBreak, standIns, AppendBytes(bytes)))
+  AppendBytes append(bytes);
+  std::size_t lineBreaks = 0;
+  if (const auto at = EncodePaneText(text, encoding, lineBreak, standIns, append, lineBreaks))
     throw UnencodableText(UnencodableMessage(DescribeUnencodable(text, *at), encoding));
   return bytes;
 }
 
+WrittenText PaneTextToBytes(std::u16string_view text, PaneEncoding encoding, LineBreak lineBreak,
+                            StandIns standIns, char* const out) {
+  WriteBytes write(out);
+  WrittenText written;
+  if (const auto at = EncodePaneText(text, encoding, lineBreak, standIns, write, written.lineBreaks))
+    throw UnencodableText(UnencodableMessage(DescribeUnencodable(text, *at), encoding));
+  written.bytes = static_cast<std::size_t>(write.End() - out);
+  return written;
+}
+
 std::optional<Unencodable> FindUnencodable(std::u16string_view text, PaneEncoding encoding, StandIns standIns) {
-  const auto at = EncodePaneText(text, encoding, LineBreak::kLf, standIns, DropBytes());
+  DropBytes drop;
+  std::size_t lineBreaks = 0;
+  const auto at = EncodePaneText(text, encoding, LineBreak::kLf, standIns, drop, lineBreaks);
   if (!at) return std::nullopt;
   return DescribeUnencodable(text, *at);
 }

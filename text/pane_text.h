@@ -41,6 +41,18 @@ class UnencodableText : public std::runtime_error {
 // code mark the character before it has no code for): nothing is ever replaced. Run FindUnencodable first to name the line.
 std::string PaneTextToBytes(std::u16string_view text, PaneEncoding encoding,
                             LineBreak lineBreak = LineBreak::kCrLf, StandIns standIns = StandIns::kTheirBytes);
+// The most bytes PaneTextToBytes writes for a unit: a line break is two, a character of three
+// bytes in UTF-8 or in EUC-JP's third set three, a surrogate pair four for two units.
+inline constexpr std::size_t kMostBytesPerUnit = 3;
+// The same written at out, which has room for kMostBytesPerUnit bytes a unit of text: how many
+// bytes it wrote, and the line breaks of the text among them. On a throw what it wrote means
+// nothing.
+struct WrittenText {
+  std::size_t bytes = 0;
+  std::size_t lineBreaks = 0;
+};
+WrittenText PaneTextToBytes(std::u16string_view text, PaneEncoding encoding, LineBreak lineBreak, StandIns standIns,
+                            char* out);
 
 // The first character of a text that an encoding cannot hold, and its line, counted from 1.
 struct Unencodable {

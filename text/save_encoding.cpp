@@ -118,9 +118,7 @@ std::string SaveEncoder::Encode(std::u16string_view part) {
   try {
     bytes = PaneTextToBytes(part, writtenIn_, LineBreak::kCrLf, standIns_);
   } catch (const UnencodableText&) {
-    // Named again with its line counted over the parts before.
-    const auto found = FindUnencodable(part, writtenIn_, standIns_);
-    throw UnencodableText(Message({linesBefore_ + found->line, found->character}));
+    Refuse(part);
   }
   linesBefore_ += LineBreaks(part);
   if (byteOrderMarkDue_) {
@@ -128,6 +126,30 @@ std::string SaveEncoder::Encode(std::u16string_view part) {
     byteOrderMarkDue_ = false;
   }
   return bytes;
+}
+
+std::size_t SaveEncoder::Encode(std::u16string_view part, char* const out) {
+  part = Text(part);
+  char* at = out;
+  if (byteOrderMarkDue_) at = std::copy(kUtf8ByteOrderMark.begin(), kUtf8ByteOrderMark.end(), at);
+  WrittenText written;
+  try {
+    written = PaneTextToBytes(part, writtenIn_, LineBreak::kCrLf, standIns_, at);
+  } catch (const UnencodableText&) {
+    Refuse(part);
+  }
+  at += written.bytes;
+  // Counted as they are written: a pass of its own over the text costs as much again where the
+  // compiler has no vectors for it (the 32-bit Windows program).
+  linesBefore_ += written.lineBreaks;
+  byteOrderMarkDue_ = false;
+  return static_cast<std::size_t>(at - out);
+}
+
+// Named again with its line counted over the parts before.
+void SaveEncoder::Refuse(std::u16string_view part) const {
+  const auto found = FindUnencodable(part, writtenIn_, standIns_);
+  throw UnencodableText(Message({linesBefore_ + found->line, found->character}));
 }
 
 std::string SaveEncoder::Message(const Unencodable& found) const { return UnencodableMessage(found, writtenIn_); }

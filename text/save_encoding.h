@@ -49,6 +49,12 @@ class SaveEncoder {
   // The bytes of the next part. Throws UnencodableText, naming the line, and writes nothing
   // of a part that holds a character the code cannot hold.
   std::string Encode(std::u16string_view part);
+  // The most bytes a part of `units` units is written in: a byte order mark and
+  // kMostBytesPerUnit a unit.
+  static constexpr std::size_t MostBytes(std::size_t units) { return 3 + kMostBytesPerUnit * units; }
+  // The same written at out, which has room for MostBytes(part.size()); returns how many bytes
+  // it wrote. Throws as Encode does, and then what it wrote means nothing.
+  std::size_t Encode(std::u16string_view part, char* out);
   // "3 行目の「😀」は Shift-JIS で保存できません" for what Check found.
   std::string Message(const Unencodable& found) const;
 
@@ -64,4 +70,5 @@ class SaveEncoder {
   bool atStart_ = true;
 
   std::u16string_view Text(std::u16string_view part);
+  [[noreturn]] void Refuse(std::u16string_view part) const;
 };

@@ -8,31 +8,6 @@ namespace {
 // A piece goes into the model in one turn of the event loop, a copy of its text: the fewer
 // hand-offs between the threads, the less the window costs beside the conversion.
 constexpr std::size_t kPieceBytes = 1 << 20;
-// The model's pieces are its blocks, some tens of thousands of units: a stretch gathers
-// several, so that a save's hand-offs between its threads are few.
-constexpr std::size_t kStretchUnits = std::size_t{1} << 20;
-
-class Reader : public PaneTextReader {
- public:
-  explicit Reader(const PaneModel& model) : pieces_(model.Read()) {}
-
-  std::optional<std::u16string> Next() override {
-    if (pieces_.AtEnd()) {
-      // An empty pane gives one empty stretch.
-      if (given_) return std::nullopt;
-      given_ = true;
-      return std::u16string();
-    }
-    given_ = true;
-    std::u16string stretch;
-    while (!pieces_.AtEnd() && stretch.size() < kStretchUnits) stretch += pieces_.Next();
-    return stretch;
-  }
-
- private:
-  PaneModel::Pieces pieces_;
-  bool given_ = false;
-};
 
 }  // namespace
 
@@ -50,7 +25,7 @@ void FormPane::BeginInsertion() {
   insertion_.emplace(pane_->Model());
 }
 
-std::unique_ptr<PaneTextReader> FormPane::ReadText() const { return std::make_unique<Reader>(pane_->Model()); }
+std::unique_ptr<PaneTextReader> FormPane::ReadText() const { return ReadPaneModel(pane_->Model()); }
 
 void FormPane::SetTextAside() { pane_->Model().SetTextAside(); }
 

@@ -9,19 +9,6 @@ namespace {
 // A few large insertions: each one a step of the window's thread, which repaints between them.
 constexpr std::size_t kPieceBytes = 1 << 20;
 
-class Reader : public PaneTextReader {
- public:
-  explicit Reader(HWND pane) : stretches_(pane) {}
-
-  std::optional<std::u16string> Next() override {
-    if (stretches_.AtEnd()) return std::nullopt;
-    return stretches_.Next();
-  }
-
- private:
-  PaneTextStretches stretches_;
-};
-
 }  // namespace
 
 bool FormPane::IsEmpty() const { return PaneTextOf(pane_).Length() == 0; }
@@ -42,7 +29,7 @@ void FormPane::Insert(const std::u16string& piece) { AppendToPane(pane_, piece);
 
 void FormPane::TakeBack() { CutPaneAt(pane_, lengthBefore_); }
 
-std::unique_ptr<PaneTextReader> FormPane::ReadText() const { return std::make_unique<Reader>(pane_); }
+std::unique_ptr<PaneTextReader> FormPane::ReadText() const { return ReadPaneModel(PaneTextOf(pane_)); }
 
 void FormPane::SetTextAside() { SetPaneTextAside(pane_); }
 

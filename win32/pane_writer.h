@@ -1,5 +1,4 @@
-// The result pane: a conversion's pieces go in, its text comes out a stretch at a time, read
-// straight out of the pane model.
+// The result pane: a conversion's pieces go in, and a run's pieces can be cut off again.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +7,6 @@
 
 #include <windows.h>
 
-#include "text/pane_model.h"
 #include "win32/pane_control.h"
 
 bool PaneEndsWithLineBreak(HWND pane);
@@ -18,19 +16,3 @@ bool PaneEndsWithLineBreak(HWND pane);
 void AppendToPane(HWND pane, std::u16string_view piece);
 // Removes the pane's text from `length` on.
 void CutPaneAt(HWND pane, std::size_t length);
-
-// The pane's text a stretch at a time, lines separated by u'\n': what a reader holds stays
-// bounded by a stretch, and no stretch ends inside a character. The pane must not change
-// while it is read.
-class PaneTextStretches {
- public:
-  explicit PaneTextStretches(HWND pane) : text_(&PaneTextOf(pane)) {}
-
-  bool AtEnd() const { return position_ >= text_->Length() && !untouched_; }
-  std::u16string Next();
-
- private:
-  const PaneModel* text_;
-  std::size_t position_ = 0;
-  bool untouched_ = true;  // an empty pane still gives one empty stretch
-};

@@ -2,6 +2,7 @@
 // stretches, it is written as one piece writes it, or refused with the same message, and the
 // check that comes before the writing finds what the writing refuses.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,11 +32,18 @@ void InStretches(std::u16string_view text, std::uint8_t seed, Part&& part) {
   part(cutter.Rest());
 }
 
-Written Write(std::u16string_view text, PaneEncoding pane, SaveEncoding target, const std::uint8_t* seed) {
+// atCursor: each part written at a cursor, in no more room than MostBytes makes for it.
+Written Write(std::u16string_view text, PaneEncoding pane, SaveEncoding target, const std::uint8_t* seed,
+              bool atCursor = false) {
   SaveEncoder encoder(pane, target);
   Written written;
   try {
-    if (seed) {
+    if (seed && atCursor) {
+      InStretches(text, *seed, [&](std::u16string_view part) {
+        const auto room = std::make_unique<char[]>(SaveEncoder::MostBytes(part.size()));
+        written.bytes.append(room.get(), encoder.Encode(part, room.get()));
+      });
+    } else if (seed) {
       InStretches(text, *seed, [&](std::u16string_view part) { written.bytes += encoder.Encode(part); });
     } else {
       written.bytes = encoder.Encode(text);
@@ -69,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Written whole = Write(text, pane, target, nullptr);
   const Written cut = Write(text, pane, target, &data[1]);
   if (cut != whole) FailOnInput("stretches against one piece", data, size);
+  if (Write(text, pane, target, &data[1], true) != whole) FailOnInput("at a cursor against one piece", data, size);
   if (Check(text, pane, target, data[1]) != cut.refusal) FailOnInput("check against writing", data, size);
   return 0;
 }
