@@ -17,12 +17,17 @@ constexpr std::size_t kLongestCharacter = 4;
 
 }  // namespace
 
+// What a cut leaves of a character is its first bytes, each above 0x7F in the three
+// encodings (a Shift-JIS trail byte may be ASCII, but then the lead byte alone is left).
 std::string ShownText(std::string_view bytes, PaneEncoding encoding) {
   if (!HasNonAscii(bytes)) return std::string(bytes);
-  for (std::size_t cut = 1; cut < kLongestCharacter && cut < bytes.size() && !IsWellFormed(bytes, encoding); ++cut)
-    if (IsWellFormed(bytes.substr(0, bytes.size() - cut), encoding)) {
-      bytes.remove_suffix(cut);
-      break;
+  if (!IsWellFormed(bytes, encoding))
+    for (std::size_t cut = 1; cut < kLongestCharacter && cut < bytes.size(); ++cut) {
+      if (static_cast<unsigned char>(bytes[bytes.size() - cut]) <= 0x7F) break;
+      if (IsWellFormed(bytes.substr(0, bytes.size() - cut), encoding)) {
+        bytes.remove_suffix(cut);
+        break;
+      }
     }
   return PaneTextToBytes(ReadableText(BytesToPaneText(bytes, encoding), encoding), PaneEncoding::kUtf8, LineBreak::kLf);
 }

@@ -16,7 +16,8 @@
 
 // Bytes of the file shown as UTF-8 in an encoding: what the pane would show, a byte it cannot
 // show as U+FFFD. A character cut short at the end, as a text cut at a length leaves it, is
-// left out.
+// left out, and so are up to three bytes above 0x7F there that end it ill-formed, which cannot
+// be told from such a cut.
 std::string ShownText(std::string_view bytes, PaneEncoding encoding);
 
 // The encoding the list shows the file's bytes in, by the rule the pane follows for a
