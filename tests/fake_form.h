@@ -142,6 +142,19 @@ class FakeForm : public FormView, public FormTasks {
     }
     return true;
   }
+  // Runs the tasks that come until none has come for `quiet`: for what must not happen.
+  void RunUntilQuiet(std::chrono::milliseconds quiet) {
+    for (;;) {
+      std::function<void()> task;
+      {
+        std::unique_lock lock(mutex_);
+        if (!posted_.wait_for(lock, quiet, [&] { return !tasks_.empty(); })) return;
+        task = std::move(tasks_.front());
+        tasks_.pop_front();
+      }
+      task();
+    }
+  }
   // Runs one task, waiting for it.
   bool RunOne() {
     bool ran = false;

@@ -173,12 +173,16 @@ class ListHint : public TableListPresenterTest, public testing::WithParamInterfa
 // better, and offers it; the standard reading ticked, nothing is said.
 TEST_P(ListHint, TellsWhatTheStandardReadingWouldAdd) {
   const HintCase& c = GetParam();
-  Open(Write("page.html", kPage), "1", c.columns);
+  // Opened on another table, whose count may still be coming when the move stops it.
+  Open(Write("page.html", kPage), c.movedTo == 0 ? "2" : "1", c.columns);
   ListAll();
   list->SelectionMoved(c.movedTo);
   EXPECT_EQ(dialog.hint, "");
-  // The count comes from the background, in the one task its run posts.
-  ASSERT_TRUE(tasks.RunOne());
+  // The count comes from the background; a hint that must not show is given time to.
+  if (c.hint.empty())
+    tasks.RunUntilQuiet(200ms);
+  else
+    ASSERT_TRUE(tasks.RunUntil([&] { return !dialog.hint.empty(); }));
   EXPECT_EQ(dialog.hint, c.hint);
   EXPECT_EQ(dialog.offersStandard, !c.hint.empty());
 }
