@@ -1,6 +1,7 @@
 # Writes the benchmark inputs into bench/data/: one table as CSV, as HTML one row per line, as HTML on one line, and a 15 MB HTML;
 # a tag-dense HTML table of short cells, one row per line and on one line; and a page of a million
-# small tables, for the list of them. `make_data.py tables` writes that page alone.
+# small tables, for the list of them, also inside one layout table as pages are. `make_data.py
+# tables` writes those two pages alone.
 import os
 import random
 import sys
@@ -87,14 +88,17 @@ TABLES = 1_000_000
 
 
 def make_tables(out):
-    path = os.path.join(out, "tables-1m.html")
-    with open(path, "w", encoding="utf-8", newline="") as page:
-        page.write("<html><body>\n")
-        for i in range(1, TABLES + 1):
-            page.write("<table><caption>表 %d</caption><tr><td>名前</td><td>数</td></tr>"
-                       "<tr><td>item %d</td><td>%d</td></tr></table>\n" % (i, i, i % 997))
-        page.write("</body></html>\n")
-    print("%-60s %8.1f MB" % (path, os.path.getsize(path) / 1e6), file=sys.stderr)
+    # The wrapped page: the same tables in the one cell of a layout table, table 1.
+    for name, start, end in (("tables-1m.html", "", ""),
+                             ("tables-1m-wrapped.html", "<table><tr><td>\n", "</td></tr></table>\n")):
+        path = os.path.join(out, name)
+        with open(path, "w", encoding="utf-8", newline="") as page:
+            page.write("<html><body>\n" + start)
+            for i in range(1, TABLES + 1):
+                page.write("<table><caption>表 %d</caption><tr><td>名前</td><td>数</td></tr>"
+                           "<tr><td>item %d</td><td>%d</td></tr></table>\n" % (i, i, i % 997))
+            page.write(end + "</body></html>\n")
+        print("%-60s %8.1f MB" % (path, os.path.getsize(path) / 1e6), file=sys.stderr)
 
 
 def main():

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -201,20 +202,34 @@ constexpr std::string_view kHelp =
     "9 no table has that number (how many there are, on standard error)\n";
 
 // One line per table: number, rows, columns, depth and text, separated by tabs; a tab or line
-// break in the text is a blank.
+// break in the text is a blank. Lines come out in the order of the numbers, each as soon as
+// every table before it is written: a table listed inside one still open waits for it, its
+// line kept (no entry is).
 class ListLines : public TableListSink {
  public:
+  void Opened(std::int64_t, std::int64_t, std::int64_t) override { lines_.emplace_back(); }
   void Listed(ListedTable&& table) override {
-    std::string& line = line_;
-    line = std::to_string(table.number) + '\t' + std::to_string(table.rows) + '\t' + std::to_string(table.columns) +
-           '\t' + std::to_string(table.depth) + '\t';
-    for (const char c : table.text) line += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
-    line += '\n';
-    WriteOut(line);
+    Line& line = lines_[static_cast<std::size_t>(table.number - firstNumber_)];
+    line.start = waiting_.size();
+    waiting_ += std::to_string(table.number) + '\t' + std::to_string(table.rows) + '\t' +
+                std::to_string(table.columns) + '\t' + std::to_string(table.depth) + '\t';
+    for (const char c : table.text) waiting_ += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+    waiting_ += '\n';
+    line.size = waiting_.size() - line.start;
+    for (; !lines_.empty() && lines_.front().size != 0; lines_.pop_front(), ++firstNumber_)
+      WriteOut(std::string_view(waiting_).substr(lines_.front().start, lines_.front().size));
+    if (lines_.empty()) waiting_.clear();
   }
 
  private:
-  std::string line_;
+  // Where a table's line stands in waiting_; no size until the table is listed.
+  struct Line {
+    std::size_t start = 0;
+    std::size_t size = 0;
+  };
+  std::deque<Line> lines_;  // of the tables opened and not yet written, from firstNumber_
+  std::int64_t firstNumber_ = 1;
+  std::string waiting_;  // the lines listed since every line before was written
 };
 
 // Lists the tables of the file; returns the exit status.

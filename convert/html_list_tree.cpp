@@ -101,21 +101,23 @@ unsigned HtmlTableListTree::Read(HtmlName name, const Step& step, std::unique_pt
     reading->effect = step(reading->tree);
     TakeLines(*reading);
   }
-  // Tables that ended are whole; a table nested in the others starts.
-  std::erase_if(readings_, [&](const std::unique_ptr<Reading>& reading) {
-    if (reading->tree.Going()) return false;
-    CloseSpan(*reading);
-    Done(*reading);
-    return true;
-  });
+  // Tables that ended are whole, the innermost first; a table nested in the others starts.
+  for (auto reading = readings_.rbegin(); reading != readings_.rend(); ++reading) {
+    if ((*reading)->tree.Going()) continue;
+    CloseSpan(**reading);
+    Done(**reading);
+  }
+  std::erase_if(readings_, [](const std::unique_ptr<Reading>& reading) { return !reading->tree.Going(); });
   if (next != nullptr && counter_.TablesCounted() > counted) {
-    next->entry.number = counter_.TablesCounted();
-    next->entry.depth = static_cast<std::int64_t>(readings_.size());
+    ListedTable& entry = next->entry;
+    entry.number = counter_.TablesCounted();
+    entry.depth = static_cast<std::int64_t>(readings_.size());
+    sink_.Opened(entry.number, entry.depth, entry.offset);
     if (readings_.size() < kDeepestRead) {
       next->effect = step(next->tree);
       readings_.push_back(std::move(next));
     } else {
-      whole_.emplace(next->entry.number, std::move(next->entry));
+      sink_.Listed(std::move(entry));
     }
   }
   UpdateSpans();
@@ -286,27 +288,19 @@ void HtmlTableListTree::Done(Reading& reading) {
     }
   }
   entry.text = CutAtCharacters(text, ListedTable::kTextCharacters);
-  whole_.emplace(entry.number, std::move(entry));
-  HandOver();
-}
-
-void HtmlTableListTree::HandOver() {
-  while (!whole_.empty() && whole_.begin()->first == nextNumber_) {
-    sink_.Listed(std::move(whole_.begin()->second));
-    whole_.erase(whole_.begin());
-    ++nextNumber_;
-  }
+  sink_.Listed(std::move(entry));
 }
 
 void HtmlTableListTree::Finish() {
   for (const std::unique_ptr<Reading>& reading : readings_)
     if (reading->span == Span::kCell && reading->mark < text_.size()) reading->tree.CellText().assign(TextOf(*reading));
   counter_.Finish();
-  for (const std::unique_ptr<Reading>& reading : readings_) {
-    reading->tree.Finish();
-    TakeLines(*reading);
-    CloseSpan(*reading);
-    Done(*reading);
+  // The innermost first, as the tables end when their tags close.
+  for (auto reading = readings_.rbegin(); reading != readings_.rend(); ++reading) {
+    (*reading)->tree.Finish();
+    TakeLines(**reading);
+    CloseSpan(**reading);
+    Done(**reading);
   }
   readings_.clear();
   text_.clear();

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,8 +33,8 @@
 // preview shows (about twice ListedTable::kPreviewBytes, as quotes are doubled in it) nor for
 // rows past the preview.
 //
-// A table nested in another is whole before the one around it: entries wait until every table
-// with a lower number has been handed to the sink, so the sink takes them in order.
+// The sink hears of a table as the counting tree counts it and takes its entry as its own
+// tree ends: a table nested in another before the one around it. No entry is kept after.
 //
 // Every tag goes to each table being read, so a page of tables nested thousands deep would cost
 // time and memory for each level: past kDeepestRead tables read at once, a table nested deeper
@@ -120,7 +119,6 @@ class HtmlTableListTree {
   unsigned FollowOwner();
   void CloseSpan(Reading& reading);
   void Done(Reading& reading);
-  void HandOver();
   void NoteAlone(bool spanOpen);
   std::string TextOf(Reading& reading) const;
   void NoteBlanks(const ::CellText::Mark& before, unsigned effect);
@@ -130,8 +128,6 @@ class HtmlTableListTree {
   TableListSink& sink_;
   HtmlTableTree counter_;                          // counts the tables and never meets its own
   std::vector<std::unique_ptr<Reading>> readings_;  // of the tables being read, outermost first
-  std::map<std::int64_t, ListedTable> whole_;       // entries waiting for those before them
-  std::int64_t nextNumber_ = 1;                     // of the next entry for the sink
   std::string text_;
   const ::CellText* folding_ = nullptr;
   bool capturing_ = false;

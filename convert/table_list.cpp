@@ -41,6 +41,7 @@ class ClassicListing : public OutputSink {
       std::from_chars(line.data() + 1, line.data() + line.size(), current_.offset);
       current_.depth = depth_++;
       captioned_ = false;
+      sink_.Opened(current_.number, current_.depth, current_.offset);
     } else if (line == ")") {
       Close();
       depth_ = std::max<std::int64_t>(depth_ - 1, 0);
@@ -96,16 +97,21 @@ class ClassicListing : public OutputSink {
   std::int64_t depth_ = 0;  // tables opened and not closed, as their tags count
 };
 
-// Keeps the entry of the table that starts at an offset, and ends the list there.
+// Keeps the entry of the table that starts at an offset, and ends the list there, or where a
+// table opens past it with none opened there.
 class OneTable : public TableListSink {
  public:
   struct Found {};
 
   explicit OneTable(std::int64_t offset) : offset_(offset) {}
 
+  void Opened(std::int64_t, std::int64_t, std::int64_t offset) override {
+    if (offset > offset_ && !opened_) throw Found();
+    opened_ = opened_ || offset == offset_;
+  }
   void Listed(ListedTable&& table) override {
-    if (table.offset < offset_) return;
-    if (table.offset == offset_) entry = std::move(table);
+    if (table.offset != offset_) return;
+    entry = std::move(table);
     throw Found();
   }
 
@@ -113,6 +119,7 @@ class OneTable : public TableListSink {
 
  private:
   const std::int64_t offset_;
+  bool opened_ = false;  // the table at offset_ opened
 };
 
 // Blanks folded as the standard reading folds them: a run of them one space, none at the ends.
@@ -132,6 +139,8 @@ std::string Folded(std::string_view text) {
 }
 
 }  // namespace
+
+void TableListSink::Opened(std::int64_t, std::int64_t, std::int64_t) {}
 
 std::string_view CutAtCharacters(std::string_view text, std::size_t characters) {
   std::size_t seen = 0;

@@ -37,10 +37,21 @@ struct ListedTable {
   static constexpr std::size_t kPreviewBytes = 256;
 };
 
-// Takes each table once it is whole, in the order of their numbers.
+// Hears of each table twice, so that a list can show a table as soon as it opens and fill its
+// row once it is read: Opened as its start tag is read, in the order of the numbers, and Listed
+// with its entry once the reading has read it to its end. The tables opened and not yet listed
+// always nest, each inside the one opened before it, and Listed is of the one opened last: in
+// the standard reading a table nested in another is listed before the table around it (a page
+// inside one layout table opens every table at once and lists each as it ends, the layout table
+// last); in the classic reading a table's stretch ends where the next table opens or one
+// closes, so its Listed comes before the next table's Opened. A table still open at the end of
+// the file is listed there, the innermost first. The sink keeps what it wants: the list holds
+// no entry once it is handed over.
 class TableListSink {
  public:
   virtual ~TableListSink() = default;
+  // depth and offset as the entry will have them. A sink that wants whole entries only leaves it.
+  virtual void Opened(std::int64_t number, std::int64_t depth, std::int64_t offset);
   virtual void Listed(ListedTable&& table) = 0;
 };
 
@@ -51,9 +62,9 @@ class TableListSink {
 void ListTables(const std::string& path, TableListSink& sink, RunControl* control = nullptr,
                 int descriptor = InputFile::kNoDescriptor);
 // The same as the reading chosen numbers and reads them. The standard reading counts no table
-// in a comment, a script or a template, writes the characters of references as `references`
-// says (UTF-8 without one), as its conversion does, and holds a nested table's entry until the
-// tables around it are whole: memory is bounded by the previews of the tables open and waiting.
+// in a comment, a script or a template, and writes the characters of references as
+// `references` says (UTF-8 without one), as its conversion does; it reads every open table at
+// once (at most HtmlTableListTree::kDeepestRead of them): memory is bounded by their previews.
 void ListTables(const std::string& path, TableListSink& sink, ListReading reading, RunControl* control = nullptr,
                 int descriptor = InputFile::kNoDescriptor, ReferenceEncoder* references = nullptr);
 // The same over a reader already open, in the classic reading and in the standard one.

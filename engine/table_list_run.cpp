@@ -28,6 +28,9 @@ std::size_t PreviewBytes(const ListedTable& table) {
 class TableListRun::Batches : public TableListSink {
  public:
   explicit Batches(TableListRun& run) : run_(run) {}
+  void Opened(std::int64_t number, std::int64_t depth, std::int64_t offset) override {
+    run_.KeepOpened({.number = number, .depth = depth, .offset = offset});
+  }
   void Listed(ListedTable&& table) override { run_.Keep(std::move(table)); }
 
  private:
@@ -70,8 +73,14 @@ void TableListRun::Run() {
   life_.PostLast([this] { Complete(); }, control_);
 }
 
-// The worker thread: a hand-over is posted only when none waits, and it takes everything
-// listed by the time it runs.
+// The worker thread.
+void TableListRun::KeepOpened(const OpenedTable& table) {
+  control_.ThrowIfStopRequested();
+  std::lock_guard lock(mutex_);
+  opened_.push_back(table);
+  PostHandOver();
+}
+
 void TableListRun::Keep(ListedTable&& table) {
   control_.ThrowIfStopRequested();
   if (previewBytes_ < previewBudget_) {
@@ -81,19 +90,27 @@ void TableListRun::Keep(ListedTable&& table) {
   }
   std::lock_guard lock(mutex_);
   listed_.push_back(std::move(table));
+  PostHandOver();
+}
+
+// Under mutex_: a hand-over is posted only when none waits, and it takes everything opened and
+// listed by the time it runs.
+void TableListRun::PostHandOver() {
   if (handOverPosted_) return;
   handOverPosted_ = true;
   life_.Post([this] { HandOver(); });
 }
 
 void TableListRun::HandOver() {
-  std::vector<ListedTable> tables;
+  std::vector<OpenedTable> opened;
+  std::vector<ListedTable> listed;
   {
     std::lock_guard lock(mutex_);
-    tables.swap(listed_);
+    opened.swap(opened_);
+    listed.swap(listed_);
     handOverPosted_ = false;
   }
-  if (!tables.empty()) host_.TakeTables(std::move(tables));
+  if (!opened.empty() || !listed.empty()) host_.TakeTables(std::move(opened), std::move(listed));
 }
 
 void TableListRun::Complete() {

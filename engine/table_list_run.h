@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,12 +15,21 @@
 #include "engine/run_outcome.h"
 #include "text/pane_encoding.h"
 
+// A table whose start tag has been read: its row shows before the table is listed.
+struct OpenedTable {
+  std::int64_t number = 0;
+  std::int64_t depth = 0;
+  std::int64_t offset = 0;
+};
+
 // The window a listing fills.
 class TableListHost : public RunHost {
  public:
-  // The tables listed since the last call, in the order of their numbers. A table's preview
-  // is left empty once the run has kept kPreviewBudget bytes of previews.
-  virtual void TakeTables(std::vector<ListedTable>&& tables) = 0;
+  // The tables opened since the last call, in the order of their numbers, and those listed
+  // since, each opened in this call or before: as they end, a nested table before the one
+  // around it (TableListSink). A table's preview is left empty once the run has kept
+  // kPreviewBudget bytes of previews.
+  virtual void TakeTables(std::vector<OpenedTable>&& opened, std::vector<ListedTable>&& listed) = 0;
   // The page declares its encoding (the standard reading): its text shows in it.
   virtual void PageDeclares(PaneEncoding encoding) = 0;
 
@@ -27,11 +37,12 @@ class TableListHost : public RunHost {
   ~TableListHost() = default;
 };
 
-// The first tables reach the window at once, the rest in batches of whatever was listed while
-// the window took the last one, so a slow window makes the batches larger, not the queue
-// longer. Previews are kept for the first tables only, up to a budget, so a page of a million
-// tables costs its rows and not its previews; a table past them is previewed by listing again
-// (TablePreviewRun). A stop keeps the tables listed so far. Everything but the worker runs on
+// The first tables reach the window as they open, the rest in batches of whatever was opened
+// and listed while the window took the last one, so a slow window makes the batches larger,
+// not the queue longer. Previews are kept for the tables listed first only, up to a budget, so
+// a page of a million tables costs its rows and not its previews; a table past them is
+// previewed by listing again (TablePreviewRun). A stop keeps the tables opened and listed so
+// far. Everything but the worker runs on
 // the window's thread.
 class TableListRun {
  public:
@@ -62,7 +73,9 @@ class TableListRun {
   class Batches;
 
   void Run();
+  void KeepOpened(const OpenedTable& table);
   void Keep(ListedTable&& table);
+  void PostHandOver();
   void HandOver();
   void Complete();
 
@@ -74,6 +87,7 @@ class TableListRun {
   RunControl control_;
   std::size_t previewBytes_ = 0;  // worker only
   std::mutex mutex_;
+  std::vector<OpenedTable> opened_;  // under mutex_, not yet handed over
   std::vector<ListedTable> listed_;  // under mutex_, not yet handed over
   bool handOverPosted_ = false;      // under mutex_
   // Written by the worker before it posts Complete(), read by the window after.

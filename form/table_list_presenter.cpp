@@ -77,14 +77,22 @@ void TableListPresenter::StartListing() {
   listing_->Start();
 }
 
-void TableListPresenter::TakeTables(std::vector<ListedTable>&& tables) {
+// A table's row shows as it opens, and is filled as it is listed: on a page inside one layout
+// table the rows show at once, and the layout table's is filled last.
+void TableListPresenter::TakeTables(std::vector<OpenedTable>&& opened, std::vector<ListedTable>&& listed) {
   if (view_ == nullptr) return;
-  encoding_.See(tables);
-  for (ListedTable& table : tables) {
-    if (!table.preview.empty()) previews_.emplace(rows_.Count(), std::move(table.preview));
-    rows_.Add(table);
+  encoding_.See(listed);
+  for (const OpenedTable& table : opened) rows_.Open(table);
+  bool selectedFilled = false;
+  for (ListedTable& table : listed) {
+    if (!rows_.Fill(table)) continue;
+    const auto index = static_cast<std::size_t>(table.number - 1);
+    if (!table.preview.empty()) previews_.emplace(index, std::move(table.preview));
+    selectedFilled = selectedFilled || index == selected_;
   }
   view_->ShowRowCount(rows_.Count());
+  // The table selected before it was listed is previewed now.
+  if (selectedFilled) Preview(*selected_);
   SelectWanted();
 }
 
@@ -137,12 +145,16 @@ void TableListPresenter::SelectionMoved(std::size_t index) {
   Select(index);
 }
 
-// Shows the table at once when its preview was kept; the rest, and the hint, come from the
-// background, and a move away stops them.
 void TableListPresenter::Select(std::size_t index) {
   if (!moved_) view_->Select(index);
   selected_ = index;
   view_->EnableOpen(true);
+  Preview(index);
+}
+
+// Shows the table at once when its preview was kept; the rest, and the hint, come from the
+// background, and a move away stops them. A table not yet listed has none until it is.
+void TableListPresenter::Preview(std::size_t index) {
   view_->ShowHint("", false);
   const TableListRow row = rows_.Row(index);
   const auto kept = previews_.find(index);

@@ -67,11 +67,12 @@ class TableListPresenter : private TableListHost {
   ListReading Reading() const { return request_.StandardReading ? ListReading::kStandard : ListReading::kClassic; }
   void StartListing();
   void Post(std::function<void()> task) override { tasks_.Post(std::move(task)); }
-  void TakeTables(std::vector<ListedTable>&& tables) override;
+  void TakeTables(std::vector<OpenedTable>&& opened, std::vector<ListedTable>&& listed) override;
   void PageDeclares(PaneEncoding encoding) override { encoding_.Follow(encoding); }
   void Ended() override;
   void SelectWanted();
   void Select(std::size_t index);
+  void Preview(std::size_t index);
   void StartPreview(std::size_t index, bool listsAgain, bool countsReadBetter);
   void PreviewEnded();
   void ShowPreview(const ListedCells& cells);

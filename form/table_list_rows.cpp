@@ -50,28 +50,41 @@ void ListEncoding::See(const std::vector<ListedTable>& tables) {
 
 TableListRow ListedRows::Row(std::size_t index) const {
   const Entry& entry = entries_[index];
-  return {.number = entry.number,
-          .rows = entry.rows,
-          .columns = entry.columns,
-          .depth = entry.depth,
-          .text = ShownText(std::string_view(texts_[entry.textStart / kTextBlock])
-                                .substr(entry.textStart % kTextBlock, entry.textLength),
-                            encoding_.Current())};
+  TableListRow row{.number = entry.number,
+                   .listed = entry.listed,
+                   .rows = entry.rows,
+                   .columns = entry.columns,
+                   .depth = entry.depth,
+                   .text = {}};
+  // A row not yet filled has no text, and there may be no block of text yet.
+  if (entry.listed)
+    row.text = ShownText(
+        std::string_view(texts_[entry.textStart / kTextBlock]).substr(entry.textStart % kTextBlock, entry.textLength),
+        encoding_.Current());
+  return row;
 }
 
-void ListedRows::Add(const ListedTable& table) {
+void ListedRows::Open(const OpenedTable& table) {
+  entries_.push_back({.number = table.number,
+                      .offset = table.offset,
+                      .depth = static_cast<std::uint32_t>(std::min<std::int64_t>(table.depth, UINT32_MAX))});
+}
+
+// The rows are opened in the order of their numbers, from 1.
+bool ListedRows::Fill(const ListedTable& table) {
+  if (table.number < 1 || static_cast<std::uint64_t>(table.number) > entries_.size()) return false;
+  Entry& entry = entries_[static_cast<std::size_t>(table.number - 1)];
   // A text is cut at its characters, far inside a block; one that reaches past the block's end
   // starts the next, and a block is never full.
   const std::size_t length = std::min(table.text.size(), kTextBlock);
   if (texts_.empty() || texts_.back().size() + length >= kTextBlock) texts_.emplace_back().reserve(kTextBlock);
-  entries_.push_back({.number = table.number,
-                      .rows = table.rows,
-                      .columns = table.columns,
-                      .offset = table.offset,
-                      .textStart = (texts_.size() - 1) * kTextBlock + texts_.back().size(),
-                      .depth = static_cast<std::uint32_t>(std::min<std::int64_t>(table.depth, UINT32_MAX)),
-                      .textLength = static_cast<std::uint32_t>(length)});
+  entry.rows = table.rows;
+  entry.columns = table.columns;
+  entry.textStart = (texts_.size() - 1) * kTextBlock + texts_.back().size();
+  entry.textLength = static_cast<std::uint32_t>(length);
+  entry.listed = true;
   texts_.back().append(table.text, 0, length);
+  return true;
 }
 
 void ListedRows::Clear() {
@@ -79,7 +92,7 @@ void ListedRows::Clear() {
   texts_ = {};
 }
 
-// The rows come in the order of their numbers, which is the order of their start tags.
+// The rows are opened in the order of their numbers, which is the order of their start tags.
 std::optional<std::size_t> ListedRows::IndexAt(std::int64_t offset) const {
   const auto found = std::lower_bound(entries_.begin(), entries_.end(), offset,
                                       [](const Entry& entry, std::int64_t at) { return entry.offset < at; });

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "convert/table_list.h"
+#include "engine/table_list_run.h"
 #include "form/table_list_view.h"
 #include "text/pane_encoding.h"
 
@@ -47,7 +48,10 @@ class ListedRows : public TableListRows {
   std::size_t Count() const override { return entries_.size(); }
   TableListRow Row(std::size_t index) const override;
 
-  void Add(const ListedTable& table);
+  // A table opened: its row, blank but for its number and depth, until it is listed.
+  void Open(const OpenedTable& table);
+  // A table listed, opened before: its row filled; false when it was none of the rows.
+  bool Fill(const ListedTable& table);
   void Clear();
   std::int64_t Number(std::size_t index) const { return entries_[index].number; }
   std::int64_t Offset(std::size_t index) const { return entries_[index].offset; }
@@ -63,6 +67,7 @@ class ListedRows : public TableListRows {
     std::uint64_t textStart = 0;  // in texts_, kTextBlock bytes a block
     std::uint32_t depth = 0;
     std::uint32_t textLength = 0;
+    bool listed = false;
   };
 
   // Blocks of text and a deque of entries grow without moving what they hold: no copy of the

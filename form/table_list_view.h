@@ -20,6 +20,9 @@ inline constexpr const char* kReadStandardCaption = "標準の読み方で読む
 // One row of the list, as the dialog shows it.
 struct TableListRow {
   std::int64_t number = 0;   // as the table box takes it, from 1
+  // Whether the table has been read to its end: until then the row shows its number and depth
+  // only, and rows, columns and text are blank.
+  bool listed = true;
   std::int64_t rows = 0;     // the lines a conversion of every column gives
   std::int64_t columns = 0;  // the most cells a row has
   std::int64_t depth = 0;    // 0 at the top, 1 inside a cell of another table: its indent
@@ -45,7 +48,8 @@ using TablePreview = std::vector<std::vector<std::string>>;
 class TableListView {
  public:
   // The list holds the first `count` rows of TableListRows now. It only grows, except to 0
-  // when the file is listed again.
+  // when the file is listed again. Rows it held may have been filled since (a table listed
+  // after its row showed): those in view are drawn again.
   virtual void ShowRowCount(std::size_t count) = 0;
   // Selects the row (nothing selected when none) and scrolls it into view. Selecting tells
   // the presenter nothing back; only the user's moves do.

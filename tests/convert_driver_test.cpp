@@ -84,6 +84,11 @@ const std::string kHelpFirstLine = "使い方: tabuvex-convert html|csv ファ�
 const std::string kSmallTable =
     "<table border>\r\n<tr><td>a</td><td>b</td></tr>\r\n<tr><td>1</td><td>2</td></tr>\r\n</table>\r\n";
 
+// A page inside one layout table, a table nested in a nested one, and one after.
+constexpr const char* kLayoutPage =
+    "<table><tr><td>page<table><tr><td>nav</table><table><tr><td>a<table><tr><td>b</table></table></table>"
+    "<table><tr><td>foot</table>";
+
 INSTANTIATE_TEST_SUITE_P(
     Runs, Driver,
     testing::Values(
@@ -106,6 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "html " + Fixture("standard_shift_jis.html") + " --list-tables --standard", 0,
                    "1\t3\t3\t0\t\x8F\xA4\x95i & \x89\xBF\x8Ai | \x8F\xA4\x95i & \x89\xBF\x8Ai | \x94\xF5\x8D" "l\n",
                    ""},
+        // Tables nested in a layout table are listed as they end and written in number order.
+        DriverCase{"ListTablesInsideALayoutTable", "html - --list-tables --standard", 0,
+                   "1\t1\t1\t0\tpage nav a b\n2\t1\t1\t1\tnav\n3\t1\t1\t1\ta b\n4\t1\t1\t2\tb\n"
+                   "5\t1\t1\t0\tfoot\n",
+                   "", std::string("printf '") + kLayoutPage + "' |"},
+        DriverCase{"ListTablesInsideALayoutTableAsTheClassicRulesCountThem", "html - --list-tables", 0,
+                   "1\t0\t0\t0\t\n2\t1\t1\t1\tnav\n3\t0\t0\t1\t\n4\t1\t1\t2\tb\n5\t1\t1\t0\tfoot\n", "",
+                   std::string("printf '") + kLayoutPage + "' |"},
         DriverCase{"ListTablesOfAMissingFile", "html /nonexistent-folder/page.html --list-tables", 5, "",
                    "ﾌｧｲﾙ /nonexistent-folder/page.html を開けません: No such file or directory\n", "export LC_ALL=C;"},
         DriverCase{"Version", "--version", 0, "tabuvex-convert " TABUVEX_VERSION "\n", ""},

@@ -246,6 +246,8 @@ TEST_F(TableListPresenterTest, ShowsTheFirstTablesAtOnceAndTheProgressAfterAWhil
   Open(Write("many.html", ManyTables(200000)));
   ASSERT_TRUE(tasks.RunUntil([&] { return dialog.rowCount > 0; }));
   EXPECT_EQ(dialog.selected, 0u);
+  // Its preview comes as it is listed, where the next table opens.
+  ASSERT_TRUE(tasks.RunUntil([&] { return list->Rows().Row(0).listed; }));
   EXPECT_EQ(dialog.preview, (TablePreview{{"1"}}));
   EXPECT_FALSE(dialog.progressShown);
   tasks.Advance(400ms);
@@ -273,6 +275,48 @@ TEST_F(TableListPresenterTest, StopKeepsTheTablesListedSoFar) {
   list->SelectionMoved(dialog.rowCount - 1);
   list->Take();
   EXPECT_EQ(list->TakenNumber(), static_cast<std::int64_t>(dialog.rowCount));
+}
+
+// A page inside one layout table: every table's row shows as the table opens, its number and
+// depth only, and is filled as the table ends; the layout table's last. The table box's table
+// is selected at once and previewed once it is listed.
+TEST_F(TableListPresenterTest, ShowsTheTablesInsideALayoutTableAsTheyOpen) {
+  Open(Write("layout.html", "<table><tr><td>" + ManyTables(200000) + "</td></tr></table>\n"), "3", ColumnChoice::All(),
+       true);
+  ASSERT_TRUE(tasks.RunUntil([&] { return dialog.rowCount >= 3; }));
+  EXPECT_EQ(dialog.selected, 2u);
+  const TableListRow layout = list->Rows().Row(0);
+  EXPECT_EQ(layout.number, 1);
+  EXPECT_EQ(layout.depth, 0);
+  EXPECT_FALSE(layout.listed);
+  EXPECT_EQ(layout.text, "");
+  ASSERT_TRUE(tasks.RunUntil([&] { return list->Rows().Row(2).listed; }));
+  EXPECT_FALSE(list->Rows().Row(0).listed);
+  EXPECT_EQ(list->Rows().Row(2).depth, 1);
+  EXPECT_EQ(list->Rows().Row(2).text, "2");
+  EXPECT_EQ(dialog.preview, (TablePreview{{"2"}}));
+  ListAll();
+  EXPECT_EQ(dialog.status, "表は 200001 個です");
+  const TableListRow filled = list->Rows().Row(0);
+  EXPECT_TRUE(filled.listed);
+  EXPECT_EQ(filled.rows, 1);
+  EXPECT_EQ(filled.columns, 1);
+  // Listed last, past the previews kept, the layout table is previewed by listing again.
+  list->SelectionMoved(0);
+  ASSERT_TRUE(tasks.RunUntil([&] { return !dialog.preview.empty(); }));
+  EXPECT_EQ(dialog.preview[0][0].substr(0, 3), "1 2");
+}
+
+// A table selected while it is open is previewed once it is listed.
+TEST_F(TableListPresenterTest, PreviewsATableSelectedWhileOpenOnceItIsListed) {
+  Open(Write("layout.html", "<table><tr><td>" + ManyTables(200000) + "</td></tr></table>\n"), "1", ColumnChoice::All(),
+       true);
+  ASSERT_TRUE(tasks.RunUntil([&] { return dialog.rowCount > 0; }));
+  EXPECT_EQ(dialog.selected, 0u);
+  EXPECT_EQ(dialog.preview, TablePreview{});
+  ListAll();
+  ASSERT_TRUE(tasks.RunUntil([&] { return !dialog.preview.empty(); }));
+  EXPECT_EQ(dialog.preview[0][0].substr(0, 3), "1 2");
 }
 
 // The list's text shows as the pane would show the file's bytes: Shift-JIS here.

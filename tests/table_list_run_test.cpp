@@ -20,14 +20,28 @@ namespace fs = std::filesystem;
 class FakeList : public TableListHost, public FakeWindow {
  public:
   void Post(std::function<void()> task) override { PostTask(std::move(task)); }
-  void TakeTables(std::vector<ListedTable>&& taken) override {
-    Record("take " + std::to_string(taken.size()));
-    for (ListedTable& table : taken) tables.push_back(std::move(table));
+  // Keeps the tables in the order of their numbers, each as it was opened until it is listed.
+  void TakeTables(std::vector<OpenedTable>&& opened, std::vector<ListedTable>&& listed) override {
+    Record("take " + std::to_string(opened.size()) + " " + std::to_string(listed.size()));
+    for (const OpenedTable& table : opened) {
+      ListedTable& row = tables.emplace_back();
+      row.number = table.number;
+      row.depth = table.depth;
+      row.offset = table.offset;
+      ++openAtATake.back();
+    }
+    for (ListedTable& table : listed) {
+      listedBefore.push_back(table.number);
+      tables.at(static_cast<std::size_t>(table.number) - 1) = std::move(table);
+    }
+    openAtATake.push_back(openAtATake.back());
   }
   void PageDeclares(PaneEncoding encoding) override { declared.push_back(encoding); }
   void Ended() override { Record("ended"); }
 
   std::vector<ListedTable> tables;
+  std::vector<std::int64_t> listedBefore;  // the numbers listed, in the order they were
+  std::vector<std::size_t> openAtATake = {0};  // the tables opened by the end of each hand-over
   std::vector<PaneEncoding> declared;
 };
 
@@ -80,6 +94,26 @@ TEST(TableListRun, KeepsThePreviewsOfTheFirstTablesOnly) {
     }
     EXPECT_EQ(host.tables[0].preview, (std::vector<std::vector<std::string>>{{"1", "x"}}));
   }
+}
+
+// On a page inside one layout table, every table reaches the window as it opens, long before
+// the layout table ends and is listed, last.
+TEST(TableListRun, HandsOverTheTablesInsideALayoutTableAsTheyOpen) {
+  const ScratchPage page("<table><tr><td>" + Tables(200000) + "</td></tr></table>");
+  FakeList host;
+  TableListRun run(host, page.Path(), ListReading::kStandard, PaneEncoding::kUtf8);
+  run.Start();
+  ASSERT_TRUE(host.RunUntilEnded());
+  ASSERT_EQ(host.tables.size(), 200001u);
+  ASSERT_EQ(host.listedBefore.size(), 200001u);
+  EXPECT_EQ(host.listedBefore.front(), 2);
+  EXPECT_EQ(host.listedBefore.back(), 1);
+  // The first hand-over came at the first tables, not at the end.
+  EXPECT_LT(host.openAtATake.front(), 200001u);
+  EXPECT_EQ(host.tables[0].rows, 1);
+  EXPECT_EQ(host.tables[0].depth, 0);
+  EXPECT_EQ(host.tables[200000].depth, 1);
+  EXPECT_EQ(host.tables[1].preview, (std::vector<std::vector<std::string>>{{"1", "x"}}));
 }
 
 // The standard reading tells the page's declared encoding, for the list to show its text in.

@@ -13,15 +13,10 @@
 #include "convert/convert_error.h"
 #include "convert/html_list_tree.h"
 #include "tests/case_name.h"
+#include "tests/kept_list.h"
 #include "tests/recording_sink.h"
 
 namespace {
-
-class KeptList : public TableListSink {
- public:
-  void Listed(ListedTable&& table) override { tables.push_back(std::move(table)); }
-  std::vector<ListedTable> tables;
-};
 
 // A file of its own for each test, gone at its end.
 class ScratchFile {
@@ -168,6 +163,78 @@ TEST(TableList, TablesNestedTooDeepAreListedUnread) {
     EXPECT_EQ(tables[k].rows, read ? 1 : 0) << k;
   }
 }
+
+// Tables nested `levels` deep, each in the first cell of the one around it, closed or not.
+std::string Nested(std::size_t levels, bool closed) {
+  std::string html;
+  for (std::size_t k = 0; k < levels; ++k) html += "<table><tr><td>x";
+  for (std::size_t k = 0; closed && k < levels; ++k) html += "</table>";
+  return html;
+}
+
+// The calls the standard reading makes for Nested(): each table opens inside the one before,
+// those past the depth it reads are listed as they open, and the others as they end.
+std::string NestedCalls(std::size_t levels) {
+  std::string calls;
+  for (std::size_t k = 1; k <= levels; ++k) {
+    calls += "(" + std::to_string(k) + " ";
+    if (k > HtmlTableListTree::kDeepestRead) calls += std::to_string(k) + ") ";
+  }
+  for (std::size_t k = std::min(levels, HtmlTableListTree::kDeepestRead); k > 0; --k) calls += std::to_string(k) + ") ";
+  return calls;
+}
+
+// The classic reading's calls for n tables: each stretch ends where the next table opens.
+std::string InTurn(std::size_t tables) {
+  std::string calls;
+  for (std::size_t k = 1; k <= tables; ++k) calls += "(" + std::to_string(k) + " " + std::to_string(k) + ") ";
+  return calls;
+}
+
+struct OrderCase {
+  const char* name;
+  std::string html;
+  std::string classic;   // "(1 " as table 1 opens, "1) " as it is listed
+  std::string standard;
+};
+
+class CallOrder : public testing::TestWithParam<OrderCase> {};
+
+// A table is heard of as it opens and listed as it ends, so that a list shows the tables of a
+// page inside one layout table at once and not only once that table ends.
+TEST_P(CallOrder, OpensEachTableAtItsStartTagAndListsItAtItsEnd) {
+  for (const ListReading reading : kBothReadings) {
+    const ScratchFile file(GetParam().name, GetParam().html);
+    KeptList list;
+    ListTables(file.Path(), list, reading);
+    const bool classic = reading == ListReading::kClassic;
+    EXPECT_EQ(list.calls, classic ? GetParam().classic : GetParam().standard) << (classic ? "classic" : "standard");
+    EXPECT_EQ(list.Fault(), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, CallOrder,
+    testing::Values(
+        OrderCase{"NoTable", "<p>text</p>", "", ""},
+        OrderCase{"OneAfterTheOther", "<table><tr><td>a</table><table><tr><td>b</table>", InTurn(2), InTurn(2)},
+        OrderCase{"Nested", "<table><tr><td>a<table><tr><td>b</table>c</table><table></table>", InTurn(3),
+                  "(1 (2 2) 1) (3 3) "},
+        OrderCase{"LayoutWrapped",
+                  "<table><tr><td><table><tr><td>nav</table><table><caption>prices</caption><tr><td>1</table></td>"
+                  "<td><table><tr><td>foot</table></td></tr></table>",
+                  InTurn(4), "(1 (2 2) (3 3) (4 4) 1) "},
+        OrderCase{"InCommentsAndScripts",
+                  "<!-- <table></table> --><script>s='<table>'</script><table><tr><td><table></table></table>",
+                  InTurn(4), "(1 (2 2) 1) "},
+        OrderCase{"ATableBetweenCellsEndsTheOneBefore", "<table><tr><td>a</td></tr><table><tr><td>b</table>",
+                  InTurn(2), InTurn(2)},
+        OrderCase{"OpenAtTheEnd", "<table><tr><td><table><tr><td><table><tr><td>x", InTurn(3), "(1 (2 (3 3) 2) 1) "},
+        OrderCase{"Deep", Nested(HtmlTableListTree::kDeepestRead + 3, true),
+                  InTurn(HtmlTableListTree::kDeepestRead + 3), NestedCalls(HtmlTableListTree::kDeepestRead + 3)},
+        OrderCase{"DeepOpenAtTheEnd", Nested(HtmlTableListTree::kDeepestRead + 3, false),
+                  InTurn(HtmlTableListTree::kDeepestRead + 3), NestedCalls(HtmlTableListTree::kDeepestRead + 3)}),
+    CaseName());
 
 class StandardCounting : public testing::TestWithParam<ListCase> {};
 

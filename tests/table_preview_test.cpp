@@ -94,10 +94,18 @@ TEST(ListEncoding, TheFirstTablesWithJapaneseDecide) {
   EXPECT_EQ(encoding.Current(), PaneEncoding::kEucJp);
 }
 
+// Rows open in the order of their numbers and are filled in any order, as tables end.
 TEST(ListedRows, KeepTheirFieldsAndAreFoundByOffset) {
   const ListEncoding encoding(PaneEncoding::kUtf8);
   ListedRows rows(encoding);
-  for (std::int64_t k = 1; k <= 3000; ++k) {
+  for (std::int64_t k = 1; k <= 3000; ++k) rows.Open({.number = k, .depth = k % 3, .offset = 100 * k});
+  ASSERT_EQ(rows.Count(), 3000u);
+  const TableListRow open = rows.Row(1);
+  EXPECT_EQ(open.number, 2);
+  EXPECT_EQ(open.depth, 2);
+  EXPECT_FALSE(open.listed);
+  EXPECT_EQ(open.text, "");
+  for (std::int64_t k = 3000; k >= 1; --k) {
     ListedTable table;
     table.number = k;
     table.offset = 100 * k;
@@ -105,9 +113,13 @@ TEST(ListedRows, KeepTheirFieldsAndAreFoundByOffset) {
     table.columns = k % 5;
     table.depth = k % 3;
     table.text = std::string(static_cast<std::size_t>(k % 240), 'x') + std::to_string(k);
-    rows.Add(table);
+    EXPECT_TRUE(rows.Fill(table));
   }
+  ListedTable unknown;
+  unknown.number = 3001;
+  EXPECT_FALSE(rows.Fill(unknown));
   ASSERT_EQ(rows.Count(), 3000u);
+  EXPECT_TRUE(rows.Row(1).listed);
   const TableListRow last = rows.Row(2999);
   EXPECT_EQ(last.number, 3000);
   EXPECT_EQ(last.rows, 3000 % 7);

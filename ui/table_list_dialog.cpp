@@ -36,8 +36,8 @@ class TableListModel : public QAbstractTableModel {
     const TableListRow row = rows_.Row(static_cast<std::size_t>(index.row()));
     switch (column) {
       case TableListColumn::kNumber: return QString::number(row.number);
-      case TableListColumn::kRows: return QString::number(row.rows);
-      case TableListColumn::kColumns: return QString::number(row.columns);
+      case TableListColumn::kRows: return row.listed ? QString::number(row.rows) : QString();
+      case TableListColumn::kColumns: return row.listed ? QString::number(row.columns) : QString();
       case TableListColumn::kDepth: return QString::number(row.depth);
       // One ideographic space a level, so a nested table stands under the one it is in.
       case TableListColumn::kText:
@@ -47,8 +47,10 @@ class TableListModel : public QAbstractTableModel {
     return {};
   }
 
+  // The rows held may have been filled: the view draws again those it shows.
   void Grow(std::size_t count) {
     const int rows = static_cast<int>(std::min<std::size_t>(count, INT_MAX));
+    if (count_ > 0 && rows >= count_) emit dataChanged(index(0, 0), index(count_ - 1, columnCount({}) - 1));
     if (rows < count_) {
       beginResetModel();
       count_ = rows;

@@ -15,6 +15,7 @@
 #include "convert/table_list.h"
 #include "tests/fuzzing/fuzz_failure.h"
 #include "tests/fuzzing/plain_lines.h"
+#include "tests/kept_list.h"
 #include "tests/memory_input.h"
 
 namespace {
@@ -317,12 +318,6 @@ void Report(std::string_view text, const char* path, std::size_t blockSize, unsi
     std::fwrite(part.data(), 1, part.size(), stderr);
 }
 
-class KeptList : public TableListSink {
- public:
-  void Listed(ListedTable&& table) override { tables.push_back(std::move(table)); }
-  std::vector<ListedTable> tables;
-};
-
 // The CSV records of a standard conversion, each field's quotes single and cut as a preview
 // cuts it, with the widest record's fields.
 std::vector<std::vector<std::string>> PreviewOf(std::string_view text, std::int64_t& records, std::int64_t& widest) {
@@ -359,6 +354,7 @@ void CheckList(const std::string& text, std::size_t blockSize, bool oneBlock, co
   DeclarationEncoder encoder(oneBlock);
   MemoryInput input(text, blockSize, FastestKernels());
   ListStandardTables(input.reader(), list, encoder);
+  if (!list.Fault().empty()) FailOnInput("list order", data, size);
   // A conversion reads the tables before its own without their cells, so svg or math left
   // open in one of their cells stays open there, where its own table's reading closes it with
   // the cell. The list tokenises the page as the tables before are read (so that it numbers

@@ -12,6 +12,7 @@
 #include "convert/trim.h"
 #include "tests/fuzzing/fuzz_failure.h"
 #include "tests/fuzzing/plain_lines.h"
+#include "tests/kept_list.h"
 #include "tests/memory_input.h"
 
 namespace {
@@ -121,18 +122,13 @@ class SlowExtractor {
   std::string row_;
 };
 
-class KeptList : public TableListSink {
- public:
-  void Listed(ListedTable&& table) override { tables.push_back(std::move(table)); }
-  std::vector<ListedTable> tables;
-};
-
 // The list's entries against conversions of their tables with every column: the same rows,
 // and a preview row that kept its cells whole is the line itself.
 void CheckList(const std::string& text, std::size_t blockSize, const std::uint8_t* data, std::size_t size) {
   KeptList list;
   MemoryInput input(text, blockSize, FastestKernels());
   ListTables(input.reader(), list);
+  if (!list.Fault().empty()) FailOnInput("list order", data, size);
   std::int64_t offset = -1;
   for (std::size_t k = 0; k < list.tables.size(); ++k) {
     const ListedTable& table = list.tables[k];
