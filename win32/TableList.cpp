@@ -215,10 +215,12 @@ void TTableList::SelectionChanged() {
 void TTableList::FillRowCell(LVITEMW& item) const {
   if (item.iItem < 0 || static_cast<std::size_t>(item.iItem) >= presenter_.Rows().Count()) return;
   const TableListRow row = presenter_.Rows().Row(static_cast<std::size_t>(item.iItem));
+  // A table still being read shows its number and depth; what it holds, once it has ended.
+  const auto counted = [&row](std::int64_t count) { return row.listed ? std::to_wstring(count) : std::wstring(); };
   switch (static_cast<TableListColumn>(item.iSubItem)) {
     case TableListColumn::kNumber: return PutCellText(item, std::to_wstring(row.number));
-    case TableListColumn::kRows: return PutCellText(item, std::to_wstring(row.rows));
-    case TableListColumn::kColumns: return PutCellText(item, std::to_wstring(row.columns));
+    case TableListColumn::kRows: return PutCellText(item, counted(row.rows));
+    case TableListColumn::kColumns: return PutCellText(item, counted(row.columns));
     case TableListColumn::kDepth: return PutCellText(item, std::to_wstring(row.depth));
     case TableListColumn::kText:
       return PutCellText(item, std::wstring(static_cast<std::size_t>(std::max<std::int64_t>(row.depth, 0)), kIndent) +
@@ -234,11 +236,14 @@ void TTableList::FillPreviewCell(LVITEMW& item) const {
 }
 
 void TTableList::ShowRowCount(std::size_t count) {
-  // The rows in view stay where they are as more come behind them.
+  // The rows in view stay where they are as more come behind them; those in view may have
+  // been filled since they showed, as their tables ended, and are drawn again.
   ::SendMessageW(ListView1, LVM_SETITEMCOUNT, count, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
-  if (count != 0) return;
-  selection_.reset();
-  ::InvalidateRect(ListView1, nullptr, TRUE);
+  if (count == 0) selection_.reset();
+  const LRESULT top = ::SendMessageW(ListView1, LVM_GETTOPINDEX, 0, 0);
+  const LRESULT inView = ::SendMessageW(ListView1, LVM_GETCOUNTPERPAGE, 0, 0);
+  ::SendMessageW(ListView1, LVM_REDRAWITEMS, static_cast<WPARAM>(top), top + inView);
+  if (count == 0) ::InvalidateRect(ListView1, nullptr, TRUE);
 }
 
 void TTableList::Select(std::optional<std::size_t> index) {
