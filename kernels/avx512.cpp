@@ -1,7 +1,7 @@
 // The byte kernels for processors with AVX-512 (its byte instructions and VBMI2 among them): a
-// group of sixty-four bytes at a time (half a group in a 32-bit program), tested into mask
-// registers, and a group's marks listed by packing the offsets of its set bits. Built function
-// by function.
+// group of sixty-four bytes at a time, tested into mask registers (half a group tested as AVX2
+// tests it, in a 32-bit program), and a group's marks listed by packing the offsets of its set
+// bits. Built function by function.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -17,10 +17,11 @@ namespace avx512 {
 
 #define KERNEL [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi2,bmi,bmi2,popcnt")]]
 
-// A 64-bit program tests a whole group at once. A 32-bit one tests half a group at a time, into
-// masks that one of its registers holds: a 64-bit mask goes between a mask register and a pair
-// of general ones through memory, and the wide load that takes two halves back waits for both
-// stores (the mark scan ran at 6.7 GB/s so, and at 20.7 by halves).
+// A 64-bit program tests a whole group at once, into mask registers. A 32-bit one tests half
+// a group at a time into vectors of bytes, as AVX2 does: a 64-bit mask goes between a mask
+// register and a pair of general ones through memory there, and the wide load that takes two
+// halves back waits for both stores (the mark scan ran at 6.7 GB/s so); and the bit maps, made of
+// 64-bit words, ran at 16 and 34 GB/s from 32-bit masks, against AVX2's 22 and 56.
 constexpr bool kWideRegisters = sizeof(std::uintptr_t) >= sizeof(std::uint64_t);
 
 struct WholeMarks {
@@ -53,43 +54,10 @@ struct WholeBytes {
   }
 };
 
-// GCC 12 otherwise goes on with the bits in mask registers, where the 64-bit words the standard
-// reading's bit map is made of lose their top halves in a 32-bit program: the bits are held in
-// a general register once they leave the mask.
-struct HalfMarks {
-  __mmask32 mask;
+#include "kernels/ymm_bytes.h"
 
-  static HalfMarks None() { return {0}; }
-  KERNEL HalfMarks operator|(HalfMarks other) const { return {_kor_mask32(mask, other.mask)}; }
-  KERNEL std::uint32_t Bits() const {
-    std::uint32_t bits = _cvtmask32_u32(mask);
-    asm("" : "+r"(bits));
-    return bits;
-  }
-  KERNEL bool Any() const { return _kortestz_mask32_u8(mask, mask) == 0; }
-};
-
-struct HalfBytes {
-  static constexpr std::size_t kWidth = 32;
-  __m256i v;
-
-  KERNEL static HalfBytes Load(const char* p) { return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))}; }
-  KERNEL void Store(char* p) const { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
-  KERNEL HalfMarks Equal(char c) const { return {_mm256_cmpeq_epi8_mask(v, _mm256_set1_epi8(c))}; }
-  KERNEL HalfMarks Below(unsigned char limit) const {
-    return {_mm256_cmplt_epu8_mask(v, _mm256_set1_epi8(static_cast<char>(limit)))};
-  }
-  KERNEL HalfMarks NonAscii() const { return {_mm256_movepi8_mask(v)}; }
-  // The packing works within each half of the vectors: their quarters are put back in order.
-  KERNEL static HalfBytes LowBytes(HalfBytes first, HalfBytes second) {
-    const __m256i low = _mm256_set1_epi16(0xFF);
-    const __m256i packed = _mm256_packus_epi16(_mm256_and_si256(first.v, low), _mm256_and_si256(second.v, low));
-    return {_mm256_permute4x64_epi64(packed, 0xD8)};
-  }
-};
-
-using Bytes = std::conditional_t<kWideRegisters, WholeBytes, HalfBytes>;
-using Marks = std::conditional_t<kWideRegisters, WholeMarks, HalfMarks>;
+using Bytes = std::conditional_t<kWideRegisters, WholeBytes, YmmBytes>;
+using Marks = std::conditional_t<kWideRegisters, WholeMarks, YmmBytes>;
 
 // The offsets of a group's bytes, 0 to 63, to be packed by the bits.
 alignas(64) constexpr unsigned char kOffsets[64] = {

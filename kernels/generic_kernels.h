@@ -150,9 +150,9 @@ KERNEL std::size_t CopyAsciiUnits(const char16_t* text, std::size_t length, char
     const Bytes second = Bytes::Load(bytes + Bytes::kWidth);
     Bytes::LowBytes(first, second).Store(out + done);
     if (const std::uint64_t stops = NotAsciiUnits(first); stops != 0)
-      return done + static_cast<std::size_t>(std::countr_zero(stops)) / 2;
+      return done + static_cast<std::size_t>(LowestSetBit(stops)) / 2;
     if (const std::uint64_t stops = NotAsciiUnits(second); stops != 0)
-      return done + kUnits / 2 + static_cast<std::size_t>(std::countr_zero(stops)) / 2;
+      return done + kUnits / 2 + static_cast<std::size_t>(LowestSetBit(stops)) / 2;
   }
   for (; done < length && text[done] < 0x80 && text[done] != u'\n'; ++done) out[done] = static_cast<char>(text[done]);
   return done;
