@@ -22,8 +22,9 @@
 std::string ShownText(std::string_view bytes, PaneEncoding encoding);
 
 // The encoding the list shows the file's bytes in, by the rule the pane follows for a
-// conversion's bytes: the first tables that hold a byte above 0x7F decide it from their text
-// and cells, and until then the pane's own stands (the ASCII before reads the same in each).
+// conversion's bytes: the first tables listed (as they end) that hold a byte above 0x7F decide
+// it from their text and cells, and until then the pane's own stands (the ASCII before reads
+// the same in each).
 class ListEncoding {
  public:
   explicit ListEncoding(PaneEncoding paneEncoding) : encoding_(paneEncoding) {}
