@@ -283,6 +283,8 @@ void TTableList::ShowHint(const std::string& text, bool offersStandardReading) {
 
 void TTableList::ShowStatus(const std::string& text) { SetWindowUtf8(Label2, text); }
 
+void TTableList::ShowError(const std::string& message) { ShowErrorBox(TableList, message); }
+
 void TTableList::ShowProgress(bool shown, std::optional<int> stepsDone) {
   if (shown) ShowProgressSteps(ProgressBar1, stepsDone);
   else SetMarquee(ProgressBar1, false);
