@@ -146,10 +146,12 @@ void HtmlTableListTree::NoteBlanks(const ::CellText::Mark& before, unsigned effe
   }
 }
 
-// Once text came behind it, the pending blank stands written, or was never (a line break came).
+// Once text came behind it, the pending blank stands written, or was never (a line break came);
+// a blank of the text that joined it is that table's too.
 void HtmlTableListTree::PlaceBlank(Reading& reading) const {
   if (reading.blankAt >= text_.size()) return;
-  if (text_[reading.blankAt] == ' ') reading.notMine.push_back(reading.blankAt);
+  if (text_[reading.blankAt] == ' ' && folding_->BoundaryBlankAt() == reading.blankAt)
+    reading.notMine.push_back(reading.blankAt);
   reading.blankAt = kNoMark;
 }
 
