@@ -114,6 +114,7 @@ void TableListPresenter::Ended() {
   if (!moved_ && !selected_ && rows_.Count() > 0) Select(0);
   if (!listing_->ErrorMessage().empty()) {
     view_->ShowStatus(listing_->ErrorMessage());
+    view_->ShowError(listing_->ErrorMessage());
   } else if (rows_.Count() == 0) {
     view_->ShowStatus(listing_->Control().StopRequested() ? "中止しました" : kNoTablesText);
   } else {
@@ -188,6 +189,7 @@ void TableListPresenter::PreviewEnded() {
   const TablePreviewRun& run = *endedPreview_;
   if (!run.ErrorMessage().empty()) {
     view_->ShowStatus(run.ErrorMessage());
+    view_->ShowError(run.ErrorMessage());
     return;
   }
   if (run.Preview() && !run.Order().countsReadBetter) ShowPreview(*run.Preview());

@@ -61,6 +61,9 @@ class TableListView {
   virtual void ShowHint(const std::string& text, bool offersStandardReading) = 0;
   // The status line: kNoTablesText, an error's message, or empty.
   virtual void ShowStatus(const std::string& text) = 0;
+  // The application's error box over the dialog, modal: an error that ended the listing or a
+  // preview, told in full as Convert tells it (the status line holds only its start).
+  virtual void ShowError(const std::string& message) = 0;
   // The progress bar and 中止, shown while the list is being filled: how many of
   // kProgressSteps (form/form_view.h) are done, or nothing for a file of unknown size.
   virtual void ShowProgress(bool shown, std::optional<int> stepsDone) = 0;

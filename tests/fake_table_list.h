@@ -18,6 +18,7 @@ class FakeTableList : public TableListView {
     offersStandard = offers;
   }
   void ShowStatus(const std::string& text) override { status = text; }
+  void ShowError(const std::string& message) override { errors.push_back(message); }
   void ShowProgress(bool shown, std::optional<int> stepsDone) override {
     progressShown = shown;
     progress = stepsDone;
@@ -31,6 +32,7 @@ class FakeTableList : public TableListView {
   std::string hint;
   bool offersStandard = false;
   std::string status;
+  std::vector<std::string> errors;  // each error box shown, in turn
   bool progressShown = false;
   std::optional<int> progress;
   bool openEnabled = false;

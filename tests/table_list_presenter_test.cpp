@@ -225,12 +225,14 @@ TEST_F(TableListPresenterTest, AFileWithoutTablesSaysSo) {
   EXPECT_EQ(list->TakenNumber(), std::nullopt);
 }
 
-// What Convert would show for the file is shown in the status line.
+// What Convert would show for the file is shown in an error box, and begins the status line.
 TEST_F(TableListPresenterTest, AFileThatCannotBeReadIsReportedAsConvertReportsIt) {
   const std::string path = (folder / "gone.html").string();
   Open(path);
   ListAll();
   EXPECT_EQ(dialog.status.rfind("ﾌｧｲﾙ " + path + " を開けません", 0), 0u) << dialog.status;
+  ASSERT_EQ(dialog.errors.size(), 1u);
+  EXPECT_EQ(dialog.errors[0], dialog.status);
   EXPECT_EQ(dialog.rowCount, 0u);
 }
 

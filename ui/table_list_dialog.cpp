@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "form/form_view.h"
+#include "ui/error_box.h"
 #include "ui_TableList.h"
 
 // The rows the presenter holds, asked for only as they are drawn.
@@ -175,6 +176,8 @@ void TTableList::ShowHint(const std::string& text, bool offersStandardReading) {
 }
 
 void TTableList::ShowStatus(const std::string& text) { ui->Label2->setText(QString::fromUtf8(text)); }
+
+void TTableList::ShowError(const std::string& message) { ShowErrorBox(this, message); }
 
 void TTableList::ShowProgress(bool shown, std::optional<int> stepsDone) {
   if (stepsDone) {

@@ -39,6 +39,7 @@ class TTableList : public QDialog, private TableListView {
   void ShowPreview(const TablePreview& preview) override;
   void ShowHint(const std::string& text, bool offersStandardReading) override;
   void ShowStatus(const std::string& text) override;
+  void ShowError(const std::string& message) override;
   void ShowProgress(bool shown, std::optional<int> stepsDone) override;
   void EnableOpen(bool enabled) override;
   void Close() override;

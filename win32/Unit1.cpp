@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <iterator>
 #include <optional>
-#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -16,9 +15,10 @@
 
 #include "form/form_layout.h"
 
-#include "win32/caption_size.h"
+#include "win32/TableList.h"
 #include "win32/error_box.h"
 #include "win32/form_clipboard.h"
+#include "win32/form_controls.h"
 #include "win32/form_scale.h"
 #include "win32/pane_clipboard.h"
 #include "win32/pane_control.h"
@@ -30,7 +30,6 @@
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"TForm1";
-constexpr int kFormFontPixels = 12;
 // A sizing border and a maximise box: the window grows, and its designed size is the least.
 constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX;
 constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
@@ -43,55 +42,6 @@ constexpr UINT_PTR kTasksTimer = 1;
 constexpr UINT_PTR kProgressTimer = 2;
 // Wide enough for every line of a tooltip, which breaks only at its own line feeds.
 constexpr int kTooltipWidth = 1000;
-constexpr UINT kMarqueeStepMs = 30;
-
-struct ControlClass {
-  const wchar_t* name;
-  DWORD style;
-  DWORD exStyle;
-};
-
-ControlClass ClassOf(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::GroupBox: return {L"BUTTON", BS_GROUPBOX, 0};
-    case ControlKind::Bevel: return {L"STATIC", SS_ETCHEDFRAME, 0};
-    // A label is as wide as its text and never folds it onto a hidden second line.
-    case ControlKind::Label: return {L"STATIC", SS_LEFTNOWORDWRAP, 0};
-    case ControlKind::PushButton: return {L"BUTTON", BS_PUSHBUTTON, 0};
-    case ControlKind::CheckBox: return {L"BUTTON", BS_AUTOCHECKBOX, 0};
-    case ControlKind::LineEdit: return {L"EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
-    case ControlKind::Memo: return {kPaneClass, WS_VSCROLL | WS_HSCROLL, WS_EX_CLIENTEDGE};
-    case ControlKind::Panel: return {L"STATIC", 0, 0};
-    case ControlKind::ProgressBar: return {PROGRESS_CLASSW, 0, 0};
-  }
-  return {L"STATIC", 0, 0};
-}
-
-// Grows a control to a size, never shrinking it below its place in the form.
-void GrowTo(HWND control, SIZE size, bool narrower) {
-  RECT place{};
-  ::GetWindowRect(control, &place);
-  const int width = narrower ? size.cx : std::max<int>(size.cx, place.right - place.left);
-  const int height = std::max<int>(size.cy, place.bottom - place.top);
-  ::SetWindowPos(control, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// Labels size themselves to their text, as in the form's design.
-void FitToText(HWND label, const std::wstring& text) { GrowTo(label, CaptionSize(label, text), true); }
-
-// A check box holds its box, a gap and its caption.
-void FitCheckBox(HWND box, UINT dpi) {
-  SIZE size = CaptionSize(box, WindowText(box));
-  size.cx += MetricAt(SM_CXMENUCHECK, dpi) + Scaled(6, dpi);
-  GrowTo(box, size, false);
-}
-
-// What a window that could not be made leaves: the program cannot go on without it.
-[[noreturn]] void CreationFailed(const wchar_t* name) {
-  const DWORD error = ::GetLastError();
-  throw std::runtime_error(Narrow(std::wstring(L"ウィンドウ ") + name + L" を作成できません (エラー " +
-                                  std::to_wstring(error) + L")"));
-}
 
 // The dialogs' file types, as the dialog takes them: caption and pattern, each ended by a NUL,
 // and a NUL after the last. A save dialog also offers a workbook.
@@ -133,13 +83,6 @@ bool RunFileDialog(HWND owner, std::wstring& fileName, const std::wstring& initi
   fileName = buffer.data();
   if (workbook != nullptr) *workbook = dialog.nFilterIndex == 2;
   return true;
-}
-
-void SetMarquee(HWND bar, bool on) {
-  const LONG_PTR style = ::GetWindowLongPtrW(bar, GWL_STYLE);
-  const LONG_PTR wanted = on ? style | PBS_MARQUEE : style & ~static_cast<LONG_PTR>(PBS_MARQUEE);
-  if (wanted != style) ::SetWindowLongPtrW(bar, GWL_STYLE, wanted);
-  ::SendMessageW(bar, PBM_SETMARQUEE, on, kMarqueeStepMs);
 }
 
 // The controls of the form a role stands for, by their designer names.
@@ -202,16 +145,8 @@ TForm1::TForm1(bool quitsOnClose, const std::wstring& settingsFile)
 void TForm1::ApplyDpi(UINT dpi) {
   if (dpi == dpi_) return;
   dpi_ = dpi;
-  // Windows puts a Japanese Gothic in its place where the face is missing.
-  const HFONT font = ::CreateFontW(-Scaled(kFormFontPixels, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                   SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                   DEFAULT_PITCH | FF_DONTCARE, kForm1Window.fontFace);
-  for (const FormControl<Unit1Controls>& control : kForm1Controls) {
-    const HWND handle = this->*control.handle;
-    ::SetWindowPos(handle, nullptr, Scaled(control.left, dpi), Scaled(control.top, dpi), Scaled(control.width, dpi),
-                   Scaled(control.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
-    ::SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-  }
+  const HFONT font = CreateFormFont(kForm1Window, dpi);
+  ScaleFormControls<Unit1Controls>(*this, kForm1Controls, dpi, font);
   ::SendMessageW(tooltips_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   ::SendMessageW(tooltips_, TTM_SETMAXTIPWIDTH, 0, Scaled(kTooltipWidth, dpi));
   if (font_) ::DeleteObject(font_);
@@ -230,19 +165,7 @@ void TForm1::ApplyDpi(UINT dpi) {
 }
 
 void TForm1::SizeClient() {
-  const int clientWidth = Scaled(clientSize_.cx, dpi_);
-  const int clientHeight = Scaled(clientSize_.cy, dpi_);
-  SIZE frame = FrameSize(clientWidth, clientHeight, kFormStyle, kFormExStyle, dpi_);
-  ::SetWindowPos(Form1, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  // Where the frame is drawn at another scaling than the one asked for (the system's, under
-  // Wine), the client area comes out a few pixels off: the difference is made up.
-  RECT client{};
-  ::GetClientRect(Form1, &client);
-  if (client.right != clientWidth || client.bottom != clientHeight) {
-    frame.cx += clientWidth - client.right;
-    frame.cy += clientHeight - client.bottom;
-    ::SetWindowPos(Form1, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  SetClientSize(Form1, Scaled(clientSize_.cx, dpi_), Scaled(clientSize_.cy, dpi_), dpi_);
   PlaceGrownControls();
 }
 
@@ -283,22 +206,8 @@ TForm1::~TForm1() {
 }
 
 void TForm1::CreateControls() {
-  const HINSTANCE instance = ::GetModuleHandleW(nullptr);
   RegisterPaneClass();
-  for (const FormControl<Unit1Controls>& control : kForm1Controls) {
-    const ControlClass kind = ClassOf(control.kind);
-    // Each control keeps clear of the ones stacked above it, so that a group box or the
-    // bevel never paints over the controls inside.
-    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | kind.style;
-    if (control.visible) style |= WS_VISIBLE;
-    if (control.tabStop) style |= WS_TABSTOP;
-    if (!control.enabled) style |= WS_DISABLED;
-    const HWND handle = ::CreateWindowExW(
-        kind.exStyle, kind.name, control.caption, style, control.left, control.top, control.width, control.height,
-        Form1, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance, nullptr);
-    if (!handle) CreationFailed(control.name);
-    this->*control.handle = handle;
-  }
+  CreateFormControls<Unit1Controls>(Form1, *this, kForm1Controls);
   tasks_ = std::make_unique<WindowTasks>(Form1, kRunTaskMessage, kTasksTimer);
   pane_ = std::make_unique<FormPane>(Memo1);
   FormView& view = *this;
@@ -520,6 +429,7 @@ void TForm1::Command(HWND control) {
   else if (control == Button3) Button3Click();
   else if (control == Button4) Button4Click();
   else if (control == Button5) Button5Click();
+  else if (control == Button6) Button6Click();
 }
 
 void TForm1::ChooseInputFile(const std::wstring& path) { presenter_->ChooseInputFile(Narrow(path)); }
@@ -629,7 +539,13 @@ void TForm1::ShowError(const std::string& message) { ShowErrorBox(Form1, message
 
 CloseAnswer TForm1::AskBeforeClose() { return AskBeforeCloseBox(Form1); }
 
-void TForm1::RunTableList(TableListPresenter& list) { (void)list; }
+// The dialog opens on the form's monitor, at its scaling. The form is no dialog of the system's,
+// which would give the keys back to the control that had them: it does so itself.
+void TForm1::RunTableList(TableListPresenter& list) {
+  const HWND focus = ::GetFocus();
+  TTableList::Run(Form1, dpi_, list);
+  if (focus != nullptr && ::IsWindow(focus) && ::IsWindowEnabled(focus)) ::SetFocus(focus);
+}
 
 // After the message that asked, so that closing never runs inside the save's ending.
 void TForm1::ShowFindBar() {
@@ -671,12 +587,7 @@ void TForm1::ShowProgressPanel(bool shown) {
   for (const HWND control : {ProgressPanel, ProgressBar, CancelButton}) ::ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
 }
 
-void TForm1::ShowProgress(std::optional<int> stepsDone) {
-  SetMarquee(ProgressBar, !stepsDone);
-  if (!stepsDone) return;
-  ::SendMessageW(ProgressBar, PBM_SETRANGE32, 0, kProgressSteps);
-  ::SendMessageW(ProgressBar, PBM_SETPOS, static_cast<WPARAM>(*stepsDone), 0);
-}
+void TForm1::ShowProgress(std::optional<int> stepsDone) { ShowProgressSteps(ProgressBar, stepsDone); }
 
 void TForm1::RunStarted() {
   // Keys go to the pane, which can still be scrolled and read, rather than to a locked control.

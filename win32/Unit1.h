@@ -65,6 +65,7 @@ class TForm1 : private Unit1Controls, private FormView, private FormTasks {
   void Button3Click() { presenter_->Save(); }
   void Button4Click() { presenter_->Clear(); }
   void Button5Click() { presenter_->ChooseClipboard(); }
+  void Button6Click() { presenter_->ListTables(); }
   void PaneMenuRequested(LPARAM requestedAt);
   // The controls a role stands for: the named one, and for a group box the ones in it, which
   // are not its children here.

@@ -6,7 +6,7 @@
 #include <windows.h>
 
 // The standard control that stands for each kind of the form description.
-enum class ControlKind { GroupBox, Bevel, Label, PushButton, CheckBox, LineEdit, Memo, Panel, ProgressBar };
+enum class ControlKind { GroupBox, Bevel, Label, PushButton, CheckBox, LineEdit, Memo, Panel, ProgressBar, ListView };
 
 struct FormWindow {
   const wchar_t* caption;

@@ -38,6 +38,20 @@ SIZE FrameSize(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, UI
   return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
+void SetClientSize(HWND window, int clientWidth, int clientHeight, UINT dpi) {
+  SIZE frame = FrameSize(clientWidth, clientHeight, static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE)),
+                         static_cast<DWORD>(::GetWindowLongW(window, GWL_EXSTYLE)), dpi);
+  ::SetWindowPos(window, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Where the frame is drawn at another scaling than the one asked for (the system's, under
+  // Wine), the client area comes out a few pixels off: the difference is made up.
+  RECT client{};
+  ::GetClientRect(window, &client);
+  if (client.right == clientWidth && client.bottom == clientHeight) return;
+  frame.cx += clientWidth - client.right;
+  frame.cy += clientHeight - client.bottom;
+  ::SetWindowPos(window, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 int MetricAt(int index, UINT dpi) {
   using MetricFunction = int(WINAPI*)(int, UINT);
   static const auto metricForDpi = User32Function<MetricFunction>("GetSystemMetricsForDpi");

@@ -12,6 +12,8 @@ int Scaled(int pixels, UINT dpi);
 UINT DpiOf(HWND window);
 // The window's size for a client area, at a DPI: the frame grows with the scaling too.
 SIZE FrameSize(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, UINT dpi);
+// Gives a window the frame that holds a client area of that size at a DPI.
+void SetClientSize(HWND window, int clientWidth, int clientHeight, UINT dpi);
 // A system metric at a DPI.
 int MetricAt(int index, UINT dpi);
 // A window moved, never resized, to lie inside a work area; one larger than it keeps its top

@@ -1,13 +1,20 @@
 #!/usr/bin/env python3
-"""Turns the form description ui/Unit1.ui into the Win32 control table of TForm1.
+"""Turns a form description (ui/Unit1.ui, ui/TableList.ui) into the Win32 control table of
+its window.
 
 Usage: make_form.py Unit1.ui Unit1_form.h
 
-The window's geometry, captions, initial states and tab order are written once, in the
-form description that the Qt window is built from; this writes them out as a C++ table.
+A window's geometry, captions, initial states and tab order are written once, in the form
+description that the Qt window is built from; this writes them out as a C++ table, named
+after the file (Unit1Controls) and its form (kForm1Window, kForm1Controls, kForm1Tooltips).
 Positions become form client coordinates, since every control of the Win32 window is a
 child of the form (a group box is drawn around its controls, it does not hold them).
+
+A dialog's buttons answer Enter and Esc as Windows' dialogs do: the one that is the form's
+default gets the id IDOK, and the one that cancels it the id IDCANCEL: marked by a property
+"cancel" of its own, or connected to the dialog's reject(), which is what Esc does in Qt.
 """
+import pathlib
 import sys
 import xml.etree.ElementTree as ElementTree
 
@@ -21,7 +28,17 @@ KINDS = {
     "QPlainTextEdit": "Memo",
     "QWidget": "Panel",
     "QProgressBar": "ProgressBar",
+    # A list over data, as the standard report list view: it asks for the cells it draws.
+    "QTableView": "ListView",
+    "QTreeView": "ListView",
+    "QTableWidget": "ListView",
+    "QTreeWidget": "ListView",
 }
+
+# The dialog manager's ids of the buttons that Enter and Esc press.
+IDOK = 1
+IDCANCEL = 2
+FIRST_ID = 100
 
 
 def wide_literal(text):
@@ -46,6 +63,11 @@ def prop(widget, name):
 def text_of(widget, name):
     found = prop(widget, name)
     return found.findtext("string", "") if found is not None else ""
+
+
+def is_true(widget, name):
+    found = prop(widget, name)
+    return found is not None and found.findtext("bool") == "true"
 
 
 def enabled(widget):
@@ -78,6 +100,8 @@ def walk(widget, left, top, parent, shown, bases, out):
             "enabled": enabled(child),
             "tooltip": text_of(child, "toolTip"),
             "visible": shown and visible(child),
+            "default": cls == "QPushButton" and is_true(child, "default"),
+            "cancel": cls == "QPushButton" and is_true(child, "cancel"),
         })
         walk(child, left + x, top + y, child.get("name"), shown and visible(child), bases, out)
 
@@ -97,9 +121,27 @@ def cut_where_covered(controls):
         c["geometry"] = (left, top, width, height)
 
 
+def answering_buttons(root, form, controls):
+    """The ids of the buttons that answer Enter and Esc: the default one, and the one that
+    cancels the form."""
+    ids = {}
+    for c in controls:
+        if c["default"]:
+            ids[c["name"]] = IDOK
+        if c["cancel"]:
+            ids[c["name"]] = IDCANCEL
+    for connection in root.findall("./connections/connection"):
+        if (connection.findtext("signal") == "clicked()" and connection.findtext("receiver") == form.get("name")
+                and connection.findtext("slot") == "reject()"):
+            ids[connection.findtext("sender")] = IDCANCEL
+    return ids
+
+
 def main(source, target):
     root = ElementTree.parse(source).getroot()
     form = root.find("widget")
+    unit = pathlib.Path(source).stem
+    name = form.get("name")
     _, _, width, height = rect(form)
     x, y, _, _ = rect(form)
     font = prop(form, "font").findtext("font/family")
@@ -116,29 +158,34 @@ def main(source, target):
     others = [c for c in controls if c["name"] not in tab_order]
     ordered = [by_name[n] for n in tab_order] + list(reversed(others))
 
+    ids = answering_buttons(root, form, controls)
+    window_class = root.findtext("class")
+    tooltips = [c for c in controls if c["tooltip"]]
+
     lines = [
-        "// Generated from ui/Unit1.ui by win32/make_form.py: the controls of TForm1. Do not edit.",
+        f"// Generated from ui/{pathlib.Path(source).name} by win32/make_form.py: the controls of {window_class}. "
+        "Do not edit.",
         "#pragma once",
         "",
         '#include "win32/form_control.h"',
         "",
-        "// The controls by their designer names; TForm1 holds one of each.",
-        "struct Unit1Controls {",
+        f"// The controls by their designer names; {window_class} holds one of each.",
+        f"struct {unit}Controls {{",
     ]
     lines += [f"  HWND {c['name']} = nullptr;" for c in controls]
     lines += [
         "};",
         "",
-        f"inline constexpr FormWindow kForm1Window{{{wide_literal(text_of(form, 'windowTitle'))}, "
+        f"inline constexpr FormWindow k{name}Window{{{wide_literal(text_of(form, 'windowTitle'))}, "
         f"{x}, {y}, {width}, {height}, {wide_literal(font)}}};",
         "",
         "// In the order the controls are made: the order of Tab, then the rest.",
-        "inline constexpr FormControl<Unit1Controls> kForm1Controls[] = {",
+        f"inline constexpr FormControl<{unit}Controls> k{name}Controls[] = {{",
     ]
     for number, c in enumerate(ordered):
         left, top, w, h = c["geometry"]
         lines.append(
-            f"    {{&Unit1Controls::{c['name']}, {100 + number}, L\"{c['name']}\", "
+            f"    {{&{unit}Controls::{c['name']}, {ids.get(c['name'], FIRST_ID + number)}, L\"{c['name']}\", "
             f"ControlKind::{c['kind']}, L\"{c['parent']}\", {left}, {top}, {w}, {h}, "
             f"{wide_literal(c['caption'])}, {'true' if c['enabled'] else 'false'}, "
             f"{'true' if c['visible'] else 'false'}, "
@@ -147,10 +194,9 @@ def main(source, target):
         "};",
         "",
         "// The controls that explain themselves when the mouse rests on them.",
-        f"inline constexpr std::array<FormTooltip<Unit1Controls>, {sum(1 for c in controls if c['tooltip'])}> "
-        "kForm1Tooltips = {{",
+        f"inline constexpr std::array<FormTooltip<{unit}Controls>, {len(tooltips)}> k{name}Tooltips = {{{{",
     ]
-    lines += [f"    {{&Unit1Controls::{c['name']}, {wide_literal(c['tooltip'])}}}," for c in controls if c["tooltip"]]
+    lines += [f"    {{&{unit}Controls::{c['name']}, {wide_literal(c['tooltip'])}}}," for c in tooltips]
     lines += ["}};", ""]
     with open(target, "w", encoding="utf-8") as out:
         out.write("\n".join(lines))

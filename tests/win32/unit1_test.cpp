@@ -29,6 +29,7 @@
 #include "tests/case_name.h"
 #include "tests/failing_allocation.h"
 #include "tests/win32/modal_answers.h"
+#include "tests/win32/pipe_writer.h"
 #include "win32/caption_size.h"
 #include "win32/pane_control.h"
 #include "win32/wide_text.h"
@@ -1527,64 +1528,6 @@ INSTANTIATE_TEST_SUITE_P(Targets, FailedSave,
                          testing::Values(FailedSaveCase{"missing_folder", L"no-such-folder\\out.csv", ERROR_DIRECTORY},
                                          FailedSaveCase{"read_only_file", L"read-only.csv", ERROR_ACCESS_DENIED}),
                          CaseName());
-
-// A named pipe as another program would write it: a few bytes, endless rows, or nothing at
-// all. Its end stays open until Release(), so that a run reading it lasts as long as a test
-// needs.
-class PipeWriter {
- public:
-  enum class Writes { kOnce, kForEver };
-
-  PipeWriter(std::wstring name, std::string bytes, Writes writes)
-      : name_(std::move(name)),
-        pipe_(::CreateNamedPipeW(name_.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 1 << 16, 0, 0,
-                                 nullptr)),
-        writer_([this, bytes = std::move(bytes), writes] {
-          if (!::ConnectNamedPipe(pipe_, nullptr) && ::GetLastError() != ERROR_PIPE_CONNECTED) return;
-          connected_ = true;
-          do {
-            DWORD written = 0;
-            // A reader that stopped and went makes the write fail.
-            if (!bytes.empty() && !::WriteFile(pipe_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
-              break;
-          } while (writes == Writes::kForEver && !released_);
-          std::unique_lock lock(mutex_);
-          release_.wait(lock, [this] { return released_.load(); });
-        }) {}
-  ~PipeWriter() { Release(); }
-
-  // The reader has opened the pipe.
-  bool Connected() const { return connected_; }
-
-  // Closes the writing end: the reader then sees the end of the input.
-  void Release() {
-    if (!writer_.joinable()) return;
-    {
-      std::lock_guard lock(mutex_);
-      released_ = true;
-    }
-    release_.notify_all();
-    // A pipe that nobody opened still waits for its reader: one comes and goes.
-    if (!connected_) ::CloseHandle(::CreateFileW(name_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    writer_.join();
-    ::CloseHandle(pipe_);
-  }
-
- private:
-  const std::wstring name_;
-  const HANDLE pipe_;
-  std::mutex mutex_;
-  std::condition_variable release_;
-  std::atomic<bool> released_{false};
-  std::atomic<bool> connected_{false};
-  std::thread writer_;
-};
-
-std::wstring PipeName(const wchar_t* name) {
-  static int number = 0;
-  return L"\\\\.\\pipe\\tabuvex-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++number) +
-         L"-" + name;
-}
 
 std::string CsvRows(int rows) {
   std::string bytes;
