@@ -41,6 +41,7 @@ void CellText::FoldNoBreakSpace() {
   if (!bytes_.empty() && bytes_.back() == ' ') {
     bytes_.pop_back();
     blankPending_ = true;
+    boundaryAlone_ = false;
     lineStart_ = false;
     return;
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,10 +18,21 @@ class CellText {
   // A cell ended or another started: its text starts afresh.
   void Restart() {
     blankPending_ = false;
+    boundaryAlone_ = false;
     lineStart_ = true;
   }
+  // A blank of the text.
   void Blank() {
-    if (!lineStart_) blankPending_ = true;
+    if (lineStart_) return;
+    blankPending_ = true;
+    boundaryAlone_ = false;
+  }
+  // A blank a tag makes: folded as the text's, but a table nested in the cell may see no
+  // boundary there, so where it stands is noted unless a blank of the text joins it.
+  void Boundary() {
+    if (lineStart_ || blankPending_) return;
+    blankPending_ = true;
+    boundaryAlone_ = true;
   }
   void AppendByte(char c) {
     OpenText();
@@ -49,25 +61,37 @@ class CellText {
     std::size_t length;
     bool blankPending;
     bool lineStart;
+    bool boundaryAlone;
   };
-  Mark Here() const { return {bytes_.size(), blankPending_, lineStart_}; }
+  Mark Here() const { return {bytes_.size(), blankPending_, lineStart_, boundaryAlone_}; }
   void BackTo(const Mark& mark) {
     bytes_.resize(mark.length);
     blankPending_ = mark.blankPending;
     lineStart_ = mark.lineStart;
+    boundaryAlone_ = mark.boundaryAlone;
   }
   std::string_view Since(const Mark& mark) const { return std::string_view(bytes_).substr(mark.length); }
   std::size_t Size() const { return bytes_.size(); }
+  // Where the last space written for a Boundary alone stands; SIZE_MAX when none stands there.
+  std::size_t BoundaryBlankAt() const { return boundaryBlankAt_; }
 
  private:
   void FoldNoBreakSpace();
   void OpenText() {
-    if (blankPending_) bytes_ += ' ';
+    if (blankPending_) WritePendingBlank();
     blankPending_ = false;
     lineStart_ = false;
+  }
+  void WritePendingBlank() {
+    if (boundaryAlone_) boundaryBlankAt_ = bytes_.size();
+    else if (boundaryBlankAt_ >= bytes_.size()) boundaryBlankAt_ = SIZE_MAX;
+    boundaryAlone_ = false;
+    bytes_ += ' ';
   }
 
   std::string& bytes_;
   bool blankPending_ = false;
   bool lineStart_ = true;  // at the cell's start or behind a br's line feed
+  bool boundaryAlone_ = false;  // the blank pending is a Boundary's, no blank of the text's
+  std::size_t boundaryBlankAt_ = SIZE_MAX;
 };

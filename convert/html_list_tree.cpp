@@ -146,19 +146,24 @@ void HtmlTableListTree::NoteBlanks(const ::CellText::Mark& before, unsigned effe
   }
 }
 
-// Once text came behind it, the pending blank stands written, or was never (a line break came).
+// Once text came behind it, the pending blank stands written, or was never (a line break came);
+// a blank of the text that joined it is that table's too.
 void HtmlTableListTree::PlaceBlank(Reading& reading) const {
   if (reading.blankAt >= text_.size()) return;
-  if (text_[reading.blankAt] == ' ') reading.notMine.push_back(reading.blankAt);
+  if (text_[reading.blankAt] == ' ' && folding_->BoundaryBlankAt() == reading.blankAt)
+    reading.notMine.push_back(reading.blankAt);
   reading.blankAt = kNoMark;
 }
 
-// Before a tag that may end a cell, the tree whose cell it may end is given its text: only the
-// innermost, as the tables around it are inside a cell until it ends.
+// Before a tag that may end a cell, the trees whose cell it may end are given their texts: the
+// innermost, and a table around it only where its tree has closed every table nested in it
+// (tags of the other kind of cell close them there and not in the nested trees).
 void HtmlTableListTree::GiveTexts() {
-  if (readings_.empty()) return;
-  Reading& reading = *readings_.back();
-  if (reading.span == Span::kCell && reading.mark < text_.size()) reading.tree.CellText().assign(TextOf(reading));
+  for (std::size_t k = 0; k < readings_.size(); ++k) {
+    Reading& reading = *readings_[k];
+    if (k + 1 < readings_.size() && reading.tree.NestedOpen()) continue;
+    if (reading.span == Span::kCell && reading.mark < text_.size()) reading.tree.CellText().assign(TextOf(reading));
+  }
 }
 
 // The text of a reading's span: behind its mark, less the blanks that the fold of the table

@@ -486,7 +486,7 @@ template <typename Tree>
 void HtmlTokenizerOf<Tree>::Apply(unsigned effect) {
   if (effect & HtmlTableTree::kCellChanged) text_.Restart();
   if (!tree_.Capturing()) return;
-  if (effect & HtmlTableTree::kBlank) text_.Blank();
+  if (effect & HtmlTableTree::kBlank) text_.Boundary();
   if (effect & HtmlTableTree::kLineFeed) text_.LineFeed();
 }
 

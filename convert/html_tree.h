@@ -78,6 +78,8 @@ class HtmlTableTree {
   // Whether no template, select, foreign content or nested table is open: a td, th or tr
   // then does nothing before the wanted table.
   bool Plain() const { return plain_; }
+  // Whether a table is open inside the wanted one, as its tags are read here.
+  bool NestedOpen() const { return !nested_.empty(); }
   // Whether a template is open, whose contents are no part of any table.
   bool InTemplate() const { return templates_ > 0; }
   // Of the wanted table: whether a cell is open, and whether its caption is.

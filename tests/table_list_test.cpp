@@ -332,6 +332,8 @@ TEST(TableList, StandardEntriesAreWhatTheirConversionsGive) {
           std::string(70'000, 'i') + "</table>after</table>",
       // A boundary to the outer table only: the outer cell folds a blank there, the inner none.
       "<table><tr><td>x<table><tr><td>a</th>b<caption>c</td>d</table></table>",
+      "<table><td><table><td>a</th><f> -",
+      "<table><td><table><td></th><table></table>h</table>",
   };
   for (const std::string& page : pages) {
     const ScratchFile file("standard-cross", page);
