@@ -18,6 +18,7 @@
 #include <commctrl.h>
 #include <psapi.h>
 
+#include "tests/win32/table_list_reading.h"
 #include "win32/TableList.h"
 #include "win32/Unit1.h"
 #include "win32/wide_text.h"
@@ -35,44 +36,6 @@ long long PeakMemoryMiB() {
   counters.cb = sizeof counters;
   ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
   return static_cast<long long>(counters.PeakWorkingSetSize >> 20);
-}
-
-struct DialogSearch {
-  HWND found = nullptr;
-};
-
-// A named function: a lambda would not have the callback's calling convention on 32-bit.
-BOOL CALLBACK LookForDialog(HWND window, LPARAM lParam) {
-  wchar_t name[16] = {};
-  ::GetClassNameW(window, name, 16);
-  if (std::wstring(name) != L"#32770" || !::IsWindowVisible(window) || WindowText(window) != kTableListWindow.caption)
-    return TRUE;
-  reinterpret_cast<DialogSearch*>(lParam)->found = window;
-  return FALSE;
-}
-
-HWND ShownDialog() {
-  DialogSearch search;
-  ::EnumThreadWindows(::GetCurrentThreadId(), LookForDialog, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-HWND DialogControl(HWND dialog, const wchar_t* name) {
-  for (const auto& control : kTableListControls)
-    if (std::wstring(name) == control.name) return ::GetDlgItem(dialog, control.id);
-  return nullptr;
-}
-
-int ItemCount(HWND list) { return static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
-
-std::wstring CellText(HWND list, int row, int column) {
-  wchar_t text[512] = {};
-  LVITEMW item{};
-  item.iSubItem = column;
-  item.pszText = text;
-  item.cchTextMax = 512;
-  ::SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  return text;
 }
 
 bool PreviewHolds(HWND grid, const std::wstring& text) {
@@ -98,10 +61,10 @@ class Measure {
   bool Done() const { return stage_ == Stage::kDone; }
 
   void Tick() {
-    const HWND dialog = ShownDialog();
+    const HWND dialog = ShownDialog(kTableListWindow.caption);
     if (dialog == nullptr || stepping_) return;
     stepping_ = true;
-    const HWND list = DialogControl(dialog, L"ListView1");
+    const HWND list = TableListControl(dialog, L"ListView1");
     switch (stage_) {
       case Stage::kFirstRows:
         if (ItemCount(list) > 0) {
@@ -111,8 +74,8 @@ class Measure {
         break;
       case Stage::kListed:
         // The listing has ended when its 中止 is gone and the status line says how many.
-        if (!::IsWindowVisible(DialogControl(dialog, L"Button2")) &&
-            !WindowText(DialogControl(dialog, L"Label2")).empty()) {
+        if (!::IsWindowVisible(TableListControl(dialog, L"Button2")) &&
+            !WindowText(TableListControl(dialog, L"Label2")).empty()) {
           std::printf("listed_ms=%.0f tables=%d\n", MillisecondsSince(opened_), ItemCount(list));
           TimeKeys(list);
           ::SendMessageW(list, WM_KEYDOWN, VK_END, 0);
@@ -121,7 +84,7 @@ class Measure {
         }
         break;
       case Stage::kLastPreview:
-        if (PreviewHolds(DialogControl(dialog, L"StringGrid1"), lastPreview_)) {
+        if (PreviewHolds(TableListControl(dialog, L"StringGrid1"), lastPreview_)) {
           std::printf("end_to_last_preview_ms=%.0f\n", MillisecondsSince(lastPreviewAsked_));
           std::printf("peak_working_set_mib=%lld\n", PeakMemoryMiB());
           ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);

@@ -20,6 +20,7 @@
 
 #include "tests/case_name.h"
 #include "tests/win32/pipe_writer.h"
+#include "tests/win32/table_list_reading.h"
 #include "win32/Unit1.h"
 #include "win32/wide_text.h"
 
@@ -53,54 +54,15 @@ constexpr char kPage[] =
     "</body></html>\n";
 constexpr int kPageTables = 5;
 
-std::wstring ClassOf(HWND window) {
-  wchar_t name[32] = {};
-  ::GetClassNameW(window, name, 32);
-  return name;
-}
-
-struct DialogSearch {
-  std::wstring title;
-  HWND found = nullptr;
-};
-
-// A named function: a lambda would not have the callback's calling convention on 32-bit.
-BOOL CALLBACK LookForDialog(HWND window, LPARAM lParam) {
-  auto* search = reinterpret_cast<DialogSearch*>(lParam);
-  if (ClassOf(window) != L"#32770" || !::IsWindowVisible(window) || WindowText(window) != search->title) return TRUE;
-  search->found = window;
-  return FALSE;
-}
-
-HWND ShownDialog(const std::wstring& title) {
-  DialogSearch search{title};
-  ::EnumThreadWindows(::GetCurrentThreadId(), LookForDialog, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 // The dialog's control of a designer name.
 HWND DialogControl(HWND dialog, const wchar_t* name) {
-  for (const auto& control : kTableListControls)
-    if (std::wstring(name) == control.name) return ::GetDlgItem(dialog, control.id);
-  ADD_FAILURE() << "no control " << Narrow(name);
-  return nullptr;
+  const HWND control = TableListControl(dialog, name);
+  if (control == nullptr) ADD_FAILURE() << "no control " << Narrow(name);
+  return control;
 }
-
-int ItemCount(HWND list) { return static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
 
 int Selected(HWND list) {
   return static_cast<int>(::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-}
-
-// A cell as the list draws it: the list view asks the dialog for it.
-std::wstring CellText(HWND list, int row, int column) {
-  wchar_t text[512] = {};
-  LVITEMW item{};
-  item.iSubItem = column;
-  item.pszText = text;
-  item.cchTextMax = 512;
-  ::SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  return text;
 }
 
 std::wstring Heading(HWND list, int column) {
